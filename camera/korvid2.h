@@ -1,0 +1,92 @@
+/* Camera access library: every call but CameraGetCount takes the device
+ * index (0-based enumeration order) first and returns 0 on success. */
+#ifndef KORVID2_H
+#define KORVID2_H
+
+#ifndef __cplusplus
+#include <stdbool.h>
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+enum {
+    KORVID2_OK = 0,
+    KORVID2_ERR_INDEX = -1,      /* no device with that index */
+    KORVID2_ERR_NOT_OPEN = -2,   /* CameraInit not called or failed */
+    KORVID2_ERR_TIMEOUT = -3,    /* no frame within the time-out */
+    KORVID2_ERR_BUFFER = -4,     /* buffer too small for the frame */
+    KORVID2_ERR_ARGUMENT = -5,   /* null pointer, unknown format or value out of range */
+    KORVID2_ERR_DEVICE = -6      /* the device failed or was lost */
+};
+
+enum {
+    KORVID2_FORMAT_GREY8 = 2,    /* 8-bit grey */
+    KORVID2_FORMAT_RGB24 = 4     /* 24-bit colour, bytes R, G, B */
+};
+
+int CameraGetCount(int* count);
+
+int CameraInit(int dev);
+int CameraFree(int dev);
+int CameraReadSerialNumber(int dev, char* buffer, int length);
+
+int CameraSetTimeout(int dev, int ms);
+int CameraGetTimeout(int dev, int* ms);
+
+int CameraGetImageSize(int dev, int* width, int* height);
+int CameraGetImageBufferSize(int dev, int* size, int format);
+int CameraQueryImage(int dev, unsigned char* buffer, int* size, int format);
+int CameraTriggerShot(int dev);
+
+int CameraGetResolutionCount(int dev, int* count);
+int CameraGetResolution(int dev, int index, int* width, int* height);
+int CameraSetResolution(int dev, int index, int* width, int* height);
+
+int CameraSetGain(int dev, int value);
+int CameraGetGain(int dev, int* value);
+int CameraSetAdvancedGain(int dev, int value);
+int CameraGetAdvancedGain(int dev, int* value);
+int CameraSetExposure(int dev, int value);
+int CameraGetExposure(int dev, int* value);
+int CameraSetBlackLevel(int dev, int value);
+int CameraGetBlackLevel(int dev, int* value);
+int CameraSetAETarget(int dev, int value);
+int CameraGetAETarget(int dev, int* value);
+int CameraSetDelay(int dev, int value);
+int CameraGetDelay(int dev, int* value);
+
+int CameraSetGamma(int dev, double value);
+int CameraGetGamma(int dev, double* value);
+int CameraSetContrast(int dev, double value);
+int CameraGetContrast(int dev, double* value);
+int CameraSetSaturation(int dev, double value);
+int CameraGetSaturation(int dev, double* value);
+
+int CameraSetAEC(int dev, bool on);
+int CameraGetAEC(int dev, bool* on);
+int CameraSetAGC(int dev, bool on);
+int CameraGetAGC(int dev, bool* on);
+int CameraSetMirrorX(int dev, bool on);
+int CameraGetMirrorX(int dev, bool* on);
+int CameraSetMirrorY(int dev, bool on);
+int CameraGetMirrorY(int dev, bool* on);
+int CameraSetHighspeed(int dev, bool on);
+int CameraGetHighspeed(int dev, bool* on);
+
+/* 0 off, 1 50 Hz, 2 60 Hz */
+int CameraSetAntiFlicker(int dev, int mode);
+int CameraGetAntiFlicker(int dev, int* mode);
+/* 2 snap mode (software trigger), 1 free run */
+int CameraSetSnapMode(int dev, int mode);
+int CameraGetSnapMode(int dev, int* mode);
+
+int CameraLoadParameter(int dev, int set);
+int CameraSaveParameter(int dev, int set);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,357 @@
+#include "korvid2.h"
+#include "korvid2_test.h"
+#include "korvid2/Backend.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <sstream>
+
+namespace korvid2 {
+namespace {
+
+// Serves no device: the library's answer when neither simulation nor real cameras are available.
+class NullBackend : public Backend
+{
+public:
+    int count() override { return 0; }
+    int init(int) override { return KORVID2_ERR_INDEX; }
+    int release(int) override { return KORVID2_ERR_INDEX; }
+    int serialNumber(int, std::string&) override { return KORVID2_ERR_INDEX; }
+    int imageSize(int, int&, int&) override { return KORVID2_ERR_INDEX; }
+    int queryImage(int, unsigned char*, int&, int) override { return KORVID2_ERR_INDEX; }
+    int triggerShot(int) override { return KORVID2_ERR_INDEX; }
+    int resolutionCount(int, int&) override { return KORVID2_ERR_INDEX; }
+    int resolution(int, int, int&, int&) override { return KORVID2_ERR_INDEX; }
+    int setResolution(int, int, int&, int&) override { return KORVID2_ERR_INDEX; }
+    int setInt(int, IntParam, int) override { return KORVID2_ERR_INDEX; }
+    int getInt(int, IntParam, int&) override { return KORVID2_ERR_INDEX; }
+    int setReal(int, RealParam, double) override { return KORVID2_ERR_INDEX; }
+    int getReal(int, RealParam, double&) override { return KORVID2_ERR_INDEX; }
+    int setFlag(int, FlagParam, bool) override { return KORVID2_ERR_INDEX; }
+    int getFlag(int, FlagParam, bool&) override { return KORVID2_ERR_INDEX; }
+    int loadParameters(int, int) override { return KORVID2_ERR_INDEX; }
+    int saveParameters(int, int) override { return KORVID2_ERR_INDEX; }
+};
+
+std::unique_ptr<Backend> backendFromEnvironment()
+{
+    if (const char* simulated = std::getenv("KORVID2_SIMULATED")) {
+        const int count = std::atoi(simulated);
+        if (count > 0)
+            return makeSimulatedBackend(count);
+    }
+#ifdef KORVID2_HAVE_ARAVIS
+    return makeAravisBackend();
+#else
+    return std::make_unique<NullBackend>();
+#endif
+}
+
+std::mutex backendMutex;
+std::unique_ptr<Backend> currentBackend;
+
+Backend& backend()
+{
+    std::lock_guard<std::mutex> lock(backendMutex);
+    if (!currentBackend)
+        currentBackend = backendFromEnvironment();
+    return *currentBackend;
+}
+
+std::atomic<bool> loggingOn{false};
+std::mutex logMutex;
+std::vector<std::string> callLog;
+
+void appendArgs(std::ostringstream&) {}
+
+template <typename First, typename... Rest>
+void appendArgs(std::ostringstream& out, const First& first, const Rest&... rest)
+{
+    out << ' ' << first;
+    appendArgs(out, rest...);
+}
+
+// Records a call as its name followed by its input arguments, blank-separated.
+template <typename... Args>
+void logCall(const char* name, const Args&... args)
+{
+    if (!loggingOn.load(std::memory_order_relaxed))
+        return;
+    std::ostringstream out;
+    out.precision(6);
+    out << name;
+    appendArgs(out, args...);
+    std::lock_guard<std::mutex> lock(logMutex);
+    callLog.push_back(out.str());
+}
+
+} // namespace
+
+int rowStride(int width, int format)
+{
+    const int bytesPerPixel = format == KORVID2_FORMAT_GREY8 ? 1 : format == KORVID2_FORMAT_RGB24 ? 3 : 0;
+    if (bytesPerPixel == 0 || width <= 0)
+        return 0;
+    return (width * bytesPerPixel + 3) & ~3;
+}
+
+void installBackend(std::unique_ptr<Backend> replacement)
+{
+    std::lock_guard<std::mutex> lock(backendMutex);
+    currentBackend = std::move(replacement);
+}
+
+} // namespace korvid2
+
+namespace korvid2test {
+
+void setCallLogging(bool on) { korvid2::loggingOn = on; }
+
+std::vector<std::string> callLog()
+{
+    std::lock_guard<std::mutex> lock(korvid2::logMutex);
+    return korvid2::callLog;
+}
+
+void clearCallLog()
+{
+    std::lock_guard<std::mutex> lock(korvid2::logMutex);
+    korvid2::callLog.clear();
+}
+
+} // namespace korvid2test
+
+using korvid2::backend;
+using korvid2::FlagParam;
+using korvid2::IntParam;
+using korvid2::logCall;
+using korvid2::RealParam;
+
+namespace {
+
+template <typename T>
+int storeOut(int status, T* out, const T& value)
+{
+    if (status == KORVID2_OK)
+        *out = value;
+    return status;
+}
+
+int setInt(const char* name, int dev, IntParam param, int value)
+{
+    logCall(name, dev, value);
+    return backend().setInt(dev, param, value);
+}
+
+int getInt(const char* name, int dev, IntParam param, int* value)
+{
+    logCall(name, dev);
+    if (!value)
+        return KORVID2_ERR_ARGUMENT;
+    int read = 0;
+    return storeOut(backend().getInt(dev, param, read), value, read);
+}
+
+int setReal(const char* name, int dev, RealParam param, double value)
+{
+    logCall(name, dev, value);
+    return backend().setReal(dev, param, value);
+}
+
+int getReal(const char* name, int dev, RealParam param, double* value)
+{
+    logCall(name, dev);
+    if (!value)
+        return KORVID2_ERR_ARGUMENT;
+    double read = 0;
+    return storeOut(backend().getReal(dev, param, read), value, read);
+}
+
+int setFlag(const char* name, int dev, FlagParam param, bool value)
+{
+    logCall(name, dev, value ? 1 : 0);
+    return backend().setFlag(dev, param, value);
+}
+
+int getFlag(const char* name, int dev, FlagParam param, bool* value)
+{
+    logCall(name, dev);
+    if (!value)
+        return KORVID2_ERR_ARGUMENT;
+    bool read = false;
+    return storeOut(backend().getFlag(dev, param, read), value, read);
+}
+
+} // namespace
+
+extern "C" {
+
+int CameraGetCount(int* count)
+{
+    logCall("CameraGetCount");
+    if (!count)
+        return KORVID2_ERR_ARGUMENT;
+    *count = backend().count();
+    return KORVID2_OK;
+}
+
+int CameraInit(int dev)
+{
+    logCall("CameraInit", dev);
+    return backend().init(dev);
+}
+
+int CameraFree(int dev)
+{
+    logCall("CameraFree", dev);
+    return backend().release(dev);
+}
+
+int CameraReadSerialNumber(int dev, char* buffer, int length)
+{
+    logCall("CameraReadSerialNumber", dev, length);
+    if (!buffer || length <= 0)
+        return KORVID2_ERR_ARGUMENT;
+    std::string serial;
+    const int status = backend().serialNumber(dev, serial);
+    if (status != KORVID2_OK)
+        return status;
+    const size_t copied = std::min(serial.size(), static_cast<size_t>(length));
+    std::memcpy(buffer, serial.data(), copied);
+    if (copied < static_cast<size_t>(length))
+        buffer[copied] = '\0';
+    return KORVID2_OK;
+}
+
+int CameraSetTimeout(int dev, int ms) { return setInt("CameraSetTimeout", dev, IntParam::Timeout, ms); }
+int CameraGetTimeout(int dev, int* ms) { return getInt("CameraGetTimeout", dev, IntParam::Timeout, ms); }
+
+int CameraGetImageSize(int dev, int* width, int* height)
+{
+    logCall("CameraGetImageSize", dev);
+    if (!width || !height)
+        return KORVID2_ERR_ARGUMENT;
+    int w = 0, h = 0;
+    const int status = backend().imageSize(dev, w, h);
+    if (status == KORVID2_OK) {
+        *width = w;
+        *height = h;
+    }
+    return status;
+}
+
+int CameraGetImageBufferSize(int dev, int* size, int format)
+{
+    logCall("CameraGetImageBufferSize", dev, format);
+    if (!size)
+        return KORVID2_ERR_ARGUMENT;
+    int w = 0, h = 0;
+    const int status = backend().imageSize(dev, w, h);
+    if (status != KORVID2_OK)
+        return status;
+    const int stride = korvid2::rowStride(w, format);
+    if (stride == 0)
+        return KORVID2_ERR_ARGUMENT;
+    *size = stride * h;
+    return KORVID2_OK;
+}
+
+int CameraQueryImage(int dev, unsigned char* buffer, int* size, int format)
+{
+    logCall("CameraQueryImage", dev, size ? *size : 0, format);
+    if (!buffer || !size || *size <= 0)
+        return KORVID2_ERR_ARGUMENT;
+    if (format != KORVID2_FORMAT_GREY8 && format != KORVID2_FORMAT_RGB24)
+        return KORVID2_ERR_ARGUMENT;
+    return backend().queryImage(dev, buffer, *size, format);
+}
+
+int CameraTriggerShot(int dev)
+{
+    logCall("CameraTriggerShot", dev);
+    return backend().triggerShot(dev);
+}
+
+int CameraGetResolutionCount(int dev, int* count)
+{
+    logCall("CameraGetResolutionCount", dev);
+    if (!count)
+        return KORVID2_ERR_ARGUMENT;
+    int n = 0;
+    return storeOut(backend().resolutionCount(dev, n), count, n);
+}
+
+int CameraGetResolution(int dev, int index, int* width, int* height)
+{
+    logCall("CameraGetResolution", dev, index);
+    if (!width || !height)
+        return KORVID2_ERR_ARGUMENT;
+    int w = 0, h = 0;
+    const int status = backend().resolution(dev, index, w, h);
+    if (status == KORVID2_OK) {
+        *width = w;
+        *height = h;
+    }
+    return status;
+}
+
+int CameraSetResolution(int dev, int index, int* width, int* height)
+{
+    logCall("CameraSetResolution", dev, index, width ? *width : 0, height ? *height : 0);
+    if (!width || !height)
+        return KORVID2_ERR_ARGUMENT;
+    return backend().setResolution(dev, index, *width, *height);
+}
+
+int CameraSetGain(int dev, int value) { return setInt("CameraSetGain", dev, IntParam::Gain, value); }
+int CameraGetGain(int dev, int* value) { return getInt("CameraGetGain", dev, IntParam::Gain, value); }
+int CameraSetAdvancedGain(int dev, int value) { return setInt("CameraSetAdvancedGain", dev, IntParam::AdvancedGain, value); }
+int CameraGetAdvancedGain(int dev, int* value) { return getInt("CameraGetAdvancedGain", dev, IntParam::AdvancedGain, value); }
+int CameraSetExposure(int dev, int value) { return setInt("CameraSetExposure", dev, IntParam::Exposure, value); }
+int CameraGetExposure(int dev, int* value) { return getInt("CameraGetExposure", dev, IntParam::Exposure, value); }
+int CameraSetBlackLevel(int dev, int value) { return setInt("CameraSetBlackLevel", dev, IntParam::BlackLevel, value); }
+int CameraGetBlackLevel(int dev, int* value) { return getInt("CameraGetBlackLevel", dev, IntParam::BlackLevel, value); }
+int CameraSetAETarget(int dev, int value) { return setInt("CameraSetAETarget", dev, IntParam::AETarget, value); }
+int CameraGetAETarget(int dev, int* value) { return getInt("CameraGetAETarget", dev, IntParam::AETarget, value); }
+int CameraSetDelay(int dev, int value) { return setInt("CameraSetDelay", dev, IntParam::Delay, value); }
+int CameraGetDelay(int dev, int* value) { return getInt("CameraGetDelay", dev, IntParam::Delay, value); }
+
+int CameraSetGamma(int dev, double value) { return setReal("CameraSetGamma", dev, RealParam::Gamma, value); }
+int CameraGetGamma(int dev, double* value) { return getReal("CameraGetGamma", dev, RealParam::Gamma, value); }
+int CameraSetContrast(int dev, double value) { return setReal("CameraSetContrast", dev, RealParam::Contrast, value); }
+int CameraGetContrast(int dev, double* value) { return getReal("CameraGetContrast", dev, RealParam::Contrast, value); }
+int CameraSetSaturation(int dev, double value) { return setReal("CameraSetSaturation", dev, RealParam::Saturation, value); }
+int CameraGetSaturation(int dev, double* value) { return getReal("CameraGetSaturation", dev, RealParam::Saturation, value); }
+
+int CameraSetAEC(int dev, bool on) { return setFlag("CameraSetAEC", dev, FlagParam::AutoExposure, on); }
+int CameraGetAEC(int dev, bool* on) { return getFlag("CameraGetAEC", dev, FlagParam::AutoExposure, on); }
+int CameraSetAGC(int dev, bool on) { return setFlag("CameraSetAGC", dev, FlagParam::AutoGain, on); }
+int CameraGetAGC(int dev, bool* on) { return getFlag("CameraGetAGC", dev, FlagParam::AutoGain, on); }
+int CameraSetMirrorX(int dev, bool on) { return setFlag("CameraSetMirrorX", dev, FlagParam::MirrorX, on); }
+int CameraGetMirrorX(int dev, bool* on) { return getFlag("CameraGetMirrorX", dev, FlagParam::MirrorX, on); }
+int CameraSetMirrorY(int dev, bool on) { return setFlag("CameraSetMirrorY", dev, FlagParam::MirrorY, on); }
+int CameraGetMirrorY(int dev, bool* on) { return getFlag("CameraGetMirrorY", dev, FlagParam::MirrorY, on); }
+int CameraSetHighspeed(int dev, bool on) { return setFlag("CameraSetHighspeed", dev, FlagParam::Highspeed, on); }
+int CameraGetHighspeed(int dev, bool* on) { return getFlag("CameraGetHighspeed", dev, FlagParam::Highspeed, on); }
+
+int CameraSetAntiFlicker(int dev, int mode) { return setInt("CameraSetAntiFlicker", dev, IntParam::AntiFlicker, mode); }
+int CameraGetAntiFlicker(int dev, int* mode) { return getInt("CameraGetAntiFlicker", dev, IntParam::AntiFlicker, mode); }
+int CameraSetSnapMode(int dev, int mode) { return setInt("CameraSetSnapMode", dev, IntParam::SnapMode, mode); }
+int CameraGetSnapMode(int dev, int* mode) { return getInt("CameraGetSnapMode", dev, IntParam::SnapMode, mode); }
+
+int CameraLoadParameter(int dev, int set)
+{
+    logCall("CameraLoadParameter", dev, set);
+    return backend().loadParameters(dev, set);
+}
+
+int CameraSaveParameter(int dev, int set)
+{
+    logCall("CameraSaveParameter", dev, set);
+    return backend().saveParameters(dev, set);
+}
+
+} // extern "C"

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that building, running and testing Vistrel need.
+set -euo pipefail
+
+packages=(
+    build-essential cmake pkg-config git
+    qtbase5-dev qttools5-dev qttools5-dev-tools libqt5serialport5-dev libqt5x11extras5-dev
+    libqt5svg5-dev qt5-image-formats-plugins
+    libopencv-dev
+    libaravis-dev libusb-1.0-0-dev aravis-tools
+    libxcb1-dev
+    libbenchmark-dev
+    clang libclang-rt-14-dev
+    xvfb xauth xdotool x11-utils socat iproute2
+    fonts-wqy-zenhei
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Vistrel and starts it with four simulated
+# cameras in a working folder of its own (default ~/vistrel-run, or VISTREL_RUN_DIR).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/install-deps.sh"
+"$root/scripts/build.sh" "$root/build"
+
+run_dir="${VISTREL_RUN_DIR:-$HOME/vistrel-run}"
+mkdir -p "$run_dir/lang"
+cp "$root/build/resources/orvalo_zh_CN.qm" "$run_dir/lang/"
+[ -f "$run_dir/setting.ini" ] || cp "$root/scripts/run-setting.ini" "$run_dir/setting.ini"
+
+cd "$run_dir"
+export KORVID2_SIMULATED="${KORVID2_SIMULATED:-4}"
+exec "$root/build/app/vistrel"
