@@ -9,7 +9,9 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 run_dir="${VISTREL_RUN_DIR:-$HOME/vistrel-run}"
 mkdir -p "$run_dir/lang"
 cp "$root/build/resources/orvalo_zh_CN.qm" "$run_dir/lang/"
+# A first run starts with the four pictures side by side and a mark file to try.
 [ -f "$run_dir/setting.ini" ] || cp "$root/scripts/run-setting.ini" "$run_dir/setting.ini"
+[ -f "$run_dir/mark0.txt" ] || cp "$root/resources/samples/mark0.txt" "$run_dir/mark0.txt"
 
 cd "$run_dir"
 export KORVID2_SIMULATED="${KORVID2_SIMULATED:-4}"

@@ -1,0 +1,108 @@
+#include "CaptureThread.h"
+
+#include "korvid2.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QSettings>
+
+#include <cstring>
+
+namespace {
+
+quint64 nowMs() { return static_cast<quint64>(QDateTime::currentMSecsSinceEpoch()); }
+
+} // namespace
+
+CaptureThread::CaptureThread(QObject* owner)
+    : QThread(owner)
+{
+}
+
+void CaptureThread::startCapture() { flags.fetch_or(Running); }
+
+void CaptureThread::pauseCapture() { flags.fetch_and(~unsigned(Running)); }
+
+void CaptureThread::stopCapture() { flags.store(QuitRequested); }
+
+bool CaptureThread::isCapturing() const { return flags.load() & Running; }
+
+bool CaptureThread::quitRequested() const { return flags.load() & QuitRequested; }
+
+bool CaptureThread::readColourSetting() const
+{
+    // A store of our own: QSettings objects are not shared across threads.
+    QSettings store(settingsFile, QSettings::IniFormat);
+    store.setIniCodec("UTF-8");
+    return store.value("File/Color", 0).toInt() != 0;
+}
+
+void CaptureThread::run()
+{
+    qDebug() << "thread run" << deviceIndex;
+    const bool colour = readColourSetting();
+    const int libraryFormat = colour ? KORVID2_FORMAT_RGB24 : KORVID2_FORMAT_GREY8;
+    const QImage::Format format = colour ? QImage::Format_RGB888 : QImage::Format_Grayscale8;
+
+    for (;;) {
+        if (isCapturing()) {
+            if (demoMode) {
+                deliverDemoFrame(format);
+            } else if (!deliverCameraFrame(libraryFormat, format)) {
+                break;
+            }
+        } else {
+            msleep(1);
+        }
+        if (quitRequested()) {
+            qDebug() << "term thread" << deviceIndex;
+            break;
+        }
+    }
+    qDebug() << "exit capture";
+}
+
+void CaptureThread::deliverDemoFrame(QImage::Format format)
+{
+    const quint64 timestamp = nowMs();
+    const QImage file = QImage(QString::number(slotIndex) + ".jpg").convertToFormat(format);
+    const qsizetype bytes = file.isNull() ? 0 : qsizetype(file.bytesPerLine()) * file.height();
+    auto* buffer = new unsigned char[bytes];
+    QImage frame;
+    if (bytes > 0) {
+        std::memcpy(buffer, file.constBits(), bytes);
+        frame = QImage(buffer, file.width(), file.height(), file.bytesPerLine(), format);
+    }
+    emit captured(slotIndex, frame, buffer, timestamp);
+    msleep(200);
+}
+
+bool CaptureThread::deliverCameraFrame(int libraryFormat, QImage::Format format)
+{
+    int width = 0, height = 0, size = 0;
+    CameraGetImageSize(deviceIndex, &width, &height);
+    CameraGetImageBufferSize(deviceIndex, &size, libraryFormat);
+    const int channels = libraryFormat == KORVID2_FORMAT_RGB24 ? 3 : 1;
+    // Rows are padded, so the row length is what the library's buffer size says.
+    const int stride = height > 0 ? size / height : 0;
+    // The size may change between these calls and the query (a resolution
+    // switch); a buffer that cannot hold the frame it describes is never wrapped.
+    if (width <= 0 || height <= 0 || stride < width * channels) {
+        msleep(1);
+        return true;
+    }
+    auto* buffer = new unsigned char[size];
+    int filled = size;
+    if (CameraQueryImage(deviceIndex, buffer, &filled, libraryFormat) != KORVID2_OK || filled < stride * height) {
+        delete[] buffer;
+        msleep(1); // a lost camera fails at once: do not spin
+        return true;
+    }
+    if (quitRequested()) {
+        delete[] buffer;
+        return false;
+    }
+    const quint64 timestamp = nowMs();
+    emit captured(slotIndex, QImage(buffer, width, height, stride, format), buffer, timestamp);
+    return true;
+}

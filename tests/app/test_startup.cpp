@@ -1,0 +1,195 @@
+// Start-up of the main window over the simulated camera library: how cameras
+// are counted, opened and matched to their slots, and what is written back.
+#include "MainWindow.h"
+#include "Prompt.h"
+#include "korvid2.h"
+#include "korvid2_test.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QString serialOf(int device)
+{
+    char serial[16] = {};
+    CameraInit(device);
+    CameraReadSerialNumber(device, serial, 12);
+    return QString::fromLatin1(serial);
+}
+
+bool logHas(const std::string& prefix)
+{
+    for (const std::string& entry : korvid2test::callLog()) {
+        if (entry.rfind(prefix, 0) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+class StartupTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void slotsFollowConfiguredSerials_data();
+    void slotsFollowConfiguredSerials();
+    void firstRunWritesSerialsInEnumerationOrder();
+    void camNumLimitsOpenedDevices();
+    void mismatchedSerialRefusesToStart();
+    void demoWithoutCamerasMakesNoLibraryCall();
+    void demoWithCameraAttachedKeepsCamerasClosed();
+    void settingsDefaultsWithoutFile();
+    void handWrittenTrueReadsAsTrue();
+
+private:
+    std::unique_ptr<MainWindow> start();
+    void writeSettings(const QMap<QString, QVariant>& values);
+
+    std::unique_ptr<QTemporaryDir> dir;
+    QStringList prompts;
+};
+
+void StartupTest::init()
+{
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(QDir::setCurrent(dir->path()));
+    prompts.clear();
+    Prompt::setAnswerer({[this](const Prompt::Request& request) {
+                             prompts << request.text;
+                             return QMessageBox::Ok;
+                         },
+                         {}});
+    korvid2test::clearCallLog();
+    korvid2test::setCallLogging(true);
+}
+
+void StartupTest::cleanup()
+{
+    korvid2test::setCallLogging(false);
+    Prompt::clearAnswerer();
+}
+
+std::unique_ptr<MainWindow> StartupTest::start()
+{
+    korvid2test::clearCallLog();
+    return std::make_unique<MainWindow>();
+}
+
+void StartupTest::writeSettings(const QMap<QString, QVariant>& values)
+{
+    QSettings store("setting.ini", QSettings::IniFormat);
+    for (auto it = values.begin(); it != values.end(); ++it)
+        store.setValue(it.key(), it.value());
+}
+
+void StartupTest::slotsFollowConfiguredSerials_data()
+{
+    QTest::addColumn<QList<int>>("devicesInSlotOrder");
+    QTest::newRow("enumeration order") << QList<int>{0, 1};
+    QTest::newRow("reversed") << QList<int>{1, 0};
+    QTest::newRow("three rotated") << QList<int>{2, 0, 1};
+}
+
+void StartupTest::slotsFollowConfiguredSerials()
+{
+    QFETCH(QList<int>, devicesInSlotOrder);
+    korvid2test::useSimulatedCameras(devicesInSlotOrder.size());
+    QMap<QString, QVariant> keys;
+    for (int slot = 0; slot < devicesInSlotOrder.size(); ++slot)
+        keys[QString("Camera/Cam%1").arg(slot)] = serialOf(devicesInSlotOrder[slot]);
+    writeSettings(keys);
+
+    auto window = start();
+    QVERIFY(window->startedUp());
+    QCOMPARE(window->cameraCount, devicesInSlotOrder.size());
+    for (int slot = 0; slot < devicesInSlotOrder.size(); ++slot)
+        QCOMPARE(window->slotDevice[slot], devicesInSlotOrder[slot]);
+    QVERIFY(prompts.isEmpty());
+}
+
+void StartupTest::firstRunWritesSerialsInEnumerationOrder()
+{
+    korvid2test::useSimulatedCameras(2);
+    auto window = start();
+    QVERIFY(window->startedUp());
+    QSettings store("setting.ini", QSettings::IniFormat);
+    QCOMPARE(store.value("Camera/Cam0").toString(), serialOf(0));
+    QCOMPARE(store.value("Camera/Cam1").toString(), serialOf(1));
+    QVERIFY(!store.contains("Camera/Cam2"));
+}
+
+void StartupTest::camNumLimitsOpenedDevices()
+{
+    korvid2test::useSimulatedCameras(3);
+    writeSettings({{"Camera/CamNum", 2}});
+    auto window = start();
+    QCOMPARE(window->cameraCount, 2);
+    QVERIFY(logHas("CameraInit 0"));
+    QVERIFY(logHas("CameraInit 1"));
+    QVERIFY(!logHas("CameraInit 2"));
+}
+
+void StartupTest::mismatchedSerialRefusesToStart()
+{
+    korvid2test::useSimulatedCameras(2);
+    writeSettings({{"Camera/Cam0", serialOf(0)}, {"Camera/Cam1", "NO-SUCH-CAM"}});
+    auto window = start();
+    QVERIFY(!window->startedUp());
+    QCOMPARE(prompts, QStringList{"Set sn correctly first. Camera/Cam<i>"});
+}
+
+void StartupTest::demoWithoutCamerasMakesNoLibraryCall()
+{
+    korvid2test::useSimulatedCameras(0);
+    writeSettings({{"Camera/Demo", 2}, {"File/Width", 640}, {"File/Height", 480}});
+    auto window = start();
+    QCOMPARE(window->cameraCount, 2);
+    QCOMPARE(window->frameSize(), QSize(640, 480));
+    window.reset();
+    QCOMPARE(korvid2test::callLog(), std::vector<std::string>{"CameraGetCount"});
+}
+
+void StartupTest::demoWithCameraAttachedKeepsCamerasClosed()
+{
+    korvid2test::useSimulatedCameras(1);
+    writeSettings({{"Camera/Demo", 3}});
+    auto window = start();
+    QCOMPARE(window->cameraCount, 1);
+    window.reset();
+    QVERIFY(!logHas("CameraInit"));
+    QVERIFY(!logHas("CameraFree"));
+}
+
+void StartupTest::settingsDefaultsWithoutFile()
+{
+    korvid2test::useSimulatedCameras(0);
+    auto window = start();
+    QCOMPARE(window->cameraCount, 0);
+    QCOMPARE(window->windowTitle(), QString("Vistrel"));
+    QCOMPARE(window->frameSize(), QSize(2560, 1440));
+    QVERIFY(!window->isCalibrationEnabled());
+    QVERIFY(!QFile::exists("setting.ini"));
+}
+
+void StartupTest::handWrittenTrueReadsAsTrue()
+{
+    korvid2test::useSimulatedCameras(0);
+    QFile file("setting.ini");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[File]\nTrans=true\n");
+    file.close();
+    auto window = start();
+    QVERIFY(window->isCalibrationEnabled());
+}
+
+QTEST_MAIN(StartupTest)
+#include "test_startup.moc"
