@@ -1,0 +1,40 @@
+// The serial command line: frames what the port delivers into commands and
+// has them carried out in the order they arrived.
+#pragma once
+
+#include "CommandExecutor.h"
+#include "CommandFramer.h"
+
+#include <QObject>
+#include <QTimer>
+
+class QSerialPort;
+class RemoteHost;
+
+class SerialRemote : public QObject
+{
+    Q_OBJECT
+
+public:
+    // A sender that ends its commands with no line end is heard after this pause.
+    static constexpr int idleEndMs = 50;
+
+    explicit SerialRemote(RemoteHost& host, QObject* parent = nullptr);
+
+    // A port on `portName` at 9600 baud, opened for reading and writing;
+    // whether it opened is for the caller to check with isOpen().
+    static QSerialPort* openPort(const QString& portName, QObject* parent);
+
+public slots:
+    // Everything that has arrived since the previous reception.
+    void receive(const QByteArray& bytes);
+
+private:
+    void endIdleLine();
+    void run(const CommandFramer::Line& line);
+
+    RemoteHost& host;
+    CommandFramer framer;
+    CommandExecutor executor;
+    QTimer idleTimer;
+};

@@ -1,0 +1,261 @@
+// Serial commands over a real serial line: a pseudo-terminal pair from
+// socat, Vistrel's end opened as its port is, the test writing on the other.
+
+#include "FakeRemoteHost.h"
+#include "LibraryCalls.h"
+#include "SerialRemote.h"
+
+#include <QFileInfo>
+#include <QPointer>
+#include <QProcess>
+#include <QSerialPort>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+class TestSerialLine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void commands_data();
+    void commands();
+    void delayedTriggerWaitsForDelay();
+    void pendingTriggersFireIndependently();
+
+private:
+    void write(const QByteArray& bytes);
+    // Lets the bytes cross the line and a command without line end end.
+    void settle();
+
+    QTemporaryDir linkFolder;
+    QProcess socat;
+    QPointer<QSerialPort> listening;
+    std::unique_ptr<QSerialPort> sending;
+    std::unique_ptr<FakeRemoteHost> host;
+    std::unique_ptr<SerialRemote> remote;
+};
+
+void TestSerialLine::initTestCase()
+{
+    QVERIFY(linkFolder.isValid());
+    const QString vistrelEnd = linkFolder.filePath(QStringLiteral("vistrel"));
+    const QString senderEnd = linkFolder.filePath(QStringLiteral("sender"));
+    socat.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    socat.start(QStringLiteral("socat"), {QStringLiteral("-d"), QStringLiteral("-d"),
+                                          QStringLiteral("pty,raw,echo=0,link=%1").arg(vistrelEnd),
+                                          QStringLiteral("pty,raw,echo=0,link=%1").arg(senderEnd)});
+    QVERIFY2(socat.waitForStarted(), "socat did not start");
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(vistrelEnd) && QFileInfo::exists(senderEnd), 5000);
+
+    listening = SerialRemote::openPort(vistrelEnd, this);
+    QVERIFY2(listening->isOpen(), qPrintable(listening->errorString()));
+    QCOMPARE(listening->baudRate(), qint32(QSerialPort::Baud9600));
+    connect(listening, &QSerialPort::readyRead, this, [this] {
+        const QByteArray bytes = listening->readAll();
+        if (remote)
+            remote->receive(bytes);
+    });
+
+    sending = std::make_unique<QSerialPort>(senderEnd);
+    QVERIFY2(sending->open(QIODevice::WriteOnly), qPrintable(sending->errorString()));
+}
+
+void TestSerialLine::cleanupTestCase()
+{
+    sending.reset();
+    delete listening;
+    socat.terminate();
+    socat.waitForFinished();
+}
+
+void TestSerialLine::init()
+{
+    host = std::make_unique<FakeRemoteHost>();
+    remote = std::make_unique<SerialRemote>(*host);
+}
+
+void TestSerialLine::cleanup()
+{
+    remote.reset();
+    host.reset();
+}
+
+void TestSerialLine::write(const QByteArray& bytes)
+{
+    QCOMPARE(sending->write(bytes), qint64(bytes.size()));
+    QVERIFY(sending->waitForBytesWritten(1000) || sending->bytesToWrite() == 0);
+}
+
+void TestSerialLine::settle()
+{
+    QTest::qWait(4 * SerialRemote::idleEndMs);
+}
+
+void TestSerialLine::commands_data()
+{
+    QTest::addColumn<QByteArrayList>("writes");   // 10 ms apart
+    QTest::addColumn<int>("cameras");
+    QTest::addColumn<QVector<int>>("devices");     // of slots 0, 1, ...
+    QTest::addColumn<bool>("demo");
+    QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<QStringList>("statuses");
+    QTest::addColumn<int>("refreshes");
+    QTest::addColumn<int>("saves");
+    QTest::addColumn<QVector<int>>("delaysSet");
+
+    const QVector<int> inOrder{0, 1, 2};
+    const QVector<int> none;
+    auto onEvery = [](const QString& call, const QVector<int>& devices) {
+        QStringList calls;
+        for (const int device : devices)
+            calls.append(call.arg(device));
+        return calls;
+    };
+
+    QTest::newRow("trigger CR LF, no delay")
+        << QByteArrayList{"trigger\r\n"} << 3 << inOrder << false << QStringList{} << QStringList{"COMMAND:TRIGGER"}
+        << 0 << 1 << none;
+    QTest::newRow("trigger without line end")
+        << QByteArrayList{"TRIGGER"} << 3 << inOrder << false << QStringList{} << QStringList{"COMMAND:TRIGGER"} << 0
+        << 1 << none;
+    QTest::newRow("setdelay")
+        << QByteArrayList{"SETDELAY 1500\r\n"} << 3 << inOrder << false << QStringList{}
+        << QStringList{"COMMAND:SETDELAY 1500"} << 0 << 0 << QVector<int>{1500};
+    QTest::newRow("setdelay 0") << QByteArrayList{"SETDELAY 0\r\n"} << 3 << inOrder << false << QStringList{}
+                                << QStringList{"COMMAND:SETDELAY 0"} << 0 << 0 << none;
+    QTest::newRow("setdelay -5") << QByteArrayList{"SETDELAY -5\r\n"} << 3 << inOrder << false << QStringList{}
+                                 << QStringList{"COMMAND:SETDELAY -5"} << 0 << 0 << none;
+    QTest::newRow("setdelay too large") << QByteArrayList{"SETDELAY 1e20\r\n"} << 3 << inOrder << false
+                                        << QStringList{} << QStringList{"COMMAND:SETDELAY 1e20"} << 0 << 0 << none;
+    QTest::newRow("setdelay alone") << QByteArrayList{"SETDELAY\r\n"} << 3 << inOrder << false << QStringList{}
+                                    << QStringList{} << 0 << 0 << none;
+    QTest::newRow("exposure to every camera in slot order")
+        << QByteArrayList{"EXPOSURE 5000\r\n"} << 3 << QVector<int>{2, 0, 1} << false
+        << onEvery("CameraSetExposure %1 5000", {2, 0, 1}) << QStringList{"COMMAND:EXPOSURE 5000"} << 1 << 0 << none;
+    QTest::newRow("exposure to one slot through its device")
+        << QByteArrayList{"EXPOSURE 1 5000\r\n"} << 3 << QVector<int>{1, 0, 2} << false
+        << QStringList{"CameraSetExposure 0 5000"} << QStringList{"COMMAND:EXPOSURE 1 5000"} << 1 << 0 << none;
+    QTest::newRow("two spaces address slot 0")
+        << QByteArrayList{"EXPOSURE  5000\r\n"} << 3 << QVector<int>{2, 0, 1} << false
+        << QStringList{"CameraSetExposure 2 5000"} << QStringList{"COMMAND:EXPOSURE  5000"} << 1 << 0 << none;
+    QTest::newRow("exposure truncated") << QByteArrayList{"EXPOSURE 99.9\r\n"} << 3 << inOrder << false
+                                        << onEvery("CameraSetExposure %1 99", inOrder)
+                                        << QStringList{"COMMAND:EXPOSURE 99.9"} << 1 << 0 << none;
+    QTest::newRow("gamma as is") << QByteArrayList{"GAMMA 1.25\r\n"} << 3 << inOrder << false
+                                 << onEvery("CameraSetGamma %1 1.25", inOrder) << QStringList{"COMMAND:GAMMA 1.25"}
+                                 << 1 << 0 << none;
+    QTest::newRow("contrast one slot") << QByteArrayList{"contrast 2 0.5\n"} << 3 << inOrder << false
+                                       << QStringList{"CameraSetContrast 2 0.5"}
+                                       << QStringList{"COMMAND:contrast 2 0.5"} << 1 << 0 << none;
+    QTest::newRow("advanced gain") << QByteArrayList{"ADVANCEDGAIN 4\n"} << 2 << inOrder << false
+                                   << onEvery("CameraSetAdvancedGain %1 4", {0, 1})
+                                   << QStringList{"COMMAND:ADVANCEDGAIN 4"} << 1 << 0 << none;
+    QTest::newRow("gain -3") << QByteArrayList{"GAIN -3\r\n"} << 3 << inOrder << false << QStringList{}
+                             << QStringList{} << 0 << 0 << none;
+    QTest::newRow("gain alone") << QByteArrayList{"GAIN\r\n"} << 3 << inOrder << false << QStringList{}
+                                << QStringList{} << 0 << 0 << none;
+    QTest::newRow("gain abc") << QByteArrayList{"GAIN abc\r\n"} << 3 << inOrder << false
+                              << onEvery("CameraSetGain %1 0", inOrder) << QStringList{"COMMAND:GAIN abc"} << 1 << 0
+                              << none;
+    QTest::newRow("gain inf") << QByteArrayList{"GAIN inf\r\n"} << 3 << inOrder << false << QStringList{}
+                              << QStringList{} << 0 << 0 << none;
+    QTest::newRow("gain nan") << QByteArrayList{"GAIN 1 nan\r\n"} << 3 << inOrder << false << QStringList{}
+                              << QStringList{} << 0 << 0 << none;
+    QTest::newRow("exposure 1e20") << QByteArrayList{"EXPOSURE 1e20\r\n"} << 3 << inOrder << false << QStringList{}
+                                   << QStringList{} << 0 << 0 << none;
+    QTest::newRow("camera index too large") << QByteArrayList{"GAIN 99999999999 5\r\n"} << 3 << inOrder << false
+                                            << QStringList{} << QStringList{} << 0 << 0 << none;
+    QTest::newRow("slot without camera") << QByteArrayList{"GAIN 3 5\r\n"} << 3 << inOrder << false
+                                         << QStringList{} << QStringList{"COMMAND:GAIN 3 5"} << 0 << 0 << none;
+    QTest::newRow("save every camera") << QByteArrayList{"SAVE\r\n"} << 3 << QVector<int>{1, 2, 0} << false
+                                       << onEvery("CameraSaveParameter %1 0", {1, 2, 0})
+                                       << QStringList{"COMMAND:SAVE"} << 0 << 0 << none;
+    QTest::newRow("save 2") << QByteArrayList{"SAVE 2\r\n"} << 3 << QVector<int>{1, 2, 0} << false
+                            << QStringList{"CameraSaveParameter 0 0"} << QStringList{"COMMAND:SAVE 2"} << 0 << 0
+                            << none;
+    QTest::newRow("save slot without camera") << QByteArrayList{"SAVE 4\r\n"} << 3 << inOrder << false
+                                              << QStringList{} << QStringList{"COMMAND:SAVE 4"} << 0 << 0 << none;
+    QTest::newRow("demo mode makes no call")
+        << QByteArrayList{"GAIN 7\r\n", "SAVE\r\n", "TRIGGER\r\n"} << 2 << inOrder << true << QStringList{}
+        << QStringList{"COMMAND:GAIN 7", "COMMAND:SAVE", "COMMAND:TRIGGER"} << 0 << 1 << none;
+    QTest::newRow("split over two writes") << QByteArrayList{"EXPO", "SURE 100\r\n"} << 3 << inOrder << false
+                                           << onEvery("CameraSetExposure %1 100", inOrder)
+                                           << QStringList{"COMMAND:EXPOSURE 100"} << 1 << 0 << none;
+    QTest::newRow("two commands in one write")
+        << QByteArrayList{"GAIN 10\r\nGAIN 20\r\n"} << 3 << inOrder << false
+        << onEvery("CameraSetGain %1 10", inOrder) + onEvery("CameraSetGain %1 20", inOrder)
+        << QStringList{"COMMAND:GAIN 10", "COMMAND:GAIN 20"} << 2 << 0 << none;
+    QTest::newRow("unknown word keeps the echo")
+        << QByteArrayList{"GAIN 0 5\r\n", "HELLO 1 2\r\n"} << 3 << inOrder << false
+        << QStringList{"CameraSetGain 0 5"} << QStringList{"COMMAND:GAIN 0 5"} << 1 << 0 << none;
+}
+
+void TestSerialLine::commands()
+{
+    QFETCH(QByteArrayList, writes);
+    QFETCH(int, cameras);
+    QFETCH(QVector<int>, devices);
+    QFETCH(bool, demo);
+    QFETCH(QStringList, calls);
+    QFETCH(QStringList, statuses);
+    QFETCH(int, refreshes);
+    QFETCH(int, saves);
+    QFETCH(QVector<int>, delaysSet);
+
+    useLoggedCameras(demo ? 0 : cameras);
+    host->cameras = cameras;
+    host->devices = devices;
+    host->demo = demo;
+
+    for (const QByteArray& bytes : writes) {
+        write(bytes);
+        QTest::qWait(10);
+    }
+    settle();
+
+    QCOMPARE(changingCalls(), calls);
+    QCOMPARE(host->statuses, statuses);
+    QCOMPARE(host->refreshes, refreshes);
+    QCOMPARE(host->saveTimes.size(), saves);
+    QCOMPARE(host->delaysSet, delaysSet);
+    QCOMPARE(host->badSlotReads, 0);
+    QVERIFY(host->fpsResets >= 1);
+}
+
+void TestSerialLine::delayedTriggerWaitsForDelay()
+{
+    write("SETDELAY 1500\r\n");
+    settle();
+    QCOMPARE(host->delay, 1500);
+
+    const qint64 sent = host->clock.elapsed();
+    write("TRIGGER\r\n");
+    QTRY_COMPARE(host->statuses.size(), 2);
+    QCOMPARE(host->statuses.last(), QStringLiteral("COMMAND:TRIGGER"));
+    QTest::qWait(1000);
+    QVERIFY(host->saveTimes.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(host->saveTimes.size(), 1, 3000);
+    QVERIFY2(host->saveTimes.first() - sent >= 1450, qPrintable(QString::number(host->saveTimes.first() - sent)));
+    QTest::qWait(300);
+    QCOMPARE(host->saveTimes.size(), 1);
+}
+
+void TestSerialLine::pendingTriggersFireIndependently()
+{
+    host->delay = 1000;
+    write("TRIGGER\r\n");
+    QTest::qWait(100);
+    write("TRIGGER\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(host->saveTimes.size(), 2, 3000);
+    const qint64 apart = host->saveTimes.at(1) - host->saveTimes.at(0);
+    QVERIFY2(apart >= 50 && apart <= 500, qPrintable(QString::number(apart)));
+}
+
+QTEST_GUILESS_MAIN(TestSerialLine)
+#include "test_serial_line.moc"
