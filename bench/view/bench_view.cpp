@@ -1,0 +1,183 @@
+// Rectification and display conversion of one 2560 x 1440 frame, grey and
+// colour, each against a memcpy of the same frame ("x_memcpy"). Run once with
+// one thread and once with OpenCV's default thread count.
+#include "CropLayout.h"
+#include "FrameConversion.h"
+#include "RemapRuns.h"
+
+#include <benchmark/benchmark.h>
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <QGuiApplication>
+
+#include <chrono>
+#include <cstring>
+#include <map>
+
+namespace {
+
+const cv::Size frameSize(2560, 1440);
+
+struct Tables
+{
+    cv::Mat x;
+    cv::Mat y;
+};
+
+// A camera looking slightly askew at the grid, calibrated the way the
+// program does it: the marked quadrilateral onto a rectangle at its top-left corner.
+const Tables& tables()
+{
+    static const Tables built = [] {
+        const std::vector<cv::Point2f> marked{{120, 60}, {2380, 95}, {100, 1370}, {2420, 1340}};
+        const std::vector<cv::Point2f> rectangle{{120, 60}, {2300, 60}, {120, 1340}, {2300, 1340}};
+        cv::Mat inverse;
+        cv::Mat(cv::getPerspectiveTransform(marked, rectangle).inv(cv::DECOMP_LU)).convertTo(inverse, CV_32F);
+        cv::Mat grid(frameSize, CV_32FC2);
+        for (int y = 0; y < frameSize.height; ++y)
+            for (int x = 0; x < frameSize.width; ++x)
+                grid.at<cv::Vec2f>(y, x) = cv::Vec2f(static_cast<float>(x), static_cast<float>(y));
+        cv::perspectiveTransform(grid, grid, inverse);
+        std::vector<cv::Mat> planes;
+        cv::split(grid, planes);
+        return Tables{planes[0], planes[1]};
+    }();
+    return built;
+}
+
+// The cut-out of a middle camera in a row: most of the rectified frame.
+const cv::Rect cutOut(120, 60, 2180, 1280);
+
+cv::Mat frame(int type)
+{
+    cv::Mat pixels(frameSize, type);
+    cv::randu(pixels, 0, 256);
+    return pixels;
+}
+
+double memcpySeconds(int type)
+{
+    static std::map<int, double> measured;
+    auto known = measured.find(type);
+    if (known != measured.end())
+        return known->second;
+    const cv::Mat src = frame(type);
+    cv::Mat dst(frameSize, type);
+    double best = 1e9;
+    for (int i = 0; i < 200; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        std::memcpy(dst.data, src.data, src.total() * src.elemSize());
+        benchmark::ClobberMemory();
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return measured[type] = best;
+}
+
+void setThreads(benchmark::State& state)
+{
+    cv::setNumThreads(state.range(1) == 1 ? 1 : -1);
+    state.SetLabel(state.range(1) == 1 ? "one thread" : "default threads");
+}
+
+// Times each iteration itself so the ratio to memcpy can be reported.
+template <typename Work>
+void timed(benchmark::State& state, int type, Work&& work)
+{
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        benchmark::ClobberMemory();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        total += seconds;
+    }
+    state.counters["x_memcpy"] = total / static_cast<double>(state.iterations()) / memcpySeconds(type);
+}
+
+int typeOf(const benchmark::State& state)
+{
+    return state.range(0) == 1 ? CV_8UC1 : CV_8UC3;
+}
+
+void BM_Memcpy(benchmark::State& state)
+{
+    setThreads(state);
+    const int type = typeOf(state);
+    const cv::Mat src = frame(type);
+    cv::Mat dst(frameSize, type);
+    timed(state, type, [&] { std::memcpy(dst.data, src.data, src.total() * src.elemSize()); });
+}
+
+void BM_RectifyRuns(benchmark::State& state)
+{
+    setThreads(state);
+    const int type = typeOf(state);
+    const cv::Mat src = frame(type);
+    const RemapRuns runs(tables().x, tables().y, frameSize, cutOut);
+    cv::Mat dst;
+    runs.apply(src, dst);
+    timed(state, type, [&] { runs.apply(src, dst); });
+    state.counters["runs"] = static_cast<double>(runs.runCount());
+}
+
+void BM_RectifyCvRemapWholeFrame(benchmark::State& state)
+{
+    setThreads(state);
+    const int type = typeOf(state);
+    const cv::Mat src = frame(type);
+    cv::Mat dst;
+    timed(state, type, [&] {
+        cv::remap(src, dst, tables().x, tables().y, cv::INTER_NEAREST, cv::BORDER_REPLICATE, cv::Scalar());
+    });
+}
+
+void BM_RectifyCvRemapCutOut(benchmark::State& state)
+{
+    setThreads(state);
+    const int type = typeOf(state);
+    const cv::Mat src = frame(type);
+    const cv::Mat x = tables().x(cutOut);
+    const cv::Mat y = tables().y(cutOut);
+    cv::Mat dst;
+    timed(state, type, [&] { cv::remap(src, dst, x, y, cv::INTER_NEAREST, cv::BORDER_REPLICATE, cv::Scalar()); });
+}
+
+void BM_ToPixmap(benchmark::State& state)
+{
+    setThreads(state);
+    const int type = typeOf(state);
+    const cv::Mat src = frame(type);
+    const QImage::Format format = type == CV_8UC1 ? QImage::Format_Grayscale8 : QImage::Format_RGB888;
+    timed(state, type, [&] { benchmark::DoNotOptimize(FrameConversion::toPixmap(src, format)); });
+}
+
+// Arguments: channels (1 grey, 3 colour), threads (1 one, 0 default).
+void frameArguments(benchmark::internal::Benchmark* bench)
+{
+    bench->ArgNames({"channels", "threads"});
+    for (int channels : {1, 3})
+        for (int threads : {1, 0})
+            bench->Args({channels, threads});
+    bench->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_Memcpy)->Apply(frameArguments);
+BENCHMARK(BM_RectifyRuns)->Apply(frameArguments);
+BENCHMARK(BM_RectifyCvRemapWholeFrame)->Apply(frameArguments);
+BENCHMARK(BM_RectifyCvRemapCutOut)->Apply(frameArguments);
+BENCHMARK(BM_ToPixmap)->Apply(frameArguments);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

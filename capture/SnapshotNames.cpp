@@ -1,0 +1,85 @@
+#include "SnapshotNames.h"
+
+#include <QRegularExpression>
+
+namespace SnapshotNames {
+namespace {
+
+bool isUnsafeCharacter(QChar c)
+{
+    static const QString forbidden = QStringLiteral("/\\<>:\"|?*");
+    return forbidden.contains(c) || c.category() == QChar::Other_Control;
+}
+
+bool isOnlyDots(const QString& name)
+{
+    return !name.isEmpty() && name.count(QLatin1Char('.')) == name.size();
+}
+
+// CON, PRN, AUX, NUL, COM1-9 and LPT1-9 name devices on Windows whatever
+// extension follows them.
+bool isReservedStem(const QString& stem)
+{
+    static const QRegularExpression reserved(QStringLiteral("^(CON|PRN|AUX|NUL|COM[1-9]|LPT[1-9])$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    return reserved.match(stem).hasMatch();
+}
+
+} // namespace
+
+QString dateTimeName(const QDateTime& when)
+{
+    return QStringLiteral("snapshot-") + when.toString(QStringLiteral("yyyyMMddhhmmsszzz"));
+}
+
+QString extensionForType(int type)
+{
+    switch (type) {
+    case 0:
+        return QStringLiteral(".bmp");
+    case 1:
+        return QStringLiteral(".jpg");
+    case 2:
+        return QStringLiteral(".png");
+    default:
+        return QString();
+    }
+}
+
+QByteArray formatForType(int type)
+{
+    return extensionForType(type).mid(1).toLatin1();
+}
+
+QString safeBarcodeName(const QString& barcode)
+{
+    if (isOnlyDots(barcode))
+        return QStringLiteral("_");
+    QString name;
+    name.reserve(barcode.size());
+    for (QChar c : barcode)
+        name += isUnsafeCharacter(c) ? QChar(QLatin1Char('_')) : c;
+    name.replace(QStringLiteral(".."), QStringLiteral("_"));
+    const int dot = name.indexOf(QLatin1Char('.'));
+    const QString stem = dot < 0 ? name : name.left(dot);
+    if (isReservedStem(stem))
+        name = QStringLiteral("_") + name.mid(stem.size());
+    return name;
+}
+
+QString nameForBarcode(const QString& barcode, const QDateTime& when)
+{
+    return barcode.isEmpty() ? dateTimeName(when) : safeBarcodeName(barcode);
+}
+
+bool isUsableFolder(const QString& folder)
+{
+    return !folder.trimmed().isEmpty();
+}
+
+QString snapshotPath(const QString& folder, const QString& name, int type)
+{
+    return folder + QLatin1Char('/') + name + extensionForType(type);
+}
+
+} // namespace SnapshotNames

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+
+class QGraphicsScene;
+
+// The whole scene rectangle drawn at one scene pixel per image pixel:
+// pictures, marks, corners and overlays in their stacking order.
+namespace SnapshotRenderer {
+
+// The view's background, shown where no picture covers the scene rectangle.
+inline QColor background() { return QColor(127, 127, 127); }
+
+// The size of the image a render of `scene` has.
+QSize imageSize(const QGraphicsScene& scene);
+
+// Null when the scene rectangle is empty or too large for one image. A
+// `canvas` of the right size and format is painted over instead of
+// allocating a new image (fresh memory costs the GUI thread a page fault
+// every few kilobytes).
+QImage render(QGraphicsScene& scene, QImage canvas = QImage());
+
+} // namespace SnapshotRenderer

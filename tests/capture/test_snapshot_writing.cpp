@@ -1,0 +1,311 @@
+#include "SnapshotNames.h"
+#include "SnapshotRenderer.h"
+#include "SnapshotWriter.h"
+
+#include <QGraphicsPixmapItem>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QImageReader>
+#include <QPainter>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QPixmap filled(QSize size, QColor colour)
+{
+    QPixmap pixmap(size);
+    pixmap.fill(colour);
+    return pixmap;
+}
+
+QImage filledImage(QSize size, QColor colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+} // namespace
+
+class TestSnapshotWriting : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void rendersTheWholeSceneRectangle();
+    void rendersFromTheSceneOrigin();
+    void noStaleCanvasShowsThrough_data();
+    void noStaleCanvasShowsThrough();
+    void nothingToRender_data();
+    void nothingToRender();
+    void writesEachType_data();
+    void writesEachType();
+    void reportsFailures_data();
+    void reportsFailures();
+    void keepsTheOrderOfSeveralWrites();
+    void doesNotShareTheCallersImage();
+    void snapshotsRepaintTheReusedCanvas();
+    void unrenderableSceneIsReported();
+    void statusTexts();
+
+private:
+    std::unique_ptr<QTemporaryDir> folder;
+};
+
+void TestSnapshotWriting::init()
+{
+    folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder->isValid());
+    QDir::setCurrent(folder->path());
+}
+
+void TestSnapshotWriting::rendersTheWholeSceneRectangle()
+{
+    QGraphicsScene scene;
+    scene.addPixmap(filled({40, 30}, Qt::red));
+    scene.addPixmap(filled({40, 30}, Qt::blue))->setPos(40, 0);
+    QGraphicsSimpleTextItem* text = scene.addSimpleText(QStringLiteral("12345"));
+    text->setBrush(Qt::white);
+    text->setPos(5, 32);
+    scene.setSceneRect(0, 0, 100.7, 50.2);
+
+    const QImage image = SnapshotRenderer::render(scene);
+    QCOMPARE(image.size(), QSize(100, 50));
+    QVERIFY(!image.hasAlphaChannel());
+    QCOMPARE(image.pixelColor(10, 10), QColor(Qt::red));
+    QCOMPARE(image.pixelColor(70, 10), QColor(Qt::blue));
+    // Where nothing covers the scene: the view's background, not stale memory.
+    QCOMPARE(image.pixelColor(95, 10), QColor(127, 127, 127));
+    QCOMPARE(image.pixelColor(99, 49), QColor(127, 127, 127));
+    // The overlay text is burnt in below the pictures.
+    int bright = 0;
+    for (int y = 32; y < 50; ++y)
+        for (int x = 5; x < 60; ++x)
+            bright += qGray(image.pixel(x, y)) > 200;
+    QVERIFY(bright > 10);
+}
+
+void TestSnapshotWriting::rendersFromTheSceneOrigin()
+{
+    QGraphicsScene scene;
+    scene.addPixmap(filled({20, 20}, Qt::green))->setPos(-50, -30);
+    scene.setSceneRect(-50, -30, 60, 40);
+    const QImage image = SnapshotRenderer::render(scene);
+    QCOMPARE(image.size(), QSize(60, 40));
+    QCOMPARE(image.pixelColor(0, 0), QColor(Qt::green));
+    QCOMPARE(image.pixelColor(19, 19), QColor(Qt::green));
+    QCOMPARE(image.pixelColor(25, 25), QColor(127, 127, 127));
+}
+
+void TestSnapshotWriting::noStaleCanvasShowsThrough_data()
+{
+    QTest::addColumn<QString>("variant");
+    QTest::addColumn<QRectF>("sceneRect");
+    for (const char* variant : {"opaque", "hidden", "half opacity", "alpha pixmap", "rotated", "fractional position",
+                                "scaled", "child item"}) {
+        QTest::addRow("%s", variant) << QString::fromLatin1(variant) << QRectF(0, 0, 120, 80);
+        QTest::addRow("%s, fractional scene", variant) << QString::fromLatin1(variant) << QRectF(0.25, 0, 119.6, 80.3);
+    }
+}
+
+void TestSnapshotWriting::noStaleCanvasShowsThrough()
+{
+    QFETCH(QString, variant);
+    QFETCH(QRectF, sceneRect);
+    QGraphicsScene scene;
+    QPixmap pixmap = filled({50, 40}, Qt::blue);
+    if (variant == QLatin1String("alpha pixmap"))
+        pixmap.fill(QColor(0, 0, 255, 100));
+    QGraphicsPixmapItem* picture = scene.addPixmap(pixmap);
+    picture->setPos(10, 10);
+    if (variant == QLatin1String("hidden"))
+        picture->hide();
+    if (variant == QLatin1String("half opacity"))
+        picture->setOpacity(0.5);
+    if (variant == QLatin1String("rotated"))
+        picture->setRotation(10);
+    if (variant == QLatin1String("fractional position"))
+        picture->setPos(10.5, 10.4);
+    if (variant == QLatin1String("scaled"))
+        picture->setScale(0.9);
+    if (variant == QLatin1String("child item")) {
+        QGraphicsRectItem* frame = scene.addRect(0, 0, 20, 20);
+        frame->setFlag(QGraphicsItem::ItemClipsChildrenToShape);
+        picture->setParentItem(frame);
+    }
+    scene.setSceneRect(sceneRect);
+
+    // The last snapshot's image, reused: none of it may remain, the result
+    // is what the scene gives over a background filled everywhere.
+    QImage canvas(SnapshotRenderer::imageSize(scene), QImage::Format_RGB32);
+    canvas.fill(Qt::magenta);
+    const QImage image = SnapshotRenderer::render(scene, canvas);
+    QImage expected(canvas.size(), QImage::Format_RGB32);
+    expected.fill(QColor(127, 127, 127));
+    QPainter painter(&expected);
+    scene.render(&painter, QRectF(), QRectF(), Qt::KeepAspectRatio);
+    painter.end();
+    QCOMPARE(image, expected);
+}
+
+void TestSnapshotWriting::nothingToRender_data()
+{
+    QTest::addColumn<QRectF>("sceneRect");
+    QTest::newRow("zero width") << QRectF(0, 0, 0, 100);
+    QTest::newRow("below a pixel") << QRectF(0, 0, 100, 0.5);
+    QTest::newRow("too large for one image") << QRectF(0, 0, 1e9, 1e9);
+}
+
+void TestSnapshotWriting::nothingToRender()
+{
+    QFETCH(QRectF, sceneRect);
+    QGraphicsScene scene;
+    scene.setSceneRect(sceneRect);
+    QVERIFY(SnapshotRenderer::render(scene).isNull());
+}
+
+void TestSnapshotWriting::writesEachType_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("BMP") << 0;
+    QTest::newRow("JPEG") << 1;
+    QTest::newRow("PNG") << 2;
+}
+
+void TestSnapshotWriting::writesEachType()
+{
+    QFETCH(int, type);
+    SnapshotWriter writer;
+    QSignalSpy spy(&writer, &SnapshotWriter::written);
+    const QString path = SnapshotNames::snapshotPath(QStringLiteral("."), QStringLiteral("12345"), type);
+    writer.write(filledImage({64, 48}, QColor(200, 30, 30)), path, SnapshotNames::formatForType(type), 75);
+    QTRY_COMPARE(spy.count(), 1);
+    QCOMPARE(spy[0][0].toString(), path);
+    QCOMPARE(spy[0][1].toBool(), true);
+    QCOMPARE(spy[0][2].toString(), QString());
+
+    QImageReader reader(path);
+    QCOMPARE(reader.format(), SnapshotNames::formatForType(type) == "jpg" ? QByteArray("jpeg")
+                                                                          : SnapshotNames::formatForType(type));
+    const QImage back = reader.read();
+    QCOMPARE(back.size(), QSize(64, 48));
+    QVERIFY(!back.hasAlphaChannel());
+    QVERIFY(qAbs(back.pixelColor(10, 10).red() - 200) < 8);
+}
+
+void TestSnapshotWriting::reportsFailures_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<bool>("withImage");
+    QTest::newRow("missing folder") << "missing/a.jpg" << QByteArray("jpg") << true;
+    QTest::newRow("path is a folder") << "." << QByteArray("png") << true;
+    QTest::newRow("unknown type") << "./a" << QByteArray() << true;
+    QTest::newRow("no picture") << "./b.jpg" << QByteArray("jpg") << false;
+}
+
+void TestSnapshotWriting::reportsFailures()
+{
+    QFETCH(QString, path);
+    QFETCH(QByteArray, format);
+    QFETCH(bool, withImage);
+    SnapshotWriter writer;
+    QSignalSpy spy(&writer, &SnapshotWriter::written);
+    writer.write(withImage ? filledImage({8, 8}, Qt::red) : QImage(), path, format, 75);
+    QTRY_COMPARE(spy.count(), 1);
+    QCOMPARE(spy[0][0].toString(), path);
+    QCOMPARE(spy[0][1].toBool(), false);
+    const QString error = spy[0][2].toString();
+    QVERIFY(!error.isEmpty());
+    const QString status = SnapshotWriter::statusText(path, false, error);
+    QVERIFY(!status.startsWith(QStringLiteral("Saved image")));
+    QVERIFY(status.contains(path));
+    QVERIFY(status.contains(error));
+    QCOMPARE(QDir(QStringLiteral(".")).entryList(QDir::Files), QStringList());
+}
+
+void TestSnapshotWriting::keepsTheOrderOfSeveralWrites()
+{
+    SnapshotWriter writer;
+    QSignalSpy spy(&writer, &SnapshotWriter::written);
+    QStringList paths;
+    const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan};
+    for (int i = 0; i < 5; ++i) {
+        paths << QStringLiteral("./shot%1.png").arg(i);
+        writer.write(filledImage({800, 600}, colours[i]), paths.last(), "png", 75);
+    }
+    // Two in the same millisecond share a name: the later one is on disk.
+    writer.write(filledImage({32, 32}, Qt::red), QStringLiteral("./same.bmp"), "bmp", 75);
+    writer.write(filledImage({32, 32}, Qt::blue), QStringLiteral("./same.bmp"), "bmp", 75);
+    paths << QStringLiteral("./same.bmp") << QStringLiteral("./same.bmp");
+
+    QTRY_COMPARE(spy.count(), paths.size());
+    for (int i = 0; i < paths.size(); ++i) {
+        QCOMPARE(spy[i][0].toString(), paths[i]);
+        QVERIFY(spy[i][1].toBool());
+    }
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(QImage(paths[i]).pixelColor(1, 1), colours[i]);
+    QCOMPARE(QImage(QStringLiteral("./same.bmp")).pixelColor(1, 1), QColor(Qt::blue));
+}
+
+void TestSnapshotWriting::doesNotShareTheCallersImage()
+{
+    SnapshotWriter writer;
+    QSignalSpy spy(&writer, &SnapshotWriter::written);
+    QImage image = filledImage({1600, 1200}, Qt::red);
+    writer.write(image, QStringLiteral("./a.bmp"), "bmp", 75);
+    // The GUI thread goes on drawing into its own image at once.
+    image.fill(Qt::blue);
+    writer.write(image, QStringLiteral("./b.bmp"), "bmp", 75);
+    QTRY_COMPARE(spy.count(), 2);
+    QCOMPARE(QImage(QStringLiteral("./a.bmp")).pixelColor(5, 5), QColor(Qt::red));
+    QCOMPARE(QImage(QStringLiteral("./b.bmp")).pixelColor(5, 5), QColor(Qt::blue));
+}
+
+void TestSnapshotWriting::snapshotsRepaintTheReusedCanvas()
+{
+    QGraphicsScene scene;
+    QGraphicsPixmapItem* picture = scene.addPixmap(filled({60, 40}, Qt::red));
+    scene.setSceneRect(0, 0, 100, 40);
+    SnapshotWriter writer;
+    QSignalSpy spy(&writer, &SnapshotWriter::written);
+    writer.snapshot(scene, QStringLiteral("./first.png"), "png", 75);
+    QTRY_COMPARE(spy.count(), 1);
+
+    // The second snapshot paints over the first one's image: what the scene
+    // no longer covers must be background again, not the old picture.
+    picture->setPixmap(filled({30, 40}, Qt::blue));
+    writer.snapshot(scene, QStringLiteral("./second.png"), "png", 75);
+    QTRY_COMPARE(spy.count(), 2);
+    const QImage first(QStringLiteral("./first.png"));
+    const QImage second(QStringLiteral("./second.png"));
+    QCOMPARE(first.pixelColor(45, 20), QColor(Qt::red));
+    QCOMPARE(second.pixelColor(10, 20), QColor(Qt::blue));
+    QCOMPARE(second.pixelColor(45, 20), QColor(127, 127, 127));
+    QCOMPARE(second.pixelColor(80, 20), QColor(127, 127, 127));
+}
+
+void TestSnapshotWriting::unrenderableSceneIsReported()
+{
+    QGraphicsScene scene;
+    scene.setSceneRect(0, 0, 0, 0);
+    SnapshotWriter writer;
+    QSignalSpy spy(&writer, &SnapshotWriter::written);
+    writer.snapshot(scene, QStringLiteral("./empty.jpg"), "jpg", 75);
+    QTRY_COMPARE(spy.count(), 1);
+    QCOMPARE(spy[0][1].toBool(), false);
+    QVERIFY(!QFile::exists(QStringLiteral("./empty.jpg")));
+}
+
+void TestSnapshotWriting::statusTexts()
+{
+    QCOMPARE(SnapshotWriter::statusText(QStringLiteral("./snapshot-20240131154502123.jpg"), true, QString()),
+             QStringLiteral("Saved image ./snapshot-20240131154502123.jpg"));
+}
+
+QTEST_MAIN(TestSnapshotWriting)
+#include "test_snapshot_writing.moc"

@@ -1,0 +1,66 @@
+#include "FrameRate.h"
+
+#include <QtTest>
+
+class TestFrameRate : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void smoothing_data();
+    void smoothing();
+    void text_data();
+    void text();
+    void threeCamerasAfterTheFirstTick();
+};
+
+void TestFrameRate::smoothing_data()
+{
+    QTest::addColumn<float>("previous");
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<float>("expected");
+    QTest::newRow("first tick takes the count") << 0.0f << 25 << 25.0f;
+    QTest::newRow("steady") << 25.0f << 25 << 25.0f;
+    QTest::newRow("slowing") << 25.0f << 20 << 23.0f;
+    QTest::newRow("stalled") << 25.0f << 0 << 15.0f;
+    QTest::newRow("after a zero rate, unsmoothed") << 0.0f << 12 << 12.0f;
+    QTest::newRow("still nothing") << 0.0f << 0 << 0.0f;
+}
+
+void TestFrameRate::smoothing()
+{
+    QFETCH(float, previous);
+    QFETCH(int, frames);
+    QFETCH(float, expected);
+    QCOMPARE(FrameRate::smoothed(previous, frames), expected);
+}
+
+void TestFrameRate::text_data()
+{
+    QTest::addColumn<QVector<float>>("rates");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("two cameras") << QVector<float>{25.0f, 24.8f} << QStringLiteral("Camera fps: ( 25.00 24.80 )");
+    QTest::newRow("rounding") << QVector<float>{9.996f} << QStringLiteral("Camera fps: ( 10.00 )");
+    QTest::newRow("no slot") << QVector<float>{} << QStringLiteral("Camera fps: ( no device)");
+}
+
+void TestFrameRate::text()
+{
+    QFETCH(QVector<float>, rates);
+    QFETCH(QString, expected);
+    QCOMPARE(FrameRate::text(rates), expected);
+}
+
+void TestFrameRate::threeCamerasAfterTheFirstTick()
+{
+    const int counts[3] = {25, 25, 0};
+    QVector<float> rates(3, 0.0f);
+    for (int s = 0; s < 3; ++s)
+        rates[s] = FrameRate::smoothed(rates[s], counts[s]);
+    QCOMPARE(FrameRate::text(rates), QStringLiteral("Camera fps: ( 25.00 25.00 0.00 )"));
+    // The idle camera's first frames are taken as they come.
+    QCOMPARE(FrameRate::smoothed(rates[2], 25), 25.0f);
+}
+
+QTEST_APPLESS_MAIN(TestFrameRate)
+#include "test_frame_rate.moc"

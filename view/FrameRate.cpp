@@ -1,0 +1,18 @@
+#include "FrameRate.h"
+
+float FrameRate::smoothed(float previous, int frames)
+{
+    if (previous == 0)
+        return static_cast<float>(frames);
+    return static_cast<float>(frames * 0.4 + previous * 0.6);
+}
+
+QString FrameRate::text(const QVector<float>& rates)
+{
+    QString body;
+    for (float rate : rates)
+        body += QString::number(rate, 'f', 2) + QLatin1Char(' ');
+    if (rates.isEmpty())
+        body = tr("no device");
+    return tr("Camera fps: ( ") + body + QLatin1Char(')');
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+#include <QVector>
+
+// The smoothed frame rates of the status bar.
+class FrameRate
+{
+    Q_DECLARE_TR_FUNCTIONS(FrameRate)
+
+public:
+    // The rate after a one-second tick that counted `frames`; a rate of 0
+    // (a slot just started or stalled) takes the count as it is.
+    static float smoothed(float previous, int frames);
+
+    // "Camera fps: ( 25.00 24.80 )", or "no device" when there is no slot.
+    static QString text(const QVector<float>& rates);
+};

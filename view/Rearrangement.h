@@ -1,0 +1,41 @@
+#pragma once
+
+#include "ImagePos.h"
+
+#include <QList>
+#include <QPointF>
+#include <QSizeF>
+#include <QVector>
+
+// The result of Rearrange, as data: the window moves the pictures, stores the
+// positions and writes the serial numbers it names.
+struct Rearrangement
+{
+    // "Camera/Cam<key>" takes the serial number of the camera now in `slot`.
+    struct SerialChange
+    {
+        int key;
+        int slot;
+        bool operator==(const SerialChange& other) const { return key == other.key && slot == other.slot; }
+    };
+
+    QList<ImagePos> order;            // the pictures in screen order; empty when calibrated
+    QVector<QPointF> targets;         // new position of each slot's picture, by slot
+    QVector<QPointF> storedPositions; // "Pos/X<k>", "Pos/Y<k>" by k
+    QList<SerialChange> serialChanges;
+
+    bool changed() const { return !serialChanges.isEmpty(); }
+
+    // Uncalibrated: the pictures (one position per slot in use, in slot
+    // order) snap into cells of `cell` size, `columns` to a row, in the order
+    // they stand on screen (row layout: left to right; grid: top-left,
+    // top-right, bottom-left, bottom-right). Where that order moves a camera
+    // to another slot its serial number is rewritten, except in demo mode,
+    // which has no cameras to reorder.
+    static Rearrangement byPosition(const QList<QPointF>& positions, const QVector<int>& deviceIndex,
+                                    int layoutMode, int columns, QSizeF cell, bool demo);
+
+    // Calibrated: the cut-outs (the shown size of each slot in use) butt
+    // against each other so the stitched picture joins.
+    static Rearrangement calibrated(int layoutMode, const QVector<QSizeF>& shownSizes);
+};

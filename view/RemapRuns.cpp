@@ -1,0 +1,129 @@
+#include "RemapRuns.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t chunk = 32;
+
+// Runs are short (tens of bytes). Copying whole 32-byte chunks, rounding the
+// run up, avoids the generic memcpy's size dispatch; the bytes written past
+// the run's end are overwritten by the runs after it in the same row.
+inline void copyChunks(uchar* to, const uchar* from, std::size_t rounded)
+{
+    for (std::size_t done = 0; done < rounded; done += chunk)
+        std::memcpy(to + done, from + done, chunk);
+}
+
+} // namespace
+
+int RemapRuns::nearestIndex(float value, int extent)
+{
+    // cv::remap rounds half to even and saturates to short; values it cannot
+    // convert at all (NaN, beyond the int range) come out as the lowest short.
+    const double rounded = std::nearbyint(static_cast<double>(value));
+    int index = SHRT_MIN;
+    if (rounded >= static_cast<double>(INT_MIN) && rounded <= static_cast<double>(INT_MAX))
+        index = static_cast<int>(std::clamp(rounded, static_cast<double>(SHRT_MIN), static_cast<double>(SHRT_MAX)));
+    return std::clamp(index, 0, extent - 1);
+}
+
+RemapRuns::RemapRuns(const cv::Mat& mapX, const cv::Mat& mapY, cv::Size sourceSize, cv::Rect wanted)
+{
+    if (mapX.type() != CV_32FC1 || mapY.type() != CV_32FC1 || mapX.size() != mapY.size() || sourceSize.width <= 0
+        || sourceSize.height <= 0)
+        return;
+    area = wanted & cv::Rect(0, 0, mapX.cols, mapX.rows);
+    if (area.empty()) {
+        area = cv::Rect();
+        return;
+    }
+    source = sourceSize;
+    rowStarts.reserve(area.height + 1);
+    rowStarts.push_back(0);
+    for (int r = 0; r < area.height; ++r) {
+        const int y = area.y + r;
+        buildRow(mapX.ptr<float>(y) + area.x, mapY.ptr<float>(y) + area.x, area.width);
+        rowStarts.push_back(runs.size());
+    }
+    runs.shrink_to_fit();
+}
+
+void RemapRuns::buildRow(const float* xs, const float* ys, int width)
+{
+    auto startRun = [&](int x) {
+        return Run{static_cast<std::uint16_t>(nearestIndex(xs[x], source.width)),
+                   static_cast<std::uint16_t>(nearestIndex(ys[x], source.height)), 1};
+    };
+    Run current = startRun(0);
+    for (int x = 1; x < width; ++x) {
+        const Run next = startRun(x);
+        if (next.srcY == current.srcY) {
+            if (current.length > 0 && next.srcX == current.srcX + current.length) {
+                ++current.length;
+                continue;
+            }
+            if (next.srcX == current.srcX && current.length <= 1) {
+                current.length = current.length == 1 ? -2 : current.length - 1;
+                continue;
+            }
+        }
+        runs.push_back(current);
+        current = next;
+    }
+    runs.push_back(current);
+}
+
+bool RemapRuns::apply(const cv::Mat& src, cv::Mat& dst) const
+{
+    if (isEmpty() || src.size() != source || src.depth() != CV_8U || src.dims != 2)
+        return false;
+    dst.create(area.size(), src.type());
+    const int rows = area.height;
+    // Stripes of a few rows keep the scheduling cost small next to the copying.
+    cv::parallel_for_(
+        cv::Range(0, rows), [&](const cv::Range& range) { applyRows(src, dst, range.start, range.end); },
+        std::max(1, rows / 16));
+    return true;
+}
+
+void RemapRuns::applyRows(const cv::Mat& src, cv::Mat& dst, int firstRow, int endRow) const
+{
+    const std::size_t pixelBytes = src.elemSize();
+    const uchar* base = src.data;
+    const std::size_t step = src.step[0];
+    const std::size_t outRowBytes = static_cast<std::size_t>(area.width) * pixelBytes;
+    const std::size_t inRowBytes = static_cast<std::size_t>(source.width) * pixelBytes;
+    // Reading past a row's end stays inside the next row, where there is one.
+    const int lastSafeRow = step >= chunk ? source.height - 1 : 0;
+    for (int r = firstRow; r < endRow; ++r) {
+        uchar* const rowOut = dst.ptr(r);
+        uchar* to = rowOut;
+        const Run* run = runs.data() + rowStarts[r];
+        const Run* end = runs.data() + rowStarts[r + 1];
+        for (; run != end; ++run) {
+            const std::size_t inOffset = run->srcX * pixelBytes;
+            const uchar* in = base + run->srcY * step + inOffset;
+            if (run->length > 0) {
+                const std::size_t bytes = run->length * pixelBytes;
+                const std::size_t rounded = (bytes + chunk - 1) & ~(chunk - 1);
+                const bool roomOut = static_cast<std::size_t>(to - rowOut) + rounded <= outRowBytes;
+                const bool roomIn = run->srcY < lastSafeRow || inOffset + rounded <= inRowBytes;
+                if (roomOut && roomIn)
+                    copyChunks(to, in, rounded);
+                else
+                    std::memcpy(to, in, bytes);
+                to += bytes;
+            } else if (pixelBytes == 1) {
+                std::memset(to, *in, -run->length);
+                to += -run->length;
+            } else {
+                for (int i = 0; i < -run->length; ++i, to += pixelBytes)
+                    std::memcpy(to, in, pixelBytes);
+            }
+        }
+    }
+}

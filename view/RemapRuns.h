@@ -1,0 +1,57 @@
+#pragma once
+
+#include <opencv2/core.hpp>
+
+#include <cstdint>
+#include <vector>
+
+// Nearest-neighbour remapping with a replicated border, derived once from a
+// pair of CV_32FC1 tables (x and y of the source pixel for every destination
+// pixel) and limited to one destination rectangle. Gives exactly the pixels
+// of cv::remap(INTER_NEAREST, BORDER_REPLICATE) with those tables.
+//
+// A mild perspective maps most of a destination row onto stretches of
+// consecutive source pixels, so the table is stored as runs copied whole
+// rather than as one lookup per pixel.
+class RemapRuns
+{
+public:
+    RemapRuns() = default;
+    // `region` is clipped to the tables; `sourceSize` is the size of the
+    // frames the tables will be applied to.
+    RemapRuns(const cv::Mat& mapX, const cv::Mat& mapY, cv::Size sourceSize, cv::Rect region);
+
+    bool isEmpty() const { return rowStarts.size() < 2; }
+    cv::Rect region() const { return area; }
+    cv::Size sourceSize() const { return source; }
+    std::size_t runCount() const { return runs.size(); }
+
+    // Fills `dst` (region-sized, of `src`'s type; reallocated when needed)
+    // from `src`, an 8-bit frame of `sourceSize()` with any row padding.
+    // False, leaving `dst` alone, when `src` does not fit the tables.
+    bool apply(const cv::Mat& src, cv::Mat& dst) const;
+
+    // The source index cv::remap takes for a table value (before the border).
+    static int nearestIndex(float value, int extent);
+
+private:
+    // length > 0: `length` consecutive source pixels; length < 0: one source
+    // pixel repeated -length times (where the border is replicated). The
+    // runs of a row tile it from left to right, so where each one lands in
+    // the row follows from the lengths before it. Source indices fit a short:
+    // cv::remap saturates them to one.
+    struct Run
+    {
+        std::uint16_t srcX;
+        std::uint16_t srcY;
+        std::int32_t length;
+    };
+
+    void buildRow(const float* xs, const float* ys, int width);
+    void applyRows(const cv::Mat& src, cv::Mat& dst, int firstRow, int endRow) const;
+
+    std::vector<Run> runs;
+    std::vector<std::size_t> rowStarts;
+    cv::Rect area;
+    cv::Size source;
+};
