@@ -1,0 +1,45 @@
+// The angle between two arms from a common vertex, drawn as an arc and labelled in degrees.
+#pragma once
+
+#include "Mark.h"
+
+#include <memory>
+
+class ArcMark : public Mark
+{
+public:
+    struct Angles
+    {
+        bool defined;  // false when an arm has no length
+        float arm1;    // direction of arm 1, degrees counter-clockwise from the +x axis
+        float arm2;
+        int start;     // sixteenths of a degree, as QPainter::drawArc takes them
+        int span;
+        float value;   // what the label shows, degrees
+    };
+
+    explicit ArcMark(InteractiveScene* scene);
+
+    static std::unique_ptr<ArcMark> fromLine(const MarkLine& line, InteractiveScene* scene);
+    static Angles anglesFor(QPointF vertex, QPointF arm1, QPointF arm2);
+
+    QRectF boundingRect() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+    bool placePoint(QGraphicsSceneMouseEvent* event) override;
+    void trackPoint(QGraphicsSceneMouseEvent* event) override;
+    void nudge(double dx, double dy) override;
+    QString toLine() const override;
+
+    QPointF vertex() const { return points[0]; }
+    QPointF arm1() const { return points[1]; }
+    QPointF arm2() const { return points[2]; }
+    int state() const { return creationState; }
+    Angles angles() const;
+    // Empty until both arms are placed, and while the angle is not defined.
+    QVector<MarkLabel> labels() const;
+
+private:
+    QPointF points[3]; // vertex, end of arm 1, end of arm 2
+    int creationState = 0;
+};

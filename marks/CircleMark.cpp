@@ -1,0 +1,145 @@
+#include "CircleMark.h"
+
+#include "ItemType.h"
+#include "MarkLine.h"
+
+#include <QGraphicsSceneMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+// A circle this large through points of a picture is a straight line for
+// every practical purpose, and would not fit the painter's integers.
+constexpr double maxRadius = 1e8;
+
+} // namespace
+
+CircleMark::CircleMark(InteractiveScene* scene)
+    : Mark(scene)
+{
+    setToolTip(QStringLiteral("Circle Mark"));
+    itemType = ItemType::Circle;
+    color = Qt::yellow;
+    penWidth = 1;
+}
+
+std::unique_ptr<CircleMark> CircleMark::fromLine(const MarkLine& line, InteractiveScene* scene)
+{
+    if (line.fieldCount() < 10)
+        return nullptr;
+    auto mark = std::make_unique<CircleMark>(scene);
+    mark->readHeader(line);
+    mark->setZValue(5);
+    mark->points[0] = line.point(5);
+    mark->points[1] = line.point(7);
+    mark->points[2] = line.point(9);
+    mark->creationState = 3;
+    return mark;
+}
+
+CircleMark::Circle CircleMark::circleThrough(QPointF p0, QPointF p1, QPointF p2)
+{
+    // The circumcentre in its general form: unlike the crossing of two
+    // bisector slopes it also holds when a chord is horizontal.
+    const double ax = p0.x(), ay = p0.y();
+    const double bx = p1.x(), by = p1.y();
+    const double cx = p2.x(), cy = p2.y();
+    const double d = 2 * (ax * (by - cy) + bx * (cy - ay) + cx * (ay - by));
+    if (d == 0.0)
+        return {false, {}, 0.0};
+    const double a2 = ax * ax + ay * ay;
+    const double b2 = bx * bx + by * by;
+    const double c2 = cx * cx + cy * cy;
+    const QPointF centre((a2 * (by - cy) + b2 * (cy - ay) + c2 * (ay - by)) / d,
+                         (a2 * (cx - bx) + b2 * (ax - cx) + c2 * (bx - ax)) / d);
+    const double radius = std::hypot(centre.x() - ax, centre.y() - ay);
+    if (!std::isfinite(centre.x()) || !std::isfinite(centre.y()) || !(radius <= maxRadius))
+        return {false, {}, 0.0};
+    return {true, centre, radius};
+}
+
+CircleMark::Circle CircleMark::circle() const
+{
+    return circleThrough(points[0], points[1], points[2]);
+}
+
+QRectF CircleMark::boundingRect() const
+{
+    return QRectF(0, 0, sceneWidth(), sceneHeight());
+}
+
+void CircleMark::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    penWidth = penWidthForZoom(zoom());
+    applyPen(painter, penWidth);
+    const Circle c = circle();
+    const double cx = c.centre.x();
+    const double cy = c.centre.y();
+    if (c.defined)
+        painter->drawEllipse(truncated(cx - c.radius), truncated(cy - c.radius),
+                             truncated(2 * c.radius), truncated(2 * c.radius));
+    if (creationState != 3) {
+        painter->drawEllipse(truncated(points[0].x()), truncated(points[0].y()), 1, 1);
+        painter->drawEllipse(truncated(points[1].x()), truncated(points[1].y()), 1, 1);
+    }
+    if (showLabel && c.defined) {
+        painter->drawLine(truncated(cx), truncated(cy), truncated(cx + c.radius), truncated(cy));
+        drawLabels(painter, labels());
+    }
+}
+
+QVector<MarkLabel> CircleMark::labels() const
+{
+    const Circle c = circle();
+    if (!c.defined)
+        return {};
+    const double s = unitScale();
+    const double z = zoom();
+    const double x = c.centre.x() * z;
+    const double y = c.centre.y() * z;
+    const QString unit = lengthUnit();
+    return {label(QStringLiteral(" O(%1,%2)[%3]")
+                      .arg(labelNumber(c.centre.x() * s), labelNumber(c.centre.y() * s), unit),
+                  QPointF(x, y - 16), QPointF(x + 150, y - 32)),
+            label(QStringLiteral(" R:%1[%2]").arg(labelNumber(c.radius * s), unit),
+                  QPointF(x + 10, y), QPointF(x + 120, y + 20))};
+}
+
+bool CircleMark::placePoint(QGraphicsSceneMouseEvent* event)
+{
+    const QPointF at = event->scenePos();
+    switch (creationState) {
+    case 0:
+        creationState = 1;
+        points[0] = points[1] = points[2] = at;
+        return false;
+    case 1:
+        creationState = 2;
+        points[1] = points[2] = at;
+        return false;
+    case 2:
+        creationState = 3;
+        points[2] = at;
+        return true;
+    default:
+        return true;
+    }
+}
+
+void CircleMark::nudge(double dx, double dy)
+{
+    prepareGeometryChange();
+    for (QPointF& each : points)
+        each += QPointF(dx, dy);
+    requestSceneRepaint();
+}
+
+QString CircleMark::toLine() const
+{
+    QStringList fields = headerFields() << QStringLiteral("|");
+    for (const QPointF& each : points)
+        fields << MarkLine::formatNumber(each.x()) << MarkLine::formatNumber(each.y());
+    return MarkLine::compose(QStringLiteral("Circle"), fields);
+}

@@ -1,0 +1,19 @@
+// An ellipse inscribed in the rectangle of two corners, labelled with its size.
+#pragma once
+
+#include "BoxMark.h"
+
+#include <memory>
+
+class EllipseMark : public BoxMark
+{
+public:
+    explicit EllipseMark(InteractiveScene* scene);
+
+    static std::unique_ptr<EllipseMark> fromLine(const MarkLine& line, InteractiveScene* scene);
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+    QString toLine() const override;
+
+    QVector<MarkLabel> labels() const;
+};

@@ -1,0 +1,22 @@
+// A line across the whole scene at one height, labelled with that height.
+#pragma once
+
+#include "PointMark.h"
+
+#include <memory>
+
+class HLineMark : public PointMark
+{
+public:
+    explicit HLineMark(InteractiveScene* scene);
+
+    static std::unique_ptr<HLineMark> fromLine(const MarkLine& line, InteractiveScene* scene);
+
+    QRectF boundingRect() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+    void nudge(double dx, double dy) override;
+    QString toLine() const override;
+
+    QVector<MarkLabel> labels() const;
+};

@@ -1,0 +1,22 @@
+// A line down the whole scene at one abscissa, labelled with that abscissa.
+#pragma once
+
+#include "PointMark.h"
+
+#include <memory>
+
+class VLineMark : public PointMark
+{
+public:
+    explicit VLineMark(InteractiveScene* scene);
+
+    static std::unique_ptr<VLineMark> fromLine(const MarkLine& line, InteractiveScene* scene);
+
+    QRectF boundingRect() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+    void nudge(double dx, double dy) override;
+    QString toLine() const override;
+
+    QVector<MarkLabel> labels() const;
+};

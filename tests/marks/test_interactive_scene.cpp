@@ -1,0 +1,689 @@
+// The scene: creation modes, grabbing, dragging and nudging corners, the
+// Delete key, barcode typing, clearing, and the mark file as a whole.
+#include "CoordinatesMark.h"
+#include "InteractiveScene.h"
+#include "MarkFile.h"
+#include "MarkLine.h"
+#include "Prompt.h"
+#include "TextMark.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QGraphicsRectItem>
+#include <QGraphicsSceneMouseEvent>
+#include <QKeyEvent>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <QtTest>
+
+namespace {
+
+const QString everyKind = QStringLiteral(
+    "Arc #ff0000 1 1 | 100 100 0 100 100 0\r\n"
+    "Circle #ffff00 1 1 | 0 10 10 0 20 10\r\n"
+    "Coordinates #0000ff 1 1 | 512.25 300\r\n"
+    "Ellipse #ff0000 1 0 30 | 10 20 110 70\r\n"
+    "Text #ff0000 1 1 | 0 0 0 0 | 0 f 0 t 1 0 0 0\r\n"
+    "HLine #00ff00 1 1 | 0 300\r\n"
+    "Line #ff0000 3 1 | 100 100 400 500\r\n"
+    "garbage that is no mark\r\n"
+    "\r\n"
+    "Polygon #00ff00 3 1 3 | 0 0 10 0 0 10 \r\n"
+    "Rectangle #0000ff 1 1 0 | 10 20 110 70\r\n"
+    "Coordinates #0000ff 1 1 | 900 800\r\n"
+    "VLine #00ff00 1 0 | 250 0\r\n");
+
+void writeFile(const QString& name, const QByteArray& bytes)
+{
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString& name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+class TestInteractiveScene : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void cornerFollowsMouseAndIsPlaced();
+    void placedCornerIsNotDraggedAway();
+    void rightPressDeletesPendingCorner();
+    void pressGrabsNearestCorners();
+    void farPressKeepsTheGrab();
+    void keysNudgeGrabbedCorner_data();
+    void keysNudgeGrabbedCorner();
+    void barcodeOverlayPlacedAndTyped();
+    void backspaceAndInvisibleKeys();
+    void keysIgnoredInCreationMode();
+    void keyBothNudgesAndTypes();
+    void deleteKey();
+    void deleteKeyDisabled();
+    void clearMarksDeletesOverlays();
+    void clearMarksWhileCornerPending();
+    void removeCoordinatesMark();
+    void dateTimeOverlayTakesSceneFormat();
+    void restoreOverlays();
+    void saveWritesCornerLine();
+    void saveEmptyListTruncates();
+    void saveWithoutItemsLeavesFile();
+    void saveFailureKeepsOldFile();
+    void loadEveryKind();
+    void loadReportsCornersBeforeAdding();
+    void loadWithoutItemsDoesNothing();
+    void loadWhileCornerPending();
+    void sampleFileHoldsEveryKind();
+    void sceneSizeStaysPut();
+
+private:
+    void press(QPointF at, Qt::MouseButton button = Qt::LeftButton);
+    void move(QPointF at, Qt::MouseButtons buttons);
+    void release(QPointF at);
+    void key(int key, const QString& text = QString());
+    void loadLines(const QString& lines);
+    CoordinatesMark* corner(int index) const;
+
+    std::unique_ptr<QTemporaryDir> folder;
+    std::unique_ptr<InteractiveScene> scene;
+    QList<Prompt::Request> prompts;
+    QPointF lastPress;
+    QPointF lastPos;
+};
+
+void TestInteractiveScene::init()
+{
+    folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder->isValid());
+    QVERIFY(QDir::setCurrent(folder->path()));
+    prompts.clear();
+    Prompt::setAnswerer({[this](const Prompt::Request& request) {
+                             prompts << request;
+                             return QMessageBox::Ok;
+                         },
+                         {}});
+    scene = std::make_unique<InteractiveScene>(nullptr, 1);
+    scene->addRect(0, 0, 1000, 1000); // stands for the camera pictures
+}
+
+void TestInteractiveScene::cleanup()
+{
+    scene.reset();
+    Prompt::clearAnswerer();
+    QDir::setCurrent(QDir::tempPath());
+    folder.reset();
+}
+
+void TestInteractiveScene::press(QPointF at, Qt::MouseButton button)
+{
+    QGraphicsSceneMouseEvent event(QEvent::GraphicsSceneMousePress);
+    event.setButton(button);
+    event.setButtons(button);
+    event.setScenePos(at);
+    event.setLastScenePos(at);
+    event.setButtonDownScenePos(button, at);
+    QCoreApplication::sendEvent(scene.get(), &event);
+    lastPress = lastPos = at;
+}
+
+void TestInteractiveScene::move(QPointF at, Qt::MouseButtons buttons)
+{
+    QGraphicsSceneMouseEvent event(QEvent::GraphicsSceneMouseMove);
+    event.setButtons(buttons);
+    event.setScenePos(at);
+    event.setLastScenePos(lastPos);
+    event.setButtonDownScenePos(Qt::LeftButton, lastPress);
+    QCoreApplication::sendEvent(scene.get(), &event);
+    lastPos = at;
+}
+
+void TestInteractiveScene::release(QPointF at)
+{
+    QGraphicsSceneMouseEvent event(QEvent::GraphicsSceneMouseRelease);
+    event.setButton(Qt::LeftButton);
+    event.setScenePos(at);
+    event.setLastScenePos(lastPos);
+    event.setButtonDownScenePos(Qt::LeftButton, lastPress);
+    QCoreApplication::sendEvent(scene.get(), &event);
+}
+
+void TestInteractiveScene::key(int key, const QString& text)
+{
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(scene.get(), &event);
+}
+
+void TestInteractiveScene::loadLines(const QString& lines)
+{
+    QByteArray bytes = lines.toLatin1();
+    QBuffer buffer(&bytes);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    scene->addMarksFrom(buffer);
+}
+
+CoordinatesMark* TestInteractiveScene::corner(int index) const
+{
+    return dynamic_cast<CoordinatesMark*>(scene->marks().value(index));
+}
+
+void TestInteractiveScene::cornerFollowsMouseAndIsPlaced()
+{
+    QSignalSpy finished(scene.get(), &InteractiveScene::finished);
+    scene->setItemType(7);
+    CoordinatesMark* pending = scene->pendingMark();
+    QVERIFY(pending);
+    QCOMPARE(pending->zValue(), 1000.0);
+    QVERIFY(scene->marks().isEmpty());
+    scene->setItemType(7);
+    QCOMPARE(scene->pendingMark(), pending);
+
+    move(QPointF(300, 200), Qt::NoButton);
+    QCOMPARE(pending->point(), QPointF(300, 200));
+    press(QPointF(320.5, 210));
+
+    QCOMPARE(finished.count(), 1);
+    const QList<QVariant> arguments = finished.first();
+    QCOMPARE(arguments.at(0).toDouble(), 320.5);
+    QCOMPARE(arguments.at(1).toDouble(), 210.0);
+    QCOMPARE(arguments.at(2).toInt(), 7);
+    QCOMPARE(arguments.at(3).value<Mark*>(), static_cast<Mark*>(pending));
+    QCOMPARE(scene->marks(), QList<Mark*>{pending});
+    QCOMPARE(scene->itemType(), 0);
+    QVERIFY(!scene->pendingMark());
+    QVERIFY(pending->flags() & QGraphicsItem::ItemIsMovable);
+    QVERIFY(pending->flags() & QGraphicsItem::ItemIsSelectable);
+}
+
+void TestInteractiveScene::placedCornerIsNotDraggedAway()
+{
+    // A shaky click after placing must not shift the drawn cross away from the recorded point.
+    scene->setItemType(7);
+    CoordinatesMark* placed = scene->pendingMark();
+    press(QPointF(400, 400));
+    move(QPointF(403, 402), Qt::LeftButton);
+    release(QPointF(403, 402));
+    QCOMPARE(placed->pos(), QPointF(0, 0));
+    QCOMPARE(placed->point(), QPointF(400, 400));
+}
+
+void TestInteractiveScene::rightPressDeletesPendingCorner()
+{
+    QSignalSpy deleted(scene.get(), &InteractiveScene::markDeleted);
+    QSignalSpy finished(scene.get(), &InteractiveScene::finished);
+    scene->setItemType(7);
+    Mark* pending = scene->pendingMark();
+    press(QPointF(10, 10), Qt::RightButton);
+
+    QVERIFY(!scene->pendingMark());
+    QCOMPARE(deleted.count(), 1);
+    QCOMPARE(deleted.first().at(0).value<Mark*>(), pending);
+    QCOMPARE(scene->itemType(), 7);
+    QCOMPARE(scene->items().size(), 1);
+
+    press(QPointF(20, 20));
+    QCOMPARE(finished.count(), 0);
+    QVERIFY(scene->marks().isEmpty());
+}
+
+void TestInteractiveScene::pressGrabsNearestCorners()
+{
+    loadLines("Coordinates #0000ff 1 1 | 100 100\n"
+              "Coordinates #0000ff 1 1 | 150 100\n"
+              "Coordinates #0000ff 1 1 | 800 800\n"
+              "HLine #00ff00 1 1 | 0 110\n");
+    QCOMPARE(scene->marks().size(), 4);
+    press(QPointF(120, 100));
+
+    QVERIFY(corner(0)->isSelected());
+    QVERIFY(corner(1)->isSelected());
+    QVERIFY(!corner(2)->isSelected());
+    QVERIFY(!scene->marks().at(3)->isSelected());
+    QCOMPARE(scene->grabbedMark(), static_cast<Mark*>(corner(1)));
+    QCOMPARE(corner(2)->flags(), QGraphicsItem::GraphicsItemFlags());
+
+    // 100 pixels away is no longer near.
+    press(QPointF(250, 100));
+    QVERIFY(!corner(1)->isSelected());
+    QCOMPARE(scene->grabbedMark(), static_cast<Mark*>(corner(1)));
+}
+
+void TestInteractiveScene::farPressKeepsTheGrab()
+{
+    loadLines("Coordinates #0000ff 1 1 | 100 100\nCoordinates #0000ff 1 1 | 700 700\n");
+    press(QPointF(110, 110));
+    QCOMPARE(scene->grabbedMark(), static_cast<Mark*>(corner(0)));
+
+    press(QPointF(400, 400));
+    QVERIFY(!corner(0)->isSelected());
+    QCOMPARE(scene->grabbedMark(), static_cast<Mark*>(corner(0)));
+    move(QPointF(50, 60), Qt::LeftButton);
+    QCOMPARE(corner(0)->point(), QPointF(50, 60));
+    move(QPointF(90, 90), Qt::NoButton);
+    QCOMPARE(corner(0)->point(), QPointF(50, 60));
+    QCOMPARE(corner(1)->point(), QPointF(700, 700));
+
+    press(QPointF(0, 0), Qt::RightButton);
+    QVERIFY(!scene->grabbedMark());
+}
+
+void TestInteractiveScene::keysNudgeGrabbedCorner_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QPointF>("moved");
+    QTest::newRow("left") << int(Qt::Key_Left) << QPointF(-1, 0);
+    QTest::newRow("A") << int(Qt::Key_A) << QPointF(-1, 0);
+    QTest::newRow("right") << int(Qt::Key_Right) << QPointF(1, 0);
+    QTest::newRow("D") << int(Qt::Key_D) << QPointF(1, 0);
+    QTest::newRow("up") << int(Qt::Key_Up) << QPointF(0, -1);
+    QTest::newRow("W") << int(Qt::Key_W) << QPointF(0, -1);
+    QTest::newRow("down") << int(Qt::Key_Down) << QPointF(0, 1);
+    QTest::newRow("S") << int(Qt::Key_S) << QPointF(0, 1);
+    QTest::newRow("other key") << int(Qt::Key_X) << QPointF(0, 0);
+}
+
+void TestInteractiveScene::keysNudgeGrabbedCorner()
+{
+    QFETCH(int, key);
+    QFETCH(QPointF, moved);
+    loadLines("Coordinates #0000ff 1 1 | 100 100\n");
+    press(QPointF(100, 100));
+    this->key(key);
+    QCOMPARE(corner(0)->point(), QPointF(100, 100) + moved);
+}
+
+void TestInteractiveScene::barcodeOverlayPlacedAndTyped()
+{
+    QSignalSpy finished(scene.get(), &InteractiveScene::finished);
+    QSignalSpy scanned(scene.get(), &InteractiveScene::scanned);
+    scene->setItemType(10);
+    TextMark* overlay = scene->barcodeMark();
+    QVERIFY(overlay);
+    QVERIFY(!scene->marks().contains(overlay));
+    QVERIFY(overlay->showBarcode);
+    press(QPointF(50, 500));
+
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.first().at(0).toDouble(), 50.0);
+    QCOMPARE(finished.first().at(1).toDouble(), 500.0);
+    QCOMPARE(finished.first().at(2).toInt(), 10);
+    QCOMPARE(finished.first().at(3).value<Mark*>(), static_cast<Mark*>(overlay));
+    QCOMPARE(scene->itemType(), 0);
+    QCOMPARE(overlay->zValue(), 1000.0);
+
+    key(Qt::Key_1, "1");
+    key(Qt::Key_2, "2");
+    key(Qt::Key_3, "3");
+    QCOMPARE(overlay->barcode, QStringLiteral("123"));
+    QCOMPARE(scanned.count(), 0);
+    key(Qt::Key_Return);
+    QCOMPARE(scanned.count(), 1);
+    QCOMPARE(scanned.first().at(0).toString(), QStringLiteral("123"));
+    QCOMPARE(overlay->barcode, QStringLiteral("123"));
+    QCOMPARE(scene->barcodeBuffer(), QString());
+
+    key(Qt::Key_4, "4");
+    key(Qt::Key_Enter);
+    QCOMPARE(scanned.last().at(0).toString(), QStringLiteral("4"));
+
+    // Arming again starts a fresh barcode on the same overlay.
+    key(Qt::Key_5, "5");
+    scene->setItemType(10);
+    QCOMPARE(scene->barcodeMark(), overlay);
+    QCOMPARE(overlay->barcode, QString());
+    QCOMPARE(scene->barcodeBuffer(), QString());
+}
+
+void TestInteractiveScene::backspaceAndInvisibleKeys()
+{
+    scene->setItemType(10);
+    press(QPointF(50, 500));
+    TextMark* overlay = scene->barcodeMark();
+
+    key(Qt::Key_Backspace);
+    QCOMPARE(scene->barcodeBuffer(), QString());
+    QCOMPARE(overlay->barcode, QString());
+    key(Qt::Key_4, "4");
+    key(Qt::Key_Escape, "\x1b");
+    key(Qt::Key_Tab, "\t");
+    key(Qt::Key_Shift);
+    key(Qt::Key_5, "5");
+    QCOMPARE(scene->barcodeBuffer(), QStringLiteral("45"));
+    key(Qt::Key_Backspace);
+    QCOMPARE(scene->barcodeBuffer(), QStringLiteral("4"));
+    QCOMPARE(overlay->barcode, QStringLiteral("4"));
+}
+
+void TestInteractiveScene::keysIgnoredInCreationMode()
+{
+    loadLines("Coordinates #0000ff 1 1 | 100 100\n");
+    scene->setItemType(10);
+    press(QPointF(50, 500));
+    press(QPointF(100, 100));
+    QVERIFY(scene->grabbedMark());
+    key(Qt::Key_1, "1");
+
+    scene->setItemType(7);
+    key(Qt::Key_W, "w");
+    key(Qt::Key_Return);
+    QCOMPARE(corner(0)->point(), QPointF(100, 100));
+    QCOMPARE(scene->barcodeBuffer(), QStringLiteral("1"));
+
+    // Apart from Delete.
+    key(Qt::Key_Delete);
+    QVERIFY(scene->marks().isEmpty());
+    QVERIFY(!scene->grabbedMark());
+}
+
+void TestInteractiveScene::keyBothNudgesAndTypes()
+{
+    loadLines("Coordinates #0000ff 1 1 | 100 100\n");
+    scene->setItemType(10);
+    press(QPointF(50, 500));
+    press(QPointF(100, 100));
+    key(Qt::Key_W, "w");
+    QCOMPARE(corner(0)->point(), QPointF(100, 99));
+    QCOMPARE(scene->barcodeBuffer(), QStringLiteral("w"));
+}
+
+void TestInteractiveScene::deleteKey()
+{
+    QSignalSpy deleted(scene.get(), &InteractiveScene::markDeleted);
+    loadLines("Coordinates #0000ff 1 1 | 100 100\n"
+              "Coordinates #0000ff 1 1 | 150 100\n"
+              "Coordinates #0000ff 1 1 | 800 800\n");
+    key(Qt::Key_Delete);
+    QCOMPARE(scene->marks().size(), 3);
+
+    press(QPointF(120, 100));
+    Mark* first = scene->marks().at(0);
+    Mark* second = scene->marks().at(1);
+    key(Qt::Key_Delete);
+    QCOMPARE(scene->marks().size(), 2);
+    QVERIFY(!scene->marks().contains(first));
+    QCOMPARE(deleted.count(), 1);
+    QCOMPARE(deleted.first().at(0).value<Mark*>(), first);
+    QCOMPARE(scene->grabbedMark(), second);
+
+    key(Qt::Key_Delete);
+    QCOMPARE(scene->marks().size(), 1);
+    QVERIFY(!scene->grabbedMark());
+    key(Qt::Key_Up);
+    QCOMPARE(corner(0)->point(), QPointF(800, 800));
+}
+
+void TestInteractiveScene::deleteKeyDisabled()
+{
+    scene = std::make_unique<InteractiveScene>(nullptr, 2);
+    scene->addRect(0, 0, 1000, 1000);
+    loadLines("Coordinates #0000ff 1 1 | 100 100\n");
+    press(QPointF(100, 100));
+    key(Qt::Key_Delete);
+    QCOMPARE(scene->marks().size(), 1);
+}
+
+void TestInteractiveScene::clearMarksDeletesOverlays()
+{
+    QSignalSpy deleted(scene.get(), &InteractiveScene::markDeleted);
+    loadLines("Coordinates #0000ff 1 1 | 100 100\nHLine #00ff00 1 1 | 0 300\n");
+    press(QPointF(100, 100));
+    scene->setItemType(10);
+    scene->setItemType(11);
+    QVERIFY(scene->barcodeMark());
+    QVERIFY(scene->dateTimeMark());
+
+    scene->clearMarks();
+    QVERIFY(scene->marks().isEmpty());
+    QVERIFY(!scene->grabbedMark());
+    QVERIFY(!scene->barcodeMark());
+    QVERIFY(!scene->dateTimeMark());
+    QCOMPARE(deleted.count(), 4);
+    QCOMPARE(scene->items().size(), 1);
+    QVERIFY(prompts.isEmpty());
+}
+
+void TestInteractiveScene::clearMarksWhileCornerPending()
+{
+    QWidget window;
+    scene = std::make_unique<InteractiveScene>(&window, 1);
+    scene->addRect(0, 0, 1000, 1000);
+    loadLines("Coordinates #0000ff 1 1 | 100 100\n");
+    scene->setItemType(10);
+    scene->setItemType(7);
+
+    scene->clearMarks();
+    QCOMPARE(prompts.size(), 1);
+    QCOMPARE(prompts.first().kind, Prompt::Kind::Warning);
+    QCOMPARE(prompts.first().parent, &window);
+    QCOMPARE(prompts.first().title, QStringLiteral("Warning"));
+    QCOMPARE(prompts.first().text, QStringLiteral("Please finish the current action first."));
+    QCOMPARE(prompts.first().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(scene->marks().size(), 1);
+    QVERIFY(scene->barcodeMark());
+    QVERIFY(scene->pendingMark());
+    scene.reset();
+}
+
+void TestInteractiveScene::removeCoordinatesMark()
+{
+    QSignalSpy deleted(scene.get(), &InteractiveScene::markDeleted);
+    loadLines("Coordinates #0000ff 1 1 | 100 100\nCoordinates #0000ff 1 1 | 500 500\n");
+    CoordinatesMark* first = corner(0);
+    CoordinatesMark* second = corner(1);
+    press(QPointF(500, 500));
+
+    CoordinatesMark stranger(scene.get());
+    scene->removeCoordinatesMark(&stranger);
+    scene->removeCoordinatesMark(nullptr);
+    QCOMPARE(scene->marks().size(), 2);
+
+    scene->removeCoordinatesMark(first);
+    QCOMPARE(scene->marks(), QList<Mark*>{second});
+    QCOMPARE(scene->grabbedMark(), static_cast<Mark*>(second));
+    scene->removeCoordinatesMark(second);
+    QVERIFY(scene->marks().isEmpty());
+    QVERIFY(!scene->grabbedMark());
+    QCOMPARE(deleted.count(), 2);
+}
+
+void TestInteractiveScene::dateTimeOverlayTakesSceneFormat()
+{
+    scene->setDateTimeFormat("HH:mm");
+    scene->setItemType(11);
+    TextMark* overlay = scene->dateTimeMark();
+    QVERIFY(overlay);
+    QCOMPARE(overlay->itemType, 11);
+    QCOMPARE(overlay->dateTimeFormat, QStringLiteral("HH:mm"));
+    QVERIFY(overlay->showDateTime);
+    QVERIFY(overlay->flags() & QGraphicsItem::ItemIsMovable);
+
+    QSignalSpy finished(scene.get(), &InteractiveScene::finished);
+    press(QPointF(30, 40));
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.first().at(2).toInt(), 11);
+}
+
+void TestInteractiveScene::restoreOverlays()
+{
+    const QString barcodeLine = "Text #ff0000 1 1 | 100 900 0 0 | 0 f 0 t 1 0 0 0";
+    scene->restoreBarcodeMark(QString());
+    QVERIFY(!scene->barcodeMark());
+    scene->restoreBarcodeMark("Text too short");
+    QVERIFY(!scene->barcodeMark());
+    scene->restoreBarcodeMark(barcodeLine);
+    TextMark* barcode = scene->barcodeMark();
+    QVERIFY(barcode);
+    QCOMPARE(barcode->anchor(), QPointF(100, 900));
+    QVERIFY(barcode->showBarcode);
+    QCOMPARE(barcode->barcode, QStringLiteral("########"));
+    QVERIFY(barcode->flags() & QGraphicsItem::ItemIsSelectable);
+    QCOMPARE(barcode->scene(), scene.get());
+    scene->restoreBarcodeMark("Text #ff0000 1 1 | 5 5 0 0 | 0 f 0 t 1 0 0 0");
+    QCOMPARE(scene->barcodeMark(), barcode);
+    QCOMPARE(barcode->anchor(), QPointF(100, 900));
+
+    scene->setDateTimeFormat("yyyy-MM-dd HH:mm:ss");
+    scene->restoreDateTimeMark("Text #ff0000 1 1 | 10 50 0 0 | 1 HH:mm 0  0 0 0 0");
+    TextMark* dateTime = scene->dateTimeMark();
+    QVERIFY(dateTime);
+    QCOMPARE(dateTime->itemType, 11);
+    QCOMPARE(dateTime->dateTimeFormat, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    scene->setDateTimeFormat("HH");
+    scene->restoreDateTimeMark(QString());
+    QCOMPARE(scene->dateTimeMark(), dateTime);
+    QCOMPARE(dateTime->dateTimeFormat, QStringLiteral("HH"));
+}
+
+void TestInteractiveScene::saveWritesCornerLine()
+{
+    scene->setItemType(7);
+    press(QPointF(512.25, 300));
+    QVERIFY(scene->saveMarks(0));
+    QCOMPARE(readFile("mark0.txt"), QByteArray("Coordinates #0000ff 1 1 | 512.25 300\r\n"));
+    QVERIFY(scene->saveMarks(3));
+    QVERIFY(QFile::exists("mark3.txt"));
+}
+
+void TestInteractiveScene::saveEmptyListTruncates()
+{
+    writeFile("mark0.txt", "Coordinates #0000ff 1 1 | 1 2\r\n");
+    scene->setItemType(10); // overlays never reach the file
+    QVERIFY(scene->saveMarks(0));
+    QCOMPARE(readFile("mark0.txt"), QByteArray());
+}
+
+void TestInteractiveScene::saveWithoutItemsLeavesFile()
+{
+    writeFile("mark0.txt", "kept");
+    InteractiveScene empty(nullptr, 1);
+    QVERIFY(!empty.saveMarks(0));
+    QCOMPARE(readFile("mark0.txt"), QByteArray("kept"));
+}
+
+void TestInteractiveScene::saveFailureKeepsOldFile()
+{
+    QVERIFY(QDir().mkdir("mark0.txt"));
+    loadLines("Coordinates #0000ff 1 1 | 100 100\n");
+    QVERIFY(!scene->saveMarks(0));
+    QVERIFY(QFileInfo("mark0.txt").isDir());
+}
+
+void TestInteractiveScene::loadEveryKind()
+{
+    writeFile(MarkFile::path(0), everyKind.toLatin1());
+    loadLines("HLine #00ff00 1 1 | 0 1\n");
+    scene->setItemType(10);
+    scene->loadMarks(0);
+
+    QVERIFY(!scene->barcodeMark());
+    QStringList lines;
+    for (const Mark* mark : scene->marks()) {
+        lines << mark->toLine();
+        QCOMPARE(mark->scene(), scene.get());
+    }
+    const QStringList expected = {
+        "Arc #ff0000 1 1 | 100 100 0 100 100 0",       "Circle #ffff00 1 1 | 0 10 10 0 20 10",
+        "Coordinates #0000ff 1 1 | 512.25 300",        "Ellipse #ff0000 1 0 30 | 10 20 110 70",
+        "HLine #00ff00 1 1 | 0 300",                   "Line #ff0000 3 1 | 100 100 400 500",
+        "Polygon #00ff00 3 1 3 | 0 0 10 0 0 10 ",      "Rectangle #0000ff 1 1 0 | 10 20 110 70",
+        "Coordinates #0000ff 1 1 | 900 800",           "VLine #00ff00 1 0 | 250 0",
+    };
+    QCOMPARE(lines, expected);
+
+    // Written back, the file holds the marks it was read from.
+    QVERIFY(scene->saveMarks(0));
+    QCOMPARE(QString::fromLatin1(readFile("mark0.txt")), expected.join("\r\n") + "\r\n");
+}
+
+void TestInteractiveScene::loadReportsCornersBeforeAdding()
+{
+    writeFile("mark0.txt", everyKind.toLatin1());
+    QList<QPointF> reported;
+    connect(scene.get(), &InteractiveScene::finished, this, [&](double x, double y, int type, Mark* mark) {
+        QCOMPARE(type, 7);
+        QVERIFY(dynamic_cast<CoordinatesMark*>(mark));
+        QVERIFY(!scene->marks().contains(mark));
+        reported << QPointF(x, y);
+    });
+    scene->loadMarks(0);
+    QCOMPARE(reported, (QList<QPointF>{QPointF(512.25, 300), QPointF(900, 800)}));
+}
+
+void TestInteractiveScene::loadWithoutItemsDoesNothing()
+{
+    writeFile("mark0.txt", everyKind.toLatin1());
+    InteractiveScene empty(nullptr, 1);
+    empty.loadMarks(0);
+    QVERIFY(empty.marks().isEmpty());
+    QVERIFY(empty.items().isEmpty());
+
+    QFile::remove("mark0.txt");
+    loadLines("HLine #00ff00 1 1 | 0 1\n");
+    scene->loadMarks(0);
+    QVERIFY(scene->marks().isEmpty());
+}
+
+void TestInteractiveScene::loadWhileCornerPending()
+{
+    writeFile("mark0.txt", "HLine #00ff00 1 1 | 0 300\r\n");
+    loadLines("VLine #00ff00 1 1 | 5 0\n");
+    scene->setItemType(7);
+    scene->loadMarks(0);
+    QCOMPARE(prompts.size(), 1);
+    QCOMPARE(scene->marks().size(), 2);
+    QVERIFY(scene->pendingMark());
+}
+
+void TestInteractiveScene::sampleFileHoldsEveryKind()
+{
+    QFile sample(VISTREL_SAMPLE_MARKS);
+    QVERIFY(sample.open(QIODevice::ReadOnly | QIODevice::Text));
+    QSignalSpy finished(scene.get(), &InteractiveScene::finished);
+    scene->addMarksFrom(sample);
+
+    QCOMPARE(finished.count(), 16);
+    int corners[4] = {};
+    for (const QList<QVariant>& corner : qAsConst(finished)) {
+        const int camera = int(corner.at(0).toDouble() / 2560);
+        QVERIFY(camera >= 0 && camera < 4);
+        ++corners[camera];
+        QVERIFY(corner.at(1).toDouble() > 0 && corner.at(1).toDouble() < 1440);
+    }
+    QCOMPARE(QVector<int>(corners, corners + 4), QVector<int>({4, 4, 4, 4}));
+
+    QSet<QString> kinds;
+    for (const Mark* mark : scene->marks())
+        kinds << MarkLine::parse(mark->toLine()).typeWord();
+    QCOMPARE(kinds, (QSet<QString>{"Arc", "Circle", "Coordinates", "Ellipse", "HLine", "Line", "Polygon",
+                                   "Rectangle", "VLine"}));
+    QCOMPARE(scene->marks().size(), MarkFile::readLines(*(sample.seek(0), &sample)).size());
+}
+
+void TestInteractiveScene::sceneSizeStaysPut()
+{
+    // The marks that span the scene must not make it grow each time it is measured,
+    // also with a picture dragged left of the origin.
+    scene = std::make_unique<InteractiveScene>(nullptr, 1);
+    scene->addRect(-100, 0, 1000, 500, QPen(Qt::NoPen));
+    loadLines("Coordinates #0000ff 1 1 | 100 100\nCircle #ffff00 1 1 | 0 10 10 0 20 10\n");
+    const QRectF before = scene->sceneRect();
+    for (int i = 0; i < 5; ++i) {
+        corner(0)->nudge(1, 0);
+        QCOMPARE(scene->sceneRect(), before);
+    }
+    QCOMPARE(scene->markArea(), QSizeF(900, 500));
+    QCOMPARE(corner(0)->boundingRect(), QRectF(0, 0, 900, 500));
+}
+
+QTEST_MAIN(TestInteractiveScene)
+#include "test_interactive_scene.moc"
