@@ -1,0 +1,72 @@
+#pragma once
+
+#include "CameraCells.h"
+#include "CornerRecord.h"
+#include "SlotCalibration.h"
+
+#include <QCoreApplication>
+
+#include <array>
+
+// Grid cells between the marked corners of each slot: across (x) and down (y).
+struct GridCounts
+{
+    std::array<int, 4> x{};
+    std::array<int, 4> y{};
+};
+
+// One grid cell in rectified pixels, in single precision as the corners are.
+struct CellSize
+{
+    float width = 0;
+    float height = 0;
+};
+
+struct CalibrationOutcome
+{
+    // Empty when the run went through; otherwise what to tell the operator,
+    // and nothing else of the outcome is filled.
+    QString refusal;
+    // The corner lists refreshed from their marks and put into corner order.
+    CornerLists orderedCorners;
+    // Matrix, corners and tables of every slot in use.
+    std::array<SlotCalibration, 4> cameras;
+
+    bool accepted() const { return refusal.isEmpty(); }
+};
+
+// The arithmetic of a calibration run: every camera's marked quadrilateral is
+// mapped onto an upright rectangle at its own top-left corner, as many cells
+// across and down as its counts say, all cells of the size measured on
+// camera 0, so that the rectified pictures share one scale and can be joined.
+class CalibrationRun
+{
+    Q_DECLARE_TR_FUNCTIONS(CalibrationRun)
+
+public:
+    // The whole run for the cameras below `cameraCount`; `corners` is left
+    // alone, so a refusal changes nothing.
+    static CalibrationOutcome compute(const CornerLists& corners, const GridCounts& counts, int cameraCount,
+                                      const CameraCells& cells);
+
+    // Empty when every camera in use has counts of at least 1; otherwise a
+    // message naming the first camera and count that is not.
+    static QString countProblem(const GridCounts& counts, int cameraCount);
+
+    // Why the corners of camera `slot` cannot be calibrated: they lie on a
+    // line or on top of each other.
+    static QString noAreaMessage(int slot);
+
+    // The size of one grid cell from camera 0's ordered corners: the top
+    // edge's width over the X count, the height from top-left to bottom-right
+    // over the Y count, each computed in double and rounded to single precision.
+    static CellSize cellSize(const QList<CornerRecord>& orderedCorners, int xCount, int yCount);
+
+    // The rectangle (top-left, top-right, bottom-left, bottom-right) that a
+    // camera's corners are moved onto, computed in single precision.
+    static std::array<cv::Point2f, 4> destinationCorners(const cv::Point2f& topLeft, int xCount, int yCount,
+                                                         const CellSize& cell);
+
+    // The counts of the cameras in use as stored in the settings: "5,3,5".
+    static QString joinCounts(const std::array<int, 4>& counts, int cameraCount);
+};

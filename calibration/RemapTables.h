@@ -1,0 +1,34 @@
+#pragma once
+
+#include <opencv2/core.hpp>
+
+#include <vector>
+
+// The remap tables of a rectifying perspective matrix: for every pixel (x, y)
+// of the rectified picture, map1 holds the x and map2 the y of the camera-frame
+// point it comes from (both CV_32FC1, `size.height` rows by `size.width`
+// columns). They are built backwards, through the inverse matrix, so that a
+// remap fills each rectified pixel with one lookup.
+//
+// False, leaving the tables alone, when `matrix` is not a finite 3 x 3 matrix
+// or cannot be inverted, or `size` is empty.
+bool buildMaps(const cv::Mat& matrix, cv::Size size, cv::Mat& map1, cv::Mat& map2);
+
+// The same tables computed the plain way (inverse, perspectiveTransform over
+// a coordinate grid, split, convertMaps). Much slower; kept as the yardstick
+// that buildMaps is measured and checked against.
+bool buildMapsReference(const cv::Mat& matrix, cv::Size size, cv::Mat& map1, cv::Mat& map2);
+
+// One camera's share of a batch of tables.
+struct MapJob
+{
+    cv::Mat matrix;
+    cv::Size size;
+    cv::Mat map1;
+    cv::Mat map2;
+    bool built = false;
+};
+
+// Builds the tables of all jobs at once, spread over the machine's cores, so
+// that several cameras take about as long as one.
+void buildMapsTogether(std::vector<MapJob>& jobs);

@@ -1,0 +1,311 @@
+#include "CalibrationFile.h"
+#include "CalibrationLoader.h"
+#include "RemapTables.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <QtTest>
+
+#include <functional>
+#include <random>
+#include <limits>
+
+namespace {
+
+SlotCalibration sampleCalibration()
+{
+    SlotCalibration c;
+    const std::array<cv::Point2f, 4> from{{{100, 50}, {600, 60}, {90, 400}, {610, 410}}};
+    const std::array<cv::Point2f, 4> to{{{100, 50}, {600, 50}, {100, 410}, {600, 410}}};
+    c.matrix = cv::getPerspectiveTransform(from.data(), to.data(), cv::DECOMP_LU);
+    for (const cv::Point2f& p : from)
+        c.sourceCorners.append(QPointF(p.x, p.y));
+    for (const cv::Point2f& p : to)
+        c.destinationCorners.append(QPointF(p.x, p.y));
+    return c;
+}
+
+void writeText(const QString& name, const QByteArray& text)
+{
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+// A storage text written by OpenCV itself.
+QByteArray storageText(const std::function<void(cv::FileStorage&)>& fill)
+{
+    cv::FileStorage storage(".xml", cv::FileStorage::WRITE | cv::FileStorage::MEMORY);
+    fill(storage);
+    return QByteArray::fromStdString(storage.releaseAndGetString());
+}
+
+// The given nodes; an empty matrix leaves its node out.
+QByteArray fileWith(const cv::Mat& calibrate, const cv::Mat& source, const cv::Mat& destination)
+{
+    return storageText([&](cv::FileStorage& storage) {
+        if (!calibrate.empty())
+            storage << "calibrate" << calibrate;
+        if (!source.empty())
+            storage << "corner_src" << source;
+        if (!destination.empty())
+            storage << "corner_dst" << destination;
+    });
+}
+
+} // namespace
+
+class TestCalibrationFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void namesTheSlotsFile();
+    void writesThreeNodesOfTheRightTypes();
+    void readsBackWhatWasWritten();
+    void rejectsUnusableFiles_data();
+    void rejectsUnusableFiles();
+    void reportsAFailedWriteAndKeepsTheOldFile();
+    void survivesDamagedFiles();
+
+    void loadsEverySlotInUse();
+    void treatsMissingAndCorruptFilesAsMissing();
+
+private:
+    std::unique_ptr<QTemporaryDir> dir;
+};
+
+void TestCalibrationFile::init()
+{
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir->isValid());
+    QVERIFY(QDir::setCurrent(dir->path()));
+}
+
+void TestCalibrationFile::cleanup()
+{
+    QDir::setCurrent(QDir::tempPath());
+    dir.reset();
+}
+
+void TestCalibrationFile::namesTheSlotsFile()
+{
+    QCOMPARE(CalibrationFile::fileName(0), QString("Cal0.xml"));
+    QCOMPARE(CalibrationFile::fileName(3), QString("Cal3.xml"));
+}
+
+void TestCalibrationFile::writesThreeNodesOfTheRightTypes()
+{
+    QString error;
+    QVERIFY(CalibrationFile::write("Cal1.xml", sampleCalibration(), &error));
+    QVERIFY(error.isEmpty());
+
+    QFile raw("Cal1.xml");
+    QVERIFY(raw.open(QIODevice::ReadOnly));
+    const QByteArray text = raw.readAll();
+    QVERIFY(text.startsWith("<?xml"));
+    const int calibrate = text.indexOf("<calibrate ");
+    const int source = text.indexOf("<corner_src ");
+    const int destination = text.indexOf("<corner_dst ");
+    QVERIFY(calibrate >= 0 && calibrate < source && source < destination);
+
+    cv::FileStorage storage("Cal1.xml", cv::FileStorage::READ);
+    QVERIFY(storage.isOpened());
+    cv::Mat m, s, d;
+    storage["calibrate"] >> m;
+    storage["corner_src"] >> s;
+    storage["corner_dst"] >> d;
+    QCOMPARE(m.type(), CV_64FC1);
+    QCOMPARE(m.size(), cv::Size(3, 3));
+    QCOMPARE(s.type(), CV_32FC1);
+    QCOMPARE(s.size(), cv::Size(2, 4));
+    QCOMPARE(d.type(), CV_32FC1);
+    QCOMPARE(d.size(), cv::Size(2, 4));
+    QCOMPARE(s.at<float>(1, 0), 600.0f);
+    QCOMPARE(s.at<float>(1, 1), 60.0f);
+    QCOMPARE(d.at<float>(3, 0), 600.0f);
+    QCOMPARE(d.at<float>(3, 1), 410.0f);
+    QCOMPARE(cv::norm(m, sampleCalibration().matrix, cv::NORM_INF), 0.0);
+}
+
+void TestCalibrationFile::readsBackWhatWasWritten()
+{
+    const SlotCalibration written = sampleCalibration();
+    QVERIFY(CalibrationFile::write("Cal2.xml", written, nullptr));
+
+    QString error;
+    const std::optional<SlotCalibration> read = CalibrationFile::read("Cal2.xml", &error);
+    QVERIFY2(read, qPrintable(error));
+    QCOMPARE(read->matrix.type(), CV_64FC1);
+    QCOMPARE(cv::norm(read->matrix, written.matrix, cv::NORM_INF), 0.0);
+    QCOMPARE(read->sourceCorners, written.sourceCorners);
+    QCOMPARE(read->destinationCorners, written.destinationCorners);
+    QVERIFY(read->map1.empty());
+}
+
+void TestCalibrationFile::rejectsUnusableFiles_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("reason");
+
+    const cv::Mat matrix = sampleCalibration().matrix;
+    const cv::Mat corners = (cv::Mat_<float>(4, 2) << 100, 50, 600, 60, 90, 400, 610, 410);
+    const QByteArray valid = fileWith(matrix, corners, corners);
+
+    QTest::newRow("empty file") << QByteArray() << "empty";
+    QTest::newRow("not XML") << QByteArray("this is not a calibration\n\x01\x02") << "";
+    QTest::newRow("cut off") << valid.left(valid.size() / 2) << "";
+    QTest::newRow("unclosed tag") << QByteArray("<?xml version=\"1.0\"?>\n<opencv_storage>\n<calibrate") << "";
+    QTest::newRow("no calibrate") << fileWith(cv::Mat(), corners, corners) << "\"calibrate\" missing";
+    QTest::newRow("no corner_src") << fileWith(matrix, cv::Mat(), corners) << "\"corner_src\" missing";
+    QTest::newRow("no corner_dst") << fileWith(matrix, corners, cv::Mat()) << "\"corner_dst\" missing";
+    cv::Mat singleMatrix;
+    matrix.convertTo(singleMatrix, CV_32F);
+    QTest::newRow("matrix in single precision") << fileWith(singleMatrix, corners, corners) << "\"calibrate\" is not";
+    QTest::newRow("matrix 2x3") << fileWith(matrix.rowRange(0, 2), corners, corners) << "\"calibrate\" is not";
+    cv::Mat doubleCorners;
+    corners.convertTo(doubleCorners, CV_64F);
+    QTest::newRow("corners in double precision") << fileWith(matrix, doubleCorners, corners) << "\"corner_src\" is not";
+    QTest::newRow("three corners") << fileWith(matrix, corners, corners.rowRange(0, 3)) << "\"corner_dst\" is not";
+    QTest::newRow("two-channel corners") << fileWith(matrix, corners, corners.reshape(2)) << "\"corner_dst\" is not";
+    QTest::newRow("text instead of matrix") << storageText([&](cv::FileStorage& fs) {
+        fs << "calibrate" << matrix << "corner_src" << "oops" << "corner_dst" << corners;
+    }) << "\"corner_src\" is not";
+    QTest::newRow("list instead of matrix") << storageText([&](cv::FileStorage& fs) {
+        fs << "calibrate" << "[" << 1 << 2 << 3 << "]" << "corner_src" << corners << "corner_dst" << corners;
+    }) << "\"calibrate\" is not";
+    QByteArray wrongCount = valid;
+    wrongCount.replace("<rows>3</rows>", "<rows>30</rows>");
+    QTest::newRow("rows disagree with data") << wrongCount << "\"calibrate\" is not";
+    QByteArray huge = valid;
+    huge.replace("<rows>3</rows>\n  <cols>3</cols>", "<rows>300000</rows>\n  <cols>300000</cols>");
+    QVERIFY(huge != valid);
+    QTest::newRow("header asking for gigabytes") << huge << "\"calibrate\" is not";
+    cv::Mat notFinite = matrix.clone();
+    notFinite.at<double>(0, 2) = std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("NaN in the matrix") << fileWith(notFinite, corners, corners) << "not finite";
+    cv::Mat infiniteCorner = corners.clone();
+    infiniteCorner.at<float>(2, 1) = std::numeric_limits<float>::infinity();
+    QTest::newRow("infinite corner") << fileWith(matrix, corners, infiniteCorner) << "not finite";
+    QTest::newRow("huge file") << QByteArray(2 << 20, ' ') << "too large";
+}
+
+void TestCalibrationFile::rejectsUnusableFiles()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, reason);
+
+    writeText("Cal0.xml", text);
+    QString error;
+    QVERIFY(!CalibrationFile::read("Cal0.xml", &error));
+    QVERIFY2(error.contains("Cal0.xml"), qPrintable(error));
+    QVERIFY2(error.contains(reason), qPrintable(error));
+}
+
+void TestCalibrationFile::reportsAFailedWriteAndKeepsTheOldFile()
+{
+    // A folder where the file should be cannot be replaced by a file.
+    QVERIFY(QDir().mkdir("Cal0.xml"));
+    QString error;
+    QVERIFY(!CalibrationFile::write("Cal0.xml", sampleCalibration(), &error));
+    QVERIFY2(error.contains("Cal0.xml"), qPrintable(error));
+
+    // A failed write into a missing folder leaves nothing half-written behind.
+    QVERIFY(!CalibrationFile::write("missing/Cal1.xml", sampleCalibration(), &error));
+    QVERIFY(error.contains("missing/Cal1.xml"));
+
+    writeText("Cal2.xml", "old");
+    QVERIFY(CalibrationFile::write("Cal2.xml", sampleCalibration(), &error));
+    QVERIFY(CalibrationFile::read("Cal2.xml", &error));
+    QCOMPARE(QDir().entryList(QStringList("Cal2.xml*"), QDir::Files).size(), 1);
+}
+
+void TestCalibrationFile::survivesDamagedFiles()
+{
+    QVERIFY(CalibrationFile::write("Cal0.xml", sampleCalibration(), nullptr));
+    QFile original("Cal0.xml");
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    const QByteArray valid = original.readAll();
+    original.close();
+
+    // Cut off anywhere: never a crash, and never a calibration from half a file.
+    const int closing = valid.lastIndexOf("</opencv_storage>");
+    for (int length = 0; length < valid.size(); ++length) {
+        writeText("Cal0.xml", valid.left(length));
+        QString error;
+        const bool read = bool(CalibrationFile::read("Cal0.xml", &error));
+        QVERIFY2(read == (length > closing + 16), qPrintable(QString::number(length)));
+        QVERIFY(read || error.contains("Cal0.xml"));
+    }
+
+    // Bytes overwritten at random: read or refused, but the program goes on.
+    std::mt19937 random(20261218);
+    const QByteArray garbage("<>/\"= \n\0a1.-e9[]{}%:&;");
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray damaged = valid;
+        const int changes = 1 + int(random() % 4);
+        for (int c = 0; c < changes; ++c)
+            damaged[int(random() % damaged.size())] = garbage[int(random() % garbage.size())];
+        writeText("Cal0.xml", damaged);
+        QString error;
+        const std::optional<SlotCalibration> read = CalibrationFile::read("Cal0.xml", &error);
+        QVERIFY(read || !error.isEmpty());
+    }
+}
+
+void TestCalibrationFile::loadsEverySlotInUse()
+{
+    for (int slot = 0; slot < 4; ++slot)
+        QVERIFY(CalibrationFile::write(CalibrationFile::fileName(slot), sampleCalibration(), nullptr));
+
+    const LoadedCalibrations loaded = CalibrationLoader::load(3, cv::Size(640, 360));
+    QVERIFY(loaded.complete);
+    QVERIFY(loaded.errors.isEmpty());
+    for (int slot = 0; slot < 3; ++slot) {
+        QVERIFY(loaded.loaded[slot]);
+        const SlotCalibration& s = loaded.cameras[slot];
+        QCOMPARE(s.sourceCorners, sampleCalibration().sourceCorners);
+        QCOMPARE(s.destinationCorners, sampleCalibration().destinationCorners);
+        QCOMPARE(s.map1.size(), cv::Size(640, 360));
+        cv::Mat expected1, expected2;
+        QVERIFY(buildMapsReference(s.matrix, cv::Size(640, 360), expected1, expected2));
+        QVERIFY(cv::norm(s.map1, expected1, cv::NORM_INF) <= 1e-3);
+        QVERIFY(cv::norm(s.map2, expected2, cv::NORM_INF) <= 1e-3);
+    }
+    // A slot not in use is not read even though its file is there.
+    QVERIFY(!loaded.loaded[3]);
+    QVERIFY(loaded.cameras[3].matrix.empty());
+}
+
+void TestCalibrationFile::treatsMissingAndCorruptFilesAsMissing()
+{
+    QVERIFY(CalibrationFile::write("Cal0.xml", sampleCalibration(), nullptr));
+    writeText("Cal1.xml", "<?xml version=\"1.0\"?>\n<opencv_storage>\n<calibrate type_id=");
+    // Cal2.xml missing.
+    SlotCalibration singular = sampleCalibration();
+    singular.matrix = cv::Mat::zeros(3, 3, CV_64F);
+    QVERIFY(CalibrationFile::write("Cal3.xml", singular, nullptr));
+
+    const LoadedCalibrations loaded = CalibrationLoader::load(4, cv::Size(320, 200));
+    QVERIFY(!loaded.complete);
+    QCOMPARE(loaded.loaded, (std::array<bool, 4>{true, false, false, false}));
+    QCOMPARE(loaded.errors.size(), 2);
+    QVERIFY(loaded.errors[0].contains("Cal1.xml"));
+    QVERIFY(loaded.errors[1].contains("Cal3.xml"));
+    QVERIFY(loaded.cameras[1].sourceCorners.isEmpty());
+    QVERIFY(loaded.cameras[3].map1.empty());
+    QVERIFY(!loaded.cameras[0].map1.empty());
+
+    // Only a missing file: calibration incomplete, and nothing to report.
+    QVERIFY(QFile::remove("Cal1.xml"));
+    QVERIFY(QFile::remove("Cal3.xml"));
+    const LoadedCalibrations partly = CalibrationLoader::load(2, cv::Size(320, 200));
+    QVERIFY(!partly.complete);
+    QVERIFY(partly.errors.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestCalibrationFile)
+#include "test_calibration_file.moc"
