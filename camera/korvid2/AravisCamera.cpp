@@ -1,0 +1,559 @@
+#include "korvid2/AravisCamera.h"
+
+#include "korvid2.h"
+#include "korvid2/AravisFeatures.h"
+#include "korvid2/AravisPixels.h"
+
+#include <arv.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korvid2 {
+namespace {
+
+constexpr int defaultTimeoutMs = 1000;
+constexpr int streamBufferCount = 4;
+// A lost camera is noticed within this while a query waits.
+constexpr std::chrono::milliseconds lostCheckInterval{50};
+
+class CallError
+{
+public:
+    ~CallError() { g_clear_error(&error); }
+    GError** operator&() { return &error; }
+    bool failed()
+    {
+        const bool set = error != nullptr;
+        g_clear_error(&error);
+        return set;
+    }
+
+private:
+    GError* error = nullptr;
+};
+
+// One entry of the resolution list: the full sensor at a binning factor, or
+// (binning 0) a centred region of interest.
+struct Resolution
+{
+    int width;
+    int height;
+    int binning;
+    int x;
+    int y;
+};
+
+// Keeps a stream alive for the length of one query, even if the camera is
+// closed or reconfigured meanwhile.
+class StreamHold
+{
+public:
+    explicit StreamHold(ArvStream* held) : stream(ARV_STREAM(g_object_ref(held))) {}
+    ~StreamHold() { g_object_unref(stream); }
+    StreamHold(const StreamHold&) = delete;
+    StreamHold& operator=(const StreamHold&) = delete;
+
+    ArvStream* const stream;
+};
+
+const std::vector<uint32_t>& pixelFormatPreference(int format)
+{
+    static const std::vector<uint32_t> colour{pfnc::RGB8, pfnc::BayerRG8, pfnc::BayerBG8, pfnc::BayerGR8, pfnc::BayerGB8, pfnc::Mono8};
+    static const std::vector<uint32_t> grey{pfnc::Mono8, pfnc::BayerRG8, pfnc::BayerBG8, pfnc::BayerGR8, pfnc::BayerGB8, pfnc::RGB8};
+    return format == KORVID2_FORMAT_RGB24 ? colour : grey;
+}
+
+// Sets the camera to the pixel format that serves `format` best among those it offers.
+void choosePixelFormat(ArvCamera* camera, int format)
+{
+    CallError error;
+    guint count = 0;
+    gint64* offered = arv_camera_dup_available_pixel_formats(camera, &count, &error);
+    if (error.failed() || !offered) {
+        g_free(offered);
+        return;
+    }
+    const std::vector<gint64> available(offered, offered + count);
+    g_free(offered);
+    const ArvPixelFormat current = arv_camera_get_pixel_format(camera, &error);
+    for (const uint32_t candidate : pixelFormatPreference(format)) {
+        if (std::find(available.begin(), available.end(), gint64(candidate)) == available.end())
+            continue;
+        if (candidate != current)
+            arv_camera_set_pixel_format(camera, candidate, &error);
+        return;
+    }
+}
+
+// Set from Aravis's own thread when the camera stops answering.
+struct LostWatch
+{
+    std::atomic<bool> lost{false};
+    std::string serial;
+    std::string deviceId;
+};
+
+void onControlLost(ArvDevice*, gpointer data)
+{
+    auto* watch = static_cast<LostWatch*>(data);
+    if (!watch->lost.exchange(true))
+        std::fprintf(stderr, "korvid2: camera %s (%s) lost\n", watch->serial.c_str(), watch->deviceId.c_str());
+}
+
+} // namespace
+
+struct AravisCamera::State
+{
+    std::string deviceId;
+    std::string serial;
+    bool fake = false;
+
+    mutable std::mutex control;
+    ArvCamera* camera = nullptr;
+    ArvStream* stream = nullptr;
+    bool acquiring = false;
+    gulong lostHandler = 0;
+    std::vector<Resolution> resolutions;
+
+    LostWatch watch;
+    std::atomic<bool> snapMode{false};
+    std::atomic<int> timeoutMs{defaultTimeoutMs};
+    std::atomic<int> width{0};
+    std::atomic<int> height{0};
+    std::atomic<int> streamFormat{KORVID2_FORMAT_GREY8};
+
+    // Status for a call that needs an open camera that still answers.
+    int usable() const
+    {
+        if (!camera)
+            return KORVID2_ERR_NOT_OPEN;
+        return watch.lost ? KORVID2_ERR_DEVICE : KORVID2_OK;
+    }
+
+    void refreshSize()
+    {
+        CallError error;
+        gint x = 0, y = 0, w = 0, h = 0;
+        arv_camera_get_region(camera, &x, &y, &w, &h, &error);
+        if (!error.failed()) {
+            width = w;
+            height = h;
+        }
+    }
+
+    void buildResolutions()
+    {
+        resolutions.clear();
+        CallError error;
+        gint widthMin = 0, widthMax = 0, heightMin = 0, heightMax = 0;
+        arv_camera_get_width_bounds(camera, &widthMin, &widthMax, &error);
+        arv_camera_get_height_bounds(camera, &heightMin, &heightMax, &error);
+        if (error.failed() || widthMax <= 0 || heightMax <= 0)
+            return;
+        gint binX = 1, binY = 1, maxBinX = 1, maxBinY = 1, low = 0;
+        const bool binning = arv_camera_is_binning_available(camera, nullptr);
+        if (binning) {
+            arv_camera_get_binning(camera, &binX, &binY, &error);
+            arv_camera_get_x_binning_bounds(camera, &low, &maxBinX, &error);
+            arv_camera_get_y_binning_bounds(camera, &low, &maxBinY, &error);
+            if (error.failed())
+                maxBinX = maxBinY = 1;
+        }
+        gint sensorWidth = 0, sensorHeight = 0;
+        arv_camera_get_sensor_size(camera, &sensorWidth, &sensorHeight, &error);
+        if (error.failed() || sensorWidth <= 0 || sensorHeight <= 0) {
+            sensorWidth = widthMax * std::max(binX, 1);
+            sensorHeight = heightMax * std::max(binY, 1);
+        }
+        if (binning && maxBinX >= 2 && maxBinY >= 2) {
+            for (const int factor : {1, 2, 4})
+                if (factor <= maxBinX && factor <= maxBinY)
+                    resolutions.push_back({sensorWidth / factor, sensorHeight / factor, factor, 0, 0});
+            return;
+        }
+        const gint widthStep = std::max(arv_camera_get_width_increment(camera, &error), 1);
+        const gint heightStep = std::max(arv_camera_get_height_increment(camera, &error), 1);
+        error.failed();
+        for (const int divisor : {1, 2, 4}) {
+            const int w = std::max(widthMax / divisor / widthStep * widthStep, widthMin);
+            const int h = std::max(heightMax / divisor / heightStep * heightStep, heightMin);
+            if (!resolutions.empty() && resolutions.back().width == w && resolutions.back().height == h)
+                break;
+            resolutions.push_back({w, h, 0, (widthMax - w) / 2 / 2 * 2, (heightMax - h) / 2 / 2 * 2});
+        }
+    }
+
+    void readSnapMode()
+    {
+        int mode = 1;
+        aravisfeatures::readInt(camera, IntParam::SnapMode, mode);
+        snapMode = mode == 2;
+    }
+
+    int startStreaming(int format)
+    {
+        if (acquiring)
+            return KORVID2_OK;
+        choosePixelFormat(camera, format);
+        streamFormat = format;
+        CallError error;
+        const guint payload = arv_camera_get_payload(camera, &error);
+        if (error.failed() || payload == 0)
+            return KORVID2_ERR_DEVICE;
+        stream = arv_camera_create_stream(camera, nullptr, nullptr, &error);
+        if (error.failed() || !stream) {
+            g_clear_object(&stream);
+            return KORVID2_ERR_DEVICE;
+        }
+        for (int i = 0; i < streamBufferCount; ++i)
+            arv_stream_push_buffer(stream, arv_buffer_new_allocate(payload));
+        arv_camera_set_acquisition_mode(camera, ARV_ACQUISITION_MODE_CONTINUOUS, &error);
+        error.failed(); // a camera without the feature streams continuously anyway
+        arv_camera_start_acquisition(camera, &error);
+        if (error.failed()) {
+            g_clear_object(&stream);
+            return KORVID2_ERR_DEVICE;
+        }
+        acquiring = true;
+        refreshSize();
+        return KORVID2_OK;
+    }
+
+    void stopStreaming()
+    {
+        if (acquiring && !watch.lost) {
+            CallError error;
+            arv_camera_stop_acquisition(camera, &error);
+        }
+        acquiring = false;
+        g_clear_object(&stream);
+    }
+};
+
+namespace {
+
+// Keeps the freshest finished buffer and returns the older ones to the stream,
+// so that a free-running camera is shown without lag.
+ArvBuffer* newestBuffer(ArvStream* stream, ArvBuffer* buffer)
+{
+    while (ArvBuffer* newer = arv_stream_try_pop_buffer(stream)) {
+        if (arv_buffer_get_status(newer) != ARV_BUFFER_STATUS_SUCCESS) {
+            arv_stream_push_buffer(stream, newer);
+            break;
+        }
+        arv_stream_push_buffer(stream, buffer);
+        buffer = newer;
+    }
+    return buffer;
+}
+
+CameraFrame frameOf(ArvBuffer* buffer)
+{
+    CameraFrame frame;
+    size_t bytes = 0;
+    frame.data = static_cast<const unsigned char*>(arv_buffer_get_image_data(buffer, &bytes));
+    frame.bytes = bytes;
+    frame.pixelFormat = arv_buffer_get_image_pixel_format(buffer);
+    frame.width = arv_buffer_get_image_width(buffer);
+    frame.height = arv_buffer_get_image_height(buffer);
+    return frame;
+}
+
+bool isPicture(ArvBuffer* buffer)
+{
+    if (arv_buffer_get_status(buffer) != ARV_BUFFER_STATUS_SUCCESS)
+        return false;
+    const ArvBufferPayloadType type = arv_buffer_get_payload_type(buffer);
+    return type == ARV_BUFFER_PAYLOAD_TYPE_IMAGE || type == ARV_BUFFER_PAYLOAD_TYPE_EXTENDED_CHUNK_DATA;
+}
+
+} // namespace
+
+AravisCamera::AravisCamera(std::string deviceId, std::string serial)
+    : d(std::make_unique<State>())
+{
+    d->deviceId = std::move(deviceId);
+    d->serial = std::move(serial);
+    d->watch.serial = d->serial;
+    d->watch.deviceId = d->deviceId;
+}
+
+std::unique_ptr<AravisCamera> AravisCamera::fake(std::string serial)
+{
+    auto camera = std::make_unique<AravisCamera>("Fake-" + serial, serial);
+    camera->d->fake = true;
+    return camera;
+}
+
+AravisCamera::~AravisCamera() { close(); }
+
+const std::string& AravisCamera::serialNumber() const { return d->serial; }
+
+int AravisCamera::open()
+{
+    std::lock_guard<std::mutex> lock(d->control);
+    if (d->camera)
+        return KORVID2_OK;
+    CallError error;
+    if (d->fake) {
+        ArvDevice* device = arv_fake_device_new(d->serial.c_str(), &error);
+        if (device) {
+            d->camera = arv_camera_new_with_device(device, &error);
+            g_object_unref(device);
+        }
+    } else {
+        d->camera = arv_camera_new(d->deviceId.c_str(), &error);
+    }
+    if (error.failed() || !d->camera) {
+        g_clear_object(&d->camera);
+        std::fprintf(stderr, "korvid2: cannot open camera %s (%s)\n", d->serial.c_str(), d->deviceId.c_str());
+        return KORVID2_ERR_DEVICE;
+    }
+    d->watch.lost = false;
+    d->lostHandler = g_signal_connect(arv_camera_get_device(d->camera), "control-lost", G_CALLBACK(onControlLost), &d->watch);
+    d->refreshSize();
+    d->buildResolutions();
+    d->readSnapMode();
+    return KORVID2_OK;
+}
+
+int AravisCamera::close()
+{
+    std::lock_guard<std::mutex> lock(d->control);
+    if (!d->camera)
+        return KORVID2_ERR_NOT_OPEN;
+    d->stopStreaming();
+    g_signal_handler_disconnect(arv_camera_get_device(d->camera), d->lostHandler);
+    d->lostHandler = 0;
+    g_clear_object(&d->camera);
+    d->width = 0;
+    d->height = 0;
+    return KORVID2_OK;
+}
+
+int AravisCamera::imageSize(int& width, int& height) const
+{
+    std::lock_guard<std::mutex> lock(d->control);
+    if (!d->camera)
+        return KORVID2_ERR_NOT_OPEN;
+    width = d->width;
+    height = d->height;
+    return KORVID2_OK;
+}
+
+int AravisCamera::queryImage(unsigned char* buffer, int& size, int format)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(d->timeoutMs.load());
+    std::optional<StreamHold> hold;
+    {
+        std::lock_guard<std::mutex> lock(d->control);
+        if (const int status = d->usable())
+            return status;
+        if (const int status = d->startStreaming(format))
+            return status;
+        hold.emplace(d->stream);
+    }
+    ArvStream* stream = hold->stream;
+    for (;;) {
+        if (d->watch.lost)
+            return KORVID2_ERR_DEVICE;
+        const auto remaining = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now());
+        if (remaining.count() <= 0)
+            return KORVID2_ERR_TIMEOUT;
+        const auto wait = std::min<std::chrono::microseconds>(remaining, lostCheckInterval);
+        ArvBuffer* received = arv_stream_timeout_pop_buffer(stream, static_cast<guint64>(wait.count()));
+        if (!received)
+            continue;
+        if (!d->snapMode)
+            received = newestBuffer(stream, received);
+        if (!isPicture(received)) {
+            arv_stream_push_buffer(stream, received);
+            continue;
+        }
+        const CameraFrame frame = frameOf(received);
+        int status = KORVID2_OK;
+        if (frame.width != d->width || frame.height != d->height) {
+            // The caller sized its buffer for the old size: let it ask again.
+            d->width = frame.width;
+            d->height = frame.height;
+            status = KORVID2_ERR_BUFFER;
+        } else {
+            status = convertFrame(frame, buffer, size, format);
+        }
+        arv_stream_push_buffer(stream, received);
+        return status;
+    }
+}
+
+int AravisCamera::triggerShot()
+{
+    std::lock_guard<std::mutex> lock(d->control);
+    if (const int status = d->usable())
+        return status;
+    // A trigger fired before acquisition runs would be lost.
+    if (const int status = d->startStreaming(d->streamFormat))
+        return status;
+    if (!arv_camera_is_software_trigger_supported(d->camera, nullptr))
+        return KORVID2_OK;
+    CallError error;
+    arv_camera_software_trigger(d->camera, &error);
+    return error.failed() ? KORVID2_ERR_DEVICE : KORVID2_OK;
+}
+
+int AravisCamera::resolutionCount(int& count) const
+{
+    std::lock_guard<std::mutex> lock(d->control);
+    if (!d->camera)
+        return KORVID2_ERR_NOT_OPEN;
+    count = static_cast<int>(d->resolutions.size());
+    return KORVID2_OK;
+}
+
+int AravisCamera::resolution(int index, int& width, int& height) const
+{
+    std::lock_guard<std::mutex> lock(d->control);
+    if (!d->camera)
+        return KORVID2_ERR_NOT_OPEN;
+    if (index < 0 || index >= static_cast<int>(d->resolutions.size()))
+        return KORVID2_ERR_ARGUMENT;
+    width = d->resolutions[index].width;
+    height = d->resolutions[index].height;
+    return KORVID2_OK;
+}
+
+int AravisCamera::setResolution(int index, int& width, int& height)
+{
+    std::lock_guard<std::mutex> lock(d->control);
+    if (const int status = d->usable())
+        return status;
+    if (index < 0 || index >= static_cast<int>(d->resolutions.size()))
+        return KORVID2_ERR_ARGUMENT;
+    const Resolution& chosen = d->resolutions[index];
+    d->stopStreaming();
+    CallError error;
+    if (chosen.binning > 0) {
+        arv_camera_set_binning(d->camera, chosen.binning, chosen.binning, &error);
+        gint low = 0, widthMax = 0, heightMax = 0;
+        arv_camera_get_width_bounds(d->camera, &low, &widthMax, &error);
+        arv_camera_get_height_bounds(d->camera, &low, &heightMax, &error);
+        // Not every camera shrinks its width bounds with the binning.
+        arv_camera_set_region(d->camera, 0, 0, std::min(chosen.width, widthMax), std::min(chosen.height, heightMax), &error);
+    } else {
+        arv_camera_set_region(d->camera, chosen.x, chosen.y, chosen.width, chosen.height, &error);
+    }
+    const bool failed = error.failed();
+    d->refreshSize();
+    width = d->width;
+    height = d->height;
+    return failed ? KORVID2_ERR_DEVICE : KORVID2_OK;
+}
+
+int AravisCamera::setInt(IntParam param, int value)
+{
+    if (param == IntParam::Timeout) {
+        if (value < 0)
+            return KORVID2_ERR_ARGUMENT;
+        d->timeoutMs = value;
+        return KORVID2_OK;
+    }
+    std::lock_guard<std::mutex> lock(d->control);
+    if (const int status = d->usable())
+        return status;
+    const int status = aravisfeatures::writeInt(d->camera, param, value);
+    if (param == IntParam::SnapMode && status == KORVID2_OK)
+        d->readSnapMode();
+    return status;
+}
+
+int AravisCamera::getInt(IntParam param, int& value)
+{
+    if (param == IntParam::Timeout) {
+        value = d->timeoutMs;
+        return KORVID2_OK;
+    }
+    std::lock_guard<std::mutex> lock(d->control);
+    if (const int status = d->usable())
+        return status;
+    return aravisfeatures::readInt(d->camera, param, value);
+}
+
+int AravisCamera::setReal(RealParam param, double value)
+{
+    std::lock_guard<std::mutex> lock(d->control);
+    if (const int status = d->usable())
+        return status;
+    return aravisfeatures::writeReal(d->camera, param, value);
+}
+
+int AravisCamera::getReal(RealParam param, double& value)
+{
+    std::lock_guard<std::mutex> lock(d->control);
+    if (const int status = d->usable())
+        return status;
+    return aravisfeatures::readReal(d->camera, param, value);
+}
+
+int AravisCamera::setFlag(FlagParam param, bool value)
+{
+    std::lock_guard<std::mutex> lock(d->control);
+    if (const int status = d->usable())
+        return status;
+    return aravisfeatures::writeFlag(d->camera, param, value);
+}
+
+int AravisCamera::getFlag(FlagParam param, bool& value)
+{
+    std::lock_guard<std::mutex> lock(d->control);
+    if (const int status = d->usable())
+        return status;
+    return aravisfeatures::readFlag(d->camera, param, value);
+}
+
+int AravisCamera::loadParameters(int set)
+{
+    std::lock_guard<std::mutex> lock(d->control);
+    if (const int status = d->usable())
+        return status;
+    // A user set may change size and pixel format, which a running stream cannot follow.
+    const bool wasAcquiring = d->acquiring;
+    d->stopStreaming();
+    const int status = aravisfeatures::loadUserSet(d->camera, set);
+    d->refreshSize();
+    d->buildResolutions();
+    d->readSnapMode();
+    if (wasAcquiring)
+        d->startStreaming(d->streamFormat);
+    return status;
+}
+
+int AravisCamera::saveParameters(int set)
+{
+    std::lock_guard<std::mutex> lock(d->control);
+    if (const int status = d->usable())
+        return status;
+    return aravisfeatures::saveUserSet(d->camera, set);
+}
+
+int AravisCamera::setNumericFeature(const std::string& feature, double value)
+{
+    std::lock_guard<std::mutex> lock(d->control);
+    if (const int status = d->usable())
+        return status;
+    const bool wasAcquiring = d->acquiring;
+    d->stopStreaming();
+    const int status = aravisfeatures::writeNumber(d->camera, feature.c_str(), value);
+    d->refreshSize();
+    if (wasAcquiring)
+        d->startStreaming(d->streamFormat);
+    return status;
+}
+
+} // namespace korvid2

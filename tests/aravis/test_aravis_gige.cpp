@@ -1,0 +1,215 @@
+// The Aravis backend over the stand-alone GigE Vision fake camera. GigE
+// discovery broadcasts, so the whole test runs in a network namespace of its
+// own that holds only loopback, and does nothing where it cannot make one.
+#include "CaptureThread.h"
+#include "korvid2.h"
+#include "korvid2_test.h"
+#include "korvid2/Backend.h"
+
+#include <QtTest>
+
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+#include <net/if.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr char cameraSerial[] = "GV-TEST";
+constexpr int timeoutMs = 500;
+constexpr int marginMs = 200;
+
+qint64 msSince(Clock::time_point start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+bool bringLoopbackUp()
+{
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    if (fd < 0)
+        return false;
+    ifreq request{};
+    std::strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
+    bool up = ioctl(fd, SIOCGIFFLAGS, &request) == 0;
+    request.ifr_flags |= IFF_UP;
+    up = up && ioctl(fd, SIOCSIFFLAGS, &request) == 0;
+    close(fd);
+    return up;
+}
+
+// Must run before any thread exists: a namespace change holds for the calling thread only.
+bool enterLoopbackOnlyNamespace() { return unshare(CLONE_NEWNET) == 0 && bringLoopbackUp(); }
+
+int deviceWithSerial(const char* wanted)
+{
+    int count = 0;
+    CameraGetCount(&count);
+    for (int dev = 0; dev < count; ++dev) {
+        char serial[13] = {};
+        CameraReadSerialNumber(dev, serial, 12);
+        if (qstrcmp(serial, wanted) == 0)
+            return dev;
+    }
+    return -1;
+}
+
+} // namespace
+
+class TestAravisGige : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TestAravisGige(bool isolated) : isolated(isolated) {}
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void snapModeDeliversOneFramePerTrigger();
+    void stoppedCameraFailsQueriesAndCloses();
+
+private:
+    int query(int& size);
+
+    const bool isolated;
+    QProcess camera;
+    int dev = -1;
+    std::vector<unsigned char> buffer;
+};
+
+void TestAravisGige::initTestCase()
+{
+    if (!isolated)
+        QSKIP("needs a network namespace of its own (run as root)");
+    const QString program = QStandardPaths::findExecutable("arv-fake-gv-camera-0.8");
+    if (program.isEmpty())
+        QSKIP("arv-fake-gv-camera-0.8 (aravis-tools) is not installed");
+    camera.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    camera.start(program, {"-i", "127.0.0.1", "-s", cameraSerial});
+    QVERIFY(camera.waitForStarted());
+
+    qputenv("KORVID2_ARAVIS_GIGE", "1");
+    const auto start = Clock::now();
+    while (dev < 0 && msSince(start) < 10000) {
+        korvid2test::useAravisCameras();
+        dev = deviceWithSerial(cameraSerial);
+    }
+    QVERIFY2(dev >= 0, "the GigE Vision fake camera was not found on loopback");
+}
+
+void TestAravisGige::init()
+{
+    QCOMPARE(CameraInit(dev), int(KORVID2_OK));
+    QCOMPARE(CameraSetTimeout(dev, timeoutMs), int(KORVID2_OK));
+    int bytes = 0;
+    QCOMPARE(CameraGetImageBufferSize(dev, &bytes, KORVID2_FORMAT_GREY8), int(KORVID2_OK));
+    buffer.assign(bytes, 0);
+}
+
+void TestAravisGige::cleanup() { CameraFree(dev); }
+
+void TestAravisGige::cleanupTestCase()
+{
+    korvid2::installBackend(nullptr);
+    if (camera.state() != QProcess::NotRunning) {
+        camera.kill();
+        camera.waitForFinished();
+    }
+}
+
+// One frame query, which must end within the time-out and a small margin.
+int TestAravisGige::query(int& size)
+{
+    size = int(buffer.size());
+    const auto start = Clock::now();
+    const int status = CameraQueryImage(dev, buffer.data(), &size, KORVID2_FORMAT_GREY8);
+    const qint64 took = msSince(start);
+    if (took > timeoutMs + marginMs)
+        qWarning() << "query took" << took << "ms";
+    return took > timeoutMs + marginMs ? KORVID2_ERR_ARGUMENT : status;
+}
+
+void TestAravisGige::snapModeDeliversOneFramePerTrigger()
+{
+    QCOMPARE(CameraSetSnapMode(dev, 2), int(KORVID2_OK));
+    int mode = 0;
+    QCOMPARE(CameraGetSnapMode(dev, &mode), int(KORVID2_OK));
+    QCOMPARE(mode, 2);
+
+    int size = 0;
+    QCOMPARE(query(size), int(KORVID2_ERR_TIMEOUT));
+    for (int shot = 0; shot < 3; ++shot) {
+        QCOMPARE(CameraTriggerShot(dev), int(KORVID2_OK));
+        QCOMPARE(query(size), int(KORVID2_OK));
+        QCOMPARE(size, int(buffer.size()));
+        QCOMPARE(query(size), int(KORVID2_ERR_TIMEOUT));
+    }
+
+    QCOMPARE(CameraSetSnapMode(dev, 1), int(KORVID2_OK));
+    QCOMPARE(query(size), int(KORVID2_OK));
+}
+
+// Runs last: it ends the camera's process, as an unplugged cable would.
+void TestAravisGige::stoppedCameraFailsQueriesAndCloses()
+{
+    int size = 0;
+    QCOMPARE(query(size), int(KORVID2_OK));
+
+    // A capture thread streams from it too, and must survive the loss.
+    int frames = 0;
+    QObject receiver;
+    auto* thread = new CaptureThread(&receiver);
+    thread->setDeviceIndex(dev);
+    thread->setSettingsFile(QDir::current().filePath("setting.ini"));
+    connect(thread, &CaptureThread::captured, &receiver, [&frames](int, QImage, unsigned char* buffer, quint64) {
+        ++frames;
+        delete[] buffer;
+    });
+    thread->startCapture();
+    thread->start();
+    QTRY_VERIFY_WITH_TIMEOUT(frames >= 3, 5000);
+
+    camera.kill();
+    QVERIFY(camera.waitForFinished());
+
+    int status = KORVID2_OK;
+    const auto start = Clock::now();
+    while (status != KORVID2_ERR_DEVICE && msSince(start) < 20000) {
+        status = query(size);
+        QVERIFY2(status == KORVID2_ERR_TIMEOUT || status == KORVID2_ERR_DEVICE || status == KORVID2_OK,
+                 qPrintable(QString::number(status)));
+    }
+    QCOMPARE(status, int(KORVID2_ERR_DEVICE));
+
+    // A lost camera answers at once, and still closes cleanly.
+    int gain = 0;
+    const auto asked = Clock::now();
+    QCOMPARE(CameraGetGain(dev, &gain), int(KORVID2_ERR_DEVICE));
+    QCOMPARE(CameraTriggerShot(dev), int(KORVID2_ERR_DEVICE));
+    QVERIFY(msSince(asked) < 50);
+
+    thread->stopCapture();
+    QVERIFY(thread->wait(timeoutMs + marginMs));
+    QCoreApplication::sendPostedEvents(&receiver);
+}
+
+int main(int argc, char** argv)
+{
+    const bool isolated = enterLoopbackOnlyNamespace();
+    QCoreApplication app(argc, argv);
+    TestAravisGige test(isolated);
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_aravis_gige.moc"
