@@ -17,9 +17,13 @@ enum class SimulatedLayout { Row, Grid };
 
 // Replaces the library's backend by `count` fresh simulated cameras (0 to 4)
 // looking at the shared grid arranged for the given stitched layout.
+// The hooks below serve the simulated cameras the library uses at the time;
+// chosen through KORVID2_SIMULATED, those exist from the library's first call on.
 void useSimulatedCameras(int count, SimulatedLayout layout = SimulatedLayout::Row);
 
-// Frames per second of every simulated camera (default 25).
+// Frames per second of every simulated camera (default 25, or
+// KORVID2_SIMULATED_FPS), kept until changed again; infinity switches the
+// pacing off, and a value that is not above 0 is ignored.
 void setSimulatedFrameRate(double fps);
 
 // The grid region that a correct calibration of camera `dev` marks: its four
@@ -37,7 +41,11 @@ struct CalibrationRegion
 CalibrationRegion calibrationRegion(int dev);
 
 // Frame pixel position of the grid intersection (column, row) of the shared
-// grid as camera `dev` sees it; false when the camera does not see it.
+// grid as camera `dev` sees it; false when the camera does not see it (or
+// its caption or moving ball hides it).
+// Both this and calibrationRegion describe unmirrored frames, in pixel
+// coordinates where pixel (i, j) covers [i, i + 1) x [j, j + 1), as in the
+// scene of a picture item; an unknown camera has no region (counts 0).
 bool gridPoint(int dev, int column, int row, double& x, double& y);
 
 // The next `count` queries of camera `dev` fail at once with KORVID2_ERR_DEVICE.
@@ -46,3 +54,24 @@ void failQueries(int dev, int count);
 void timeOutQueries(int dev, int count);
 
 } // namespace korvid2test
+
+#ifdef KORVID2_HAVE_ARAVIS
+// Aravis backend hooks. The feature hook reaches only a backend installed by
+// one of the two calls before it; once that is replaced it fails with
+// KORVID2_ERR_NOT_OPEN.
+namespace korvid2test {
+
+// Replaces the backend by an Aravis backend over the cameras that Aravis
+// enumerates now (KORVID2_ARAVIS_FAKE and KORVID2_ARAVIS_GIGE apply).
+void useAravisCameras();
+
+// Replaces the backend by an Aravis backend over in-process fake cameras,
+// one per serial number, in that order.
+void useAravisFakeCameras(const std::vector<std::string>& serials);
+
+// Writes any numeric GenICam feature of camera `dev` (for example
+// "AcquisitionFrameRate"), restarting its stream around the change.
+int setAravisFeature(int dev, const std::string& feature, double value);
+
+} // namespace korvid2test
+#endif

@@ -1,0 +1,411 @@
+#include "korvid2/SimCamera.h"
+
+#include "korvid2.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+
+namespace korvid2 {
+namespace {
+
+struct Resolution
+{
+    int width, height;
+};
+
+constexpr Resolution resolutions[] = {{2560, 1440}, {1920, 1080}, {1280, 720}};
+constexpr int resolutionTotal = int(sizeof resolutions / sizeof resolutions[0]);
+
+// Pixels kept clear of the frame's edge and the overlays for a grid point to count as seen.
+constexpr double visibleMargin = 4;
+
+double initialFrameRate()
+{
+    if (const char* text = std::getenv("KORVID2_SIMULATED_FPS")) {
+        char* end = nullptr;
+        const double fps = std::strtod(text, &end);
+        if (end != text && fps > 0)
+            return fps;
+    }
+    return SimCamera::defaultFrameRate;
+}
+
+std::atomic<double>& frameRateSetting()
+{
+    static std::atomic<double> rate{initialFrameRate()};
+    return rate;
+}
+
+std::string serialFor(int index)
+{
+    return "KS2560A000" + std::to_string(index + 1);
+}
+
+} // namespace
+
+SimCamera::SimCamera(int index, korvid2test::SimulatedLayout layout)
+    : serial(serialFor(index)), geometry(index, layout), palette(simPalette(index))
+{
+}
+
+void SimCamera::setFrameRate(double fps)
+{
+    if (fps > 0)
+        frameRateSetting() = fps;
+}
+
+double SimCamera::frameRate() { return frameRateSetting(); }
+
+int SimCamera::open()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (isOpen)
+        return KORVID2_OK;
+    isOpen = true;
+    ++session;
+    // Like a real camera, it starts from the parameter set stored first.
+    settings = storedSets[0].value_or(SimSettings{});
+    resolutionIndex = 0;
+    timeoutMs = defaultTimeoutMs;
+    snapMode = 1;
+    pendingTriggers = 0;
+    framesDelivered = 0;
+    nextFrameDue = lastAutoUpdate = Clock::now();
+    return KORVID2_OK;
+}
+
+int SimCamera::close()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!isOpen)
+        return KORVID2_ERR_NOT_OPEN;
+    isOpen = false;
+    ++session;
+    base.reset();
+    tone.reset();
+    changed.notify_all();
+    return KORVID2_OK;
+}
+
+int SimCamera::serialNumber(std::string& text)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!isOpen)
+        return KORVID2_ERR_NOT_OPEN;
+    text = serial;
+    return KORVID2_OK;
+}
+
+int SimCamera::imageSize(int& width, int& height)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!isOpen)
+        return KORVID2_ERR_NOT_OPEN;
+    width = resolutions[resolutionIndex].width;
+    height = resolutions[resolutionIndex].height;
+    return KORVID2_OK;
+}
+
+int SimCamera::requiredBytes(int format) const
+{
+    const Resolution& r = resolutions[resolutionIndex];
+    return rowStride(r.width, format) * r.height;
+}
+
+int SimCamera::queryImage(unsigned char* buffer, int& size, int format)
+{
+    if (format != KORVID2_FORMAT_GREY8 && format != KORVID2_FORMAT_RGB24)
+        return KORVID2_ERR_ARGUMENT;
+    std::unique_lock<std::mutex> lock(mutex);
+    if (!isOpen)
+        return KORVID2_ERR_NOT_OPEN;
+    if (size < requiredBytes(format))
+        return KORVID2_ERR_BUFFER;
+    if (failuresDue > 0) {
+        --failuresDue;
+        return KORVID2_ERR_DEVICE;
+    }
+    if (const int status = waitForFrame(lock, session); status != KORVID2_OK)
+        return status;
+    // The resolution may have changed while the query waited.
+    const int bytes = requiredBytes(format);
+    if (size < bytes)
+        return KORVID2_ERR_BUFFER;
+    advanceAutoTarget();
+    const FrameJob job{currentBasePicture(), currentTone(), ++framesDelivered};
+    lock.unlock();
+
+    composeFrame(*job.base, *job.tone, format, buffer, serial, job.frameNumber);
+    size = bytes;
+    return KORVID2_OK;
+}
+
+int SimCamera::waitForFrame(std::unique_lock<std::mutex>& lock, unsigned querySession)
+{
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    if (timeOutsDue > 0) {
+        --timeOutsDue;
+        changed.wait_until(lock, deadline, [&] { return session != querySession; });
+        return session != querySession ? KORVID2_ERR_NOT_OPEN : KORVID2_ERR_TIMEOUT;
+    }
+    // The wait releases the lock, so the state is looked at afresh after every wake-up.
+    for (;;) {
+        if (session != querySession)
+            return KORVID2_ERR_NOT_OPEN;
+        const Clock::time_point now = Clock::now();
+        if (snapMode == 2) {
+            if (pendingTriggers > 0) {
+                --pendingTriggers;
+                return KORVID2_OK;
+            }
+        } else if (now >= nextFrameDue) {
+            scheduleNextFrame(now);
+            return KORVID2_OK;
+        }
+        if (now >= deadline)
+            return KORVID2_ERR_TIMEOUT;
+        changed.wait_until(lock, snapMode == 2 ? deadline : std::min(deadline, nextFrameDue));
+    }
+}
+
+void SimCamera::scheduleNextFrame(Clock::time_point delivered)
+{
+    const Clock::duration interval = frameInterval();
+    if (interval <= Clock::duration::zero()) {
+        nextFrameDue = delivered;
+        return;
+    }
+    // A consumer that fell behind gets the newest frame at once; the camera keeps its own beat.
+    Clock::time_point next = nextFrameDue + interval;
+    if (next <= delivered)
+        next += ((delivered - next) / interval + 1) * interval;
+    nextFrameDue = next;
+}
+
+SimCamera::Clock::duration SimCamera::frameInterval() const
+{
+    const double fps = frameRate() * (settings.highspeed ? 2 : 1);
+    const double seconds = (std::isinf(fps) ? 0 : 1 / fps) + settings.delay / 1000.0;
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+}
+
+int SimCamera::triggerShot()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!isOpen)
+        return KORVID2_ERR_NOT_OPEN;
+    // In free run a trigger has nothing to start.
+    if (snapMode == 2) {
+        pendingTriggers = std::min(pendingTriggers + 1, maxPendingTriggers);
+        changed.notify_all();
+    }
+    return KORVID2_OK;
+}
+
+int SimCamera::resolutionCount(int& count)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!isOpen)
+        return KORVID2_ERR_NOT_OPEN;
+    count = resolutionTotal;
+    return KORVID2_OK;
+}
+
+int SimCamera::resolution(int which, int& width, int& height)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!isOpen)
+        return KORVID2_ERR_NOT_OPEN;
+    if (which < 0 || which >= resolutionTotal)
+        return KORVID2_ERR_ARGUMENT;
+    width = resolutions[which].width;
+    height = resolutions[which].height;
+    return KORVID2_OK;
+}
+
+int SimCamera::setResolution(int which, int& width, int& height)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!isOpen)
+        return KORVID2_ERR_NOT_OPEN;
+    if (which < 0 || which >= resolutionTotal)
+        return KORVID2_ERR_ARGUMENT;
+    resolutionIndex = which;
+    width = resolutions[which].width;
+    height = resolutions[which].height;
+    return KORVID2_OK;
+}
+
+int SimCamera::setInt(IntParam param, int value)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!isOpen)
+        return KORVID2_ERR_NOT_OPEN;
+    switch (param) {
+    case IntParam::Timeout:
+        if (value < 0 || value > maxTimeoutMs)
+            return KORVID2_ERR_ARGUMENT;
+        timeoutMs = value;
+        return KORVID2_OK;
+    case IntParam::SnapMode:
+        if (value != 1 && value != 2)
+            return KORVID2_ERR_ARGUMENT;
+        if (value != snapMode) {
+            snapMode = value;
+            pendingTriggers = 0;
+            changed.notify_all();
+        }
+        return KORVID2_OK;
+    default:
+        advanceAutoTarget();
+        return settings.set(param, value);
+    }
+}
+
+int SimCamera::getInt(IntParam param, int& value)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!isOpen)
+        return KORVID2_ERR_NOT_OPEN;
+    switch (param) {
+    case IntParam::Timeout:
+        value = timeoutMs;
+        return KORVID2_OK;
+    case IntParam::SnapMode:
+        value = snapMode;
+        return KORVID2_OK;
+    default:
+        advanceAutoTarget();
+        return settings.get(param, value);
+    }
+}
+
+int SimCamera::setReal(RealParam param, double value)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!isOpen)
+        return KORVID2_ERR_NOT_OPEN;
+    return settings.set(param, value);
+}
+
+int SimCamera::getReal(RealParam param, double& value)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!isOpen)
+        return KORVID2_ERR_NOT_OPEN;
+    return settings.get(param, value);
+}
+
+int SimCamera::setFlag(FlagParam param, bool value)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!isOpen)
+        return KORVID2_ERR_NOT_OPEN;
+    advanceAutoTarget();
+    return settings.set(param, value);
+}
+
+int SimCamera::getFlag(FlagParam param, bool& value)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!isOpen)
+        return KORVID2_ERR_NOT_OPEN;
+    return settings.get(param, value);
+}
+
+int SimCamera::loadParameters(int set)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!isOpen)
+        return KORVID2_ERR_NOT_OPEN;
+    if (set < 0 || set >= parameterSets)
+        return KORVID2_ERR_ARGUMENT;
+    settings = storedSets[set].value_or(SimSettings{});
+    lastAutoUpdate = Clock::now();
+    return KORVID2_OK;
+}
+
+int SimCamera::saveParameters(int set)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!isOpen)
+        return KORVID2_ERR_NOT_OPEN;
+    if (set < 0 || set >= parameterSets)
+        return KORVID2_ERR_ARGUMENT;
+    advanceAutoTarget();
+    storedSets[set] = settings;
+    return KORVID2_OK;
+}
+
+void SimCamera::advanceAutoTarget()
+{
+    const Clock::time_point now = Clock::now();
+    const double seconds = std::chrono::duration<double>(now - lastAutoUpdate).count();
+    lastAutoUpdate = now;
+    if (settings.autoExposure || settings.autoGain)
+        settings.approachAutoTarget(currentBasePicture()->meanLevel, seconds);
+}
+
+std::shared_ptr<const BasePicture> SimCamera::currentBasePicture()
+{
+    // Rendered when first needed after the camera opened or its resolution
+    // or mirroring changed, so that opening and setting stay quick.
+    const Resolution& r = resolutions[resolutionIndex];
+    if (!base || base->width != r.width || base->height != r.height || base->mirrorX != settings.mirrorX
+        || base->mirrorY != settings.mirrorY)
+        base = renderBasePicture(geometry, palette, r.width, r.height, settings.mirrorX, settings.mirrorY);
+    return base;
+}
+
+std::shared_ptr<const ToneTable> SimCamera::currentTone()
+{
+    const std::array<double, 5> key = {settings.brightness(), settings.gamma, settings.contrast, settings.saturation,
+                                       double(settings.blackLevel)};
+    if (!tone || key != toneKey) {
+        tone = makeToneTable(settings, palette);
+        toneKey = key;
+    }
+    return tone;
+}
+
+korvid2test::CalibrationRegion SimCamera::calibrationRegion()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    const Resolution& r = resolutions[resolutionIndex];
+    return geometry.region(r.width, r.height);
+}
+
+bool SimCamera::gridPoint(int column, int row, double& x, double& y)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    const Resolution& r = resolutions[resolutionIndex];
+    double px = 0, py = 0;
+    if (!geometry.project(column, row, r.width, r.height, px, py))
+        return false;
+    const OverlayLayout overlay = OverlayLayout::forFrame(r.width, r.height);
+    const bool inside = px >= visibleMargin && px <= r.width - visibleMargin && py >= visibleMargin
+                        && py <= r.height - visibleMargin;
+    const bool underCaption = px < overlay.captionWidth + visibleMargin && py < overlay.captionHeight + visibleMargin;
+    const bool inBallBand = py > overlay.bandTop - visibleMargin;
+    if (!inside || underCaption || inBallBand)
+        return false;
+    x = px;
+    y = py;
+    return true;
+}
+
+void SimCamera::failQueries(int count)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    failuresDue = std::max(0, count);
+}
+
+void SimCamera::timeOutQueries(int count)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    timeOutsDue = std::max(0, count);
+}
+
+} // namespace korvid2

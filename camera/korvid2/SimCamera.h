@@ -1,0 +1,107 @@
+// One simulated camera: its parameters, stored parameter sets, frame pacing,
+// trigger and fault injection. Every call may come from any thread; a query
+// waiting for its frame holds no lock, so other calls go on meanwhile.
+#pragma once
+
+#include "korvid2/Backend.h"
+#include "korvid2/SimGeometry.h"
+#include "korvid2/SimPicture.h"
+#include "korvid2/SimSettings.h"
+#include "korvid2_test.h"
+
+#include <array>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace korvid2 {
+
+class SimCamera
+{
+public:
+    static constexpr int defaultTimeoutMs = 1500;
+    static constexpr int maxTimeoutMs = 600000;
+    static constexpr int parameterSets = 4;
+    static constexpr int maxPendingTriggers = 16;
+    static constexpr double defaultFrameRate = 25;
+
+    SimCamera(int index, korvid2test::SimulatedLayout layout);
+
+    int open();
+    int close();
+    int serialNumber(std::string& serial);
+    int imageSize(int& width, int& height);
+    int queryImage(unsigned char* buffer, int& size, int format);
+    int triggerShot();
+
+    int resolutionCount(int& count);
+    int resolution(int index, int& width, int& height);
+    int setResolution(int index, int& width, int& height);
+
+    int setInt(IntParam param, int value);
+    int getInt(IntParam param, int& value);
+    int setReal(RealParam param, double value);
+    int getReal(RealParam param, double& value);
+    int setFlag(FlagParam param, bool value);
+    int getFlag(FlagParam param, bool& value);
+
+    int loadParameters(int set);
+    int saveParameters(int set);
+
+    korvid2test::CalibrationRegion calibrationRegion();
+    bool gridPoint(int column, int row, double& x, double& y);
+    void failQueries(int count);
+    void timeOutQueries(int count);
+
+    // Frames per second of every simulated camera; at first from
+    // KORVID2_SIMULATED_FPS, else the default.
+    static void setFrameRate(double fps);
+    static double frameRate();
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    struct FrameJob
+    {
+        std::shared_ptr<const BasePicture> base;
+        std::shared_ptr<const ToneTable> tone;
+        std::uint64_t frameNumber;
+    };
+
+    int requiredBytes(int format) const;
+    int waitForFrame(std::unique_lock<std::mutex>& lock, unsigned session);
+    void scheduleNextFrame(Clock::time_point delivered);
+    Clock::duration frameInterval() const;
+    void advanceAutoTarget();
+    std::shared_ptr<const BasePicture> currentBasePicture();
+    std::shared_ptr<const ToneTable> currentTone();
+
+    const std::string serial;
+    const SimGeometry geometry;
+    const std::array<BaseColour, 256> palette;
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool isOpen = false;
+    unsigned session = 0; // changes at every open and close, so a waiting query notices either
+    SimSettings settings;
+    std::array<std::optional<SimSettings>, parameterSets> storedSets;
+    int resolutionIndex = 0;
+    int timeoutMs = defaultTimeoutMs;
+    int snapMode = 1;
+    int pendingTriggers = 0;
+    int failuresDue = 0;
+    int timeOutsDue = 0;
+    std::uint64_t framesDelivered = 0;
+    Clock::time_point nextFrameDue;
+    Clock::time_point lastAutoUpdate;
+    std::shared_ptr<const BasePicture> base;
+    std::shared_ptr<const ToneTable> tone;
+    std::array<double, 5> toneKey{}; // what the tone table was made for
+};
+
+} // namespace korvid2

@@ -1,0 +1,54 @@
+// The pictures of a simulated camera: the base picture of the board, rendered
+// once per resolution and mirroring as palette indices, and the frames made
+// from it by a tone table plus what changes from frame to frame (a moving
+// ball near the bottom and a caption with the frame number at the top left).
+#pragma once
+
+#include "korvid2/SimGeometry.h"
+#include "korvid2/SimSettings.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace korvid2 {
+
+// The board is drawn in grey levels below 240; these two indices are colours.
+constexpr std::uint8_t ringIndex = 250; // around the corners to calibrate on
+constexpr std::uint8_t ballIndex = 251;
+
+// The colours behind the palette indices; each camera has a slight tint of its own.
+std::array<BaseColour, 256> simPalette(int camera);
+
+struct BasePicture
+{
+    int width = 0;
+    int height = 0;
+    bool mirrorX = false;
+    bool mirrorY = false;
+    std::vector<std::uint8_t> pixels; // width x height palette indices, unpadded
+    double meanLevel = 0;             // mean grey level, 0 to 255
+};
+
+std::shared_ptr<const BasePicture> renderBasePicture(const SimGeometry& geometry, const std::array<BaseColour, 256>& palette,
+                                                     int width, int height, bool mirrorX, bool mirrorY);
+
+// Where the per-frame drawing goes in a frame of the given size.
+struct OverlayLayout
+{
+    int glyphScale;
+    int captionWidth;  // the caption box starts at the frame's top-left corner
+    int captionHeight;
+    int ballRadius;
+    int bandTop;       // the ball moves between this row and the bottom
+
+    static OverlayLayout forFrame(int width, int height);
+};
+
+// Fills `buffer` (rows of rowStride(width, format) bytes) with one frame.
+void composeFrame(const BasePicture& base, const ToneTable& tone, int format, unsigned char* buffer,
+                  const std::string& serial, std::uint64_t frameNumber);
+
+} // namespace korvid2

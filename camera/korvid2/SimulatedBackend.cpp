@@ -1,0 +1,195 @@
+// Up to four simulated cameras behind the library's functions, and the test
+// hooks that reach them.
+#include "korvid2/Backend.h"
+#include "korvid2/SimCamera.h"
+#include "korvid2.h"
+#include "korvid2_test.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace korvid2 {
+namespace {
+
+constexpr int maxCameras = 4;
+
+class SimulatedBackend;
+
+// The simulations alive, oldest first. The test hooks serve the newest: a
+// replacement is made before the backend it replaces goes, and a backend
+// made on the side hands the hooks back when it goes. Never destroyed, as
+// the library's backend may outlive this file's statics at exit.
+struct Registry
+{
+    std::mutex mutex;
+    std::vector<SimulatedBackend*> live;
+};
+
+Registry& registry()
+{
+    static Registry* instance = new Registry;
+    return *instance;
+}
+
+class SimulatedBackend : public Backend
+{
+public:
+    SimulatedBackend(int count, korvid2test::SimulatedLayout layout)
+    {
+        for (int i = 0; i < std::clamp(count, 0, maxCameras); ++i)
+            cameras.push_back(std::make_unique<SimCamera>(i, layout));
+        Registry& r = registry();
+        std::lock_guard<std::mutex> lock(r.mutex);
+        r.live.push_back(this);
+    }
+
+    ~SimulatedBackend() override
+    {
+        Registry& r = registry();
+        std::lock_guard<std::mutex> lock(r.mutex);
+        r.live.erase(std::remove(r.live.begin(), r.live.end(), this), r.live.end());
+    }
+
+    SimCamera* camera(int dev) { return dev >= 0 && dev < int(cameras.size()) ? cameras[dev].get() : nullptr; }
+
+    int count() override { return int(cameras.size()); }
+    int init(int dev) override { return forCamera(dev, [](SimCamera& c) { return c.open(); }); }
+    int release(int dev) override { return forCamera(dev, [](SimCamera& c) { return c.close(); }); }
+    int serialNumber(int dev, std::string& serial) override
+    {
+        return forCamera(dev, [&](SimCamera& c) { return c.serialNumber(serial); });
+    }
+    int imageSize(int dev, int& width, int& height) override
+    {
+        return forCamera(dev, [&](SimCamera& c) { return c.imageSize(width, height); });
+    }
+    int queryImage(int dev, unsigned char* buffer, int& size, int format) override
+    {
+        return forCamera(dev, [&](SimCamera& c) { return c.queryImage(buffer, size, format); });
+    }
+    int triggerShot(int dev) override { return forCamera(dev, [](SimCamera& c) { return c.triggerShot(); }); }
+    int resolutionCount(int dev, int& count) override
+    {
+        return forCamera(dev, [&](SimCamera& c) { return c.resolutionCount(count); });
+    }
+    int resolution(int dev, int index, int& width, int& height) override
+    {
+        return forCamera(dev, [&](SimCamera& c) { return c.resolution(index, width, height); });
+    }
+    int setResolution(int dev, int index, int& width, int& height) override
+    {
+        return forCamera(dev, [&](SimCamera& c) { return c.setResolution(index, width, height); });
+    }
+    int setInt(int dev, IntParam param, int value) override
+    {
+        return forCamera(dev, [&](SimCamera& c) { return c.setInt(param, value); });
+    }
+    int getInt(int dev, IntParam param, int& value) override
+    {
+        return forCamera(dev, [&](SimCamera& c) { return c.getInt(param, value); });
+    }
+    int setReal(int dev, RealParam param, double value) override
+    {
+        return forCamera(dev, [&](SimCamera& c) { return c.setReal(param, value); });
+    }
+    int getReal(int dev, RealParam param, double& value) override
+    {
+        return forCamera(dev, [&](SimCamera& c) { return c.getReal(param, value); });
+    }
+    int setFlag(int dev, FlagParam param, bool value) override
+    {
+        return forCamera(dev, [&](SimCamera& c) { return c.setFlag(param, value); });
+    }
+    int getFlag(int dev, FlagParam param, bool& value) override
+    {
+        return forCamera(dev, [&](SimCamera& c) { return c.getFlag(param, value); });
+    }
+    int loadParameters(int dev, int set) override
+    {
+        return forCamera(dev, [&](SimCamera& c) { return c.loadParameters(set); });
+    }
+    int saveParameters(int dev, int set) override
+    {
+        return forCamera(dev, [&](SimCamera& c) { return c.saveParameters(set); });
+    }
+
+private:
+    template <typename Call>
+    int forCamera(int dev, Call call)
+    {
+        SimCamera* target = camera(dev);
+        return target ? call(*target) : KORVID2_ERR_INDEX;
+    }
+
+    std::vector<std::unique_ptr<SimCamera>> cameras;
+};
+
+korvid2test::SimulatedLayout layoutFromEnvironment()
+{
+    const char* text = std::getenv("KORVID2_SIMULATED_LAYOUT");
+    std::string name = text ? text : "";
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return name == "grid" ? korvid2test::SimulatedLayout::Grid : korvid2test::SimulatedLayout::Row;
+}
+
+// Runs `call` on camera `dev` of the newest simulation, if there is one.
+template <typename Call>
+bool withActiveCamera(int dev, Call call)
+{
+    Registry& r = registry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    SimCamera* camera = r.live.empty() ? nullptr : r.live.back()->camera(dev);
+    if (!camera)
+        return false;
+    call(*camera);
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<Backend> makeSimulatedBackend(int count)
+{
+    return std::make_unique<SimulatedBackend>(count, layoutFromEnvironment());
+}
+
+} // namespace korvid2
+
+namespace korvid2test {
+
+void useSimulatedCameras(int count, SimulatedLayout layout)
+{
+    korvid2::installBackend(std::make_unique<korvid2::SimulatedBackend>(count, layout));
+}
+
+void setSimulatedFrameRate(double fps) { korvid2::SimCamera::setFrameRate(fps); }
+
+CalibrationRegion calibrationRegion(int dev)
+{
+    CalibrationRegion region{};
+    korvid2::withActiveCamera(dev, [&](korvid2::SimCamera& camera) { region = camera.calibrationRegion(); });
+    return region;
+}
+
+bool gridPoint(int dev, int column, int row, double& x, double& y)
+{
+    bool seen = false;
+    korvid2::withActiveCamera(dev, [&](korvid2::SimCamera& camera) { seen = camera.gridPoint(column, row, x, y); });
+    return seen;
+}
+
+void failQueries(int dev, int count)
+{
+    korvid2::withActiveCamera(dev, [&](korvid2::SimCamera& camera) { camera.failQueries(count); });
+}
+
+void timeOutQueries(int dev, int count)
+{
+    korvid2::withActiveCamera(dev, [&](korvid2::SimCamera& camera) { camera.timeOutQueries(count); });
+}
+
+} // namespace korvid2test
