@@ -2,19 +2,46 @@
 #include "ui_MainWindow.h"
 
 #include "AboutDialog.h"
+#include "CalibrateDialog.h"
+#include "CalibrationFile.h"
+#include "CalibrationLoader.h"
+#include "CalibrationRun.h"
+#include "CameraCells.h"
+#include "CameraMessageFilter.h"
+#include "CameraTrigger.h"
 #include "CaptureThread.h"
+#include "CoordinatesMark.h"
+#include "CornerOrder.h"
+#include "FrameConversion.h"
+#include "FrameRate.h"
+#include "GlobalHotkey.h"
+#include "ImagePos.h"
+#include "InteractiveScene.h"
+#include "ItemType.h"
 #include "Prompt.h"
+#include "Rearrangement.h"
+#include "RemapTables.h"
+#include "SerialRemote.h"
+#include "SettingDialog.h"
+#include "SnapshotNames.h"
+#include "SnapshotRenderer.h"
+#include "SnapshotWriter.h"
+#include "WindowHost.h"
+#include "ZoomFit.h"
 #include "korvid2.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDebug>
+#include <QGraphicsPixmapItem>
 #include <QLabel>
 #include <QMenu>
-#include <QTranslator>
+#include <QSerialPort>
 #include <QSettings>
 #include <QThread>
 #include <QTimer>
+#include <QTranslator>
 
 #include <algorithm>
 
@@ -23,19 +50,30 @@ namespace {
 const char* const settingsFile = "setting.ini";
 const char* const translationFile = "lang/orvalo_zh_CN";
 constexpr int maxSlots = 4;
+constexpr quint64 maxFrameAgeMs = 300;
+constexpr int markFileIndex = 0;
+
+quint64 nowMs() { return quint64(QDateTime::currentMSecsSinceEpoch()); }
+
+QString serialKey(int slot) { return QString("Camera/Cam%1").arg(slot); }
 
 } // namespace
 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent)
     , ui(new Ui::MainWindow)
+    , host(std::make_unique<WindowHost>(*this))
 {
     ui->setupUi(this);
     setWindowIcon(QIcon(":/icon/app"));
+    registerHotkey();
 
     settings = new QSettings(settingsFile, QSettings::IniFormat, this);
     settings->setIniCodec("UTF-8");
+
     aboutDialog = new AboutDialog(this);
+    calibrateDialog = new CalibrateDialog(this);
+    scene = new InteractiveScene(this, 1);
 
     int attached = 0;
     CameraGetCount(&attached);
@@ -54,25 +92,36 @@ MainWindow::MainWindow(QWidget* parent)
         return;
     }
 
+    ui->gvMain->setScene(scene);
+    connect(scene, &InteractiveScene::finished, this, &MainWindow::setMark);
+    connect(scene, &InteractiveScene::scanned, this, &MainWindow::saveScanned);
+    connect(scene, &InteractiveScene::markDeleted, this, &MainWindow::forgetCornerMark);
+
     fpsTimer = new QTimer(this);
     connect(fpsTimer, &QTimer::timeout, this, &MainWindow::updateFps);
     fpsTimer->start(1000);
     createStatusLabels();
     connectActions();
+    openSerialPort();
 
-    calibrationEnabled = settings->value("File/Trans", false).toBool();
-    frameWidth = settings->value("File/Width", 2560).toInt();
-    frameHeight = settings->value("File/Height", 1440).toInt();
-    if (cameraCount > 0 && demoCount == 0)
-        CameraGetImageSize(0, &frameWidth, &frameHeight);
+    settingDialog = new SettingDialog(this, host.get());
+    settingDialog->hide();
+
+    snapshotWriter = new SnapshotWriter(this);
+    connect(snapshotWriter, &SnapshotWriter::written, this, &MainWindow::showSnapshotResult);
+
+    loadCalibrations();
 
     applyStartLanguage();
     setWindowTitle(settings->value("File/Title", "Vistrel").toString());
+    ui->actionFreeze->setChecked(settingDialog->freezeImage());
     QTimer::singleShot(100, this, &MainWindow::sizeWindow);
 }
 
 MainWindow::~MainWindow()
 {
+    if (hotkey)
+        hotkey->unregisterHotkey();
     stopCaptureThreads();
     releaseQueuedFrames();
     for (CameraSlot& slot : cameras)
@@ -84,12 +133,26 @@ MainWindow::~MainWindow()
     delete ui;
 }
 
+// ---- start-up -------------------------------------------------------------
+
+void MainWindow::registerHotkey()
+{
+    hotkey = new GlobalHotkey(this);
+    connect(hotkey, &GlobalHotkey::activated, this, &MainWindow::saveImage);
+    if (hotkey->registerHotkey() == GlobalHotkey::Registration::Failed)
+        Prompt::information(this, "Error", "Register hotkey save img failed");
+    cameraMessages = new CameraMessageFilter(this, this);
+    connect(cameraMessages, &CameraMessageFilter::received, this, [this] {
+        statusLabel->setText(QString("%1 WM_USERDEFMSG received.").arg(userMessageCount++));
+    });
+}
+
 bool MainWindow::assignSlots(int timeoutMs)
 {
     QStringList configured;
     bool allEmpty = true;
     for (int slot = 0; slot < maxSlots; ++slot) {
-        configured << settings->value(QString("Camera/Cam%1").arg(slot), QString()).toString();
+        configured << settings->value(serialKey(slot), QString()).toString();
         allEmpty = allEmpty && configured.last().isEmpty();
     }
     if (demoCount == 0)
@@ -98,7 +161,7 @@ bool MainWindow::assignSlots(int timeoutMs)
     const bool firstRun = allEmpty && demoCount == 0;
     if (firstRun && cameraCount > 0) {
         for (int device = 0; device < cameraCount; ++device)
-            settings->setValue(QString("Camera/Cam%1").arg(device), QString::fromLatin1(serials[device]));
+            settings->setValue(serialKey(device), QString::fromLatin1(serials[device]));
         settings->sync();
     }
     for (int slot = 0; slot < cameraCount; ++slot) {
@@ -164,6 +227,7 @@ void MainWindow::createStatusLabels()
 
 void MainWindow::connectActions()
 {
+    connect(ui->action_Save, &QAction::triggered, this, &MainWindow::saveImage);
     connect(ui->action_Setting, &QAction::triggered, this, &MainWindow::openSetting);
     connect(ui->actionZoom_In, &QAction::triggered, this, &MainWindow::zoomIn);
     connect(ui->actionZoom_Out, &QAction::triggered, this, &MainWindow::zoomOut);
@@ -173,11 +237,57 @@ void MainWindow::connectActions()
     connect(ui->actionAbout, &QAction::triggered, this, &MainWindow::aboutMe);
 }
 
+void MainWindow::openSerialPort()
+{
+    const QString portName = settings->value("File/Port", QString()).toString().trimmed();
+    if (portName.isEmpty())
+        return;
+    serialRemote = new SerialRemote(*host, this);
+    serialPort = SerialRemote::openPort(portName, this);
+    connect(serialPort, &QSerialPort::readyRead, this, &MainWindow::CheckCom);
+    if (!serialPort->isOpen())
+        statusLabel->setText(QString("Serial port %1 open failed.").arg(portName));
+}
+
+void MainWindow::loadCalibrations()
+{
+    calibrationEnabled = settings->value("File/Trans", false).toBool();
+    frameWidth = settings->value("File/Width", 2560).toInt();
+    frameHeight = settings->value("File/Height", 1440).toInt();
+    if (cameraCount > 0 && demoCount == 0)
+        CameraGetImageSize(0, &frameWidth, &frameHeight);
+
+    LoadedCalibrations loaded = CalibrationLoader::load(cameraCount, cv::Size(frameWidth, frameHeight));
+    for (int slot = 0; slot < cameraCount; ++slot) {
+        if (!loaded.loaded[slot])
+            continue;
+        SlotCalibration& stored = loaded.cameras[slot];
+        calib[slot] = stored.matrix;
+        map1[slot] = stored.map1;
+        map2[slot] = stored.map2;
+        for (const QPointF& point : stored.sourceCorners)
+            cornerSrc[slot].append(CornerRecord{point, nullptr});
+        cornerDst[slot] = stored.destinationCorners;
+    }
+    if (!loaded.complete)
+        calibrationEnabled = false;
+    if (!loaded.errors.isEmpty())
+        statusLabel->setText(loaded.errors.join(' '));
+    ui->actionEnable->setChecked(calibrationEnabled);
+    ui->actionEnable->setEnabled(loaded.complete);
+}
+
 void MainWindow::sizeWindow()
 {
     setWindowState(Qt::WindowMaximized);
     streamVideo();
+    scene->restoreBarcodeMark(settings->value("File/BarcodeMark", QString()).toString());
+    const QString dateTimeLine = settings->value("File/DTMark", QString()).toString();
+    scene->setDateTimeFormat(settings->value("File/DTFormat", "yyyy-MM-dd HH:mm:ss").toString());
+    scene->restoreDateTimeMark(dateTimeLine);
 }
+
+// ---- life cycle -----------------------------------------------------------
 
 void MainWindow::streamVideo()
 {
@@ -201,29 +311,204 @@ void MainWindow::on_action_Play_triggered() { streamVideo(); }
 
 void MainWindow::on_action_Stop_triggered() { pauseVideo(); }
 
-void MainWindow::openSetting() {}
+void MainWindow::openSetting()
+{
+    settingDialog->refreshCameraControls();
+    settingDialog->show();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    qDebug() << "Close event";
+    if (fpsTimer)
+        fpsTimer->stop();
+    stopCaptureThreads();
+    QMainWindow::closeEvent(event);
+}
+
+void MainWindow::stopCaptureThreads()
+{
+    if (threadsStopped)
+        return;
+    threadsStopped = true;
+    bool anyRunning = false;
+    for (CameraSlot& slot : cameras) {
+        if (slot.thread) {
+            slot.thread->stopCapture();
+            anyRunning = anyRunning || slot.thread->isRunning();
+        }
+    }
+    if (anyRunning)
+        QThread::msleep(600);
+    for (CameraSlot& slot : cameras) {
+        if (slot.thread)
+            slot.thread->wait();
+    }
+}
+
+void MainWindow::releaseQueuedFrames()
+{
+    // Frames still queued for this window own their buffers; delivering them
+    // now is the only way to free them before the window goes.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
+// ---- frames ---------------------------------------------------------------
 
 void MainWindow::process(int id, QImage img, unsigned char* buffer, quint64 timestamp)
 {
-    Q_UNUSED(img);
-    Q_UNUSED(timestamp);
-    if (id >= 0 && id < cameraCount)
-        ++cameras[id].frameCount;
-    delete[] buffer;
+    const std::unique_ptr<unsigned char[]> release(buffer);
+    if (nowMs() - timestamp > maxFrameAgeMs) {
+        qDebug() << "drop";
+        return;
+    }
+    if (id < 0 || id >= cameraCount)
+        return;
+    cv::Mat keep;
+    const QImage shown = calibrationEnabled ? rectified(id, img, keep) : img;
+    ++cameras[id].frameCount;
+    if (!shown.isNull())
+        showFrame(id, shown);
 }
 
-void MainWindow::updateFps() {}
+QImage MainWindow::rectified(int id, const QImage& img, cv::Mat& keep)
+{
+    const QSize frame(frameWidth, frameHeight);
+    if (img.size() != frame) {
+        if (!unrectifiableReported[id])
+            qDebug() << "camera" << id << "delivers" << img.size() << "frames, the calibration is for" << frame
+                     << ": shown unrectified";
+        unrectifiableReported[id] = true;
+        return img;
+    }
+    cropLayout = CropLayout::compute(cornerDst, layoutMode, cameraCount, frame);
+    const QRect crop = cropLayout.cropRect(id, cornerDst, layoutMode, cameraCount, frame);
+    keep = rectifiers[id].rectify(FrameConversion::matOver(img), map1[id], map2[id], crop);
+    if (keep.empty())
+        return img;
+    return FrameConversion::imageOver(keep, img.format());
+}
 
-void MainWindow::on_actionZoom_Fit_triggered() {}
+void MainWindow::showFrame(int id, const QImage& img)
+{
+    CameraSlot& slot = cameras[id];
+    if (!slot.item) {
+        // Positions are stored as doubles; toInt() would read "100.5" as 0.
+        const int x = int(settings->value(QString("Pos/X%1").arg(id), id).toDouble());
+        const int y = int(settings->value(QString("Pos/Y%1").arg(id), id).toDouble());
+        slot.item = scene->addPixmap(QPixmap::fromImage(img));
+        slot.item->setPos(x, y);
+        slot.item->setFlags(QGraphicsItem::ItemIsMovable);
+        on_actionZoom_Fit_triggered();
+    } else if (settingDialog->freezeImage()) {
+        slot.latest = img.copy();
+        slot.hasLatest = true;
+    } else {
+        slot.item->setPixmap(QPixmap::fromImage(img));
+    }
+}
+
+void MainWindow::updateFps()
+{
+    QVector<float> rates;
+    for (int slot = 0; slot < cameraCount; ++slot) {
+        CameraSlot& record = cameras[slot];
+        record.fps = FrameRate::smoothed(record.fps, record.frameCount);
+        record.frameCount = 0;
+        rates << record.fps;
+    }
+    fpsLabel->setText(FrameRate::text(rates));
+    if (++fpsTicks % 60 == 0)
+        statusLabel->clear();
+}
 
 void MainWindow::on_actionFreeze_triggered(bool checked)
 {
+    settingDialog->setFreezeImage(checked);
     qDebug() << "MainWindow::on_actionFreeze_triggered" << checked;
 }
 
-void MainWindow::zoomIn() { ui->gvMain->scale(1.1, 1.1); }
+// ---- layout and zoom ------------------------------------------------------
 
-void MainWindow::zoomOut() { ui->gvMain->scale(1 / 1.1, 1 / 1.1); }
+QList<QPointF> MainWindow::picturePositions() const
+{
+    QList<QPointF> positions;
+    for (int slot = 0; slot < cameraCount; ++slot)
+        positions << cameras[slot].item->pos();
+    return positions;
+}
+
+bool MainWindow::allPicturesShown() const
+{
+    if (cameraCount == 0)
+        return false;
+    for (int slot = 0; slot < cameraCount; ++slot) {
+        if (!cameras[slot].item)
+            return false;
+    }
+    return true;
+}
+
+void MainWindow::on_actionRearrange_triggered()
+{
+    if (!allPicturesShown())
+        return;
+    int columns = settings->value("Camera/Column", 2).toInt();
+    if (settings->value("Camera/Mode", 1).toInt() == 1)
+        columns = cameraCount;
+    const QSizeF cell = cameras[0].item->pixmap().size();
+
+    Rearrangement arrangement;
+    if (calibrationEnabled) {
+        QVector<QSizeF> shown;
+        for (int slot = 0; slot < cameraCount; ++slot)
+            shown << QSizeF(cameras[slot].item->pixmap().size());
+        arrangement = Rearrangement::calibrated(layoutMode, shown);
+    } else {
+        QVector<int> devices;
+        for (int slot = 0; slot < cameraCount; ++slot)
+            devices << slotDevice[slot];
+        arrangement = Rearrangement::byPosition(picturePositions(), devices, layoutMode, columns, cell,
+                                                demoCount != 0);
+    }
+    for (const Rearrangement::SerialChange& change : arrangement.serialChanges)
+        settings->setValue(serialKey(change.key), QString::fromLatin1(serials[slotDevice[change.slot]]));
+    for (int slot = 0; slot < cameraCount && slot < arrangement.targets.size(); ++slot)
+        cameras[slot].item->setPos(arrangement.targets[slot]);
+    savePos(arrangement.order);
+    on_actionZoom_Fit_triggered();
+    if (arrangement.changed())
+        Prompt::warning(this, "Restart", "Restart to continue.");
+}
+
+void MainWindow::savePos(const QList<ImagePos>& lst)
+{
+    for (int k = 0; k < cameraCount; ++k) {
+        const int slot = lst.isEmpty() ? k : lst.value(k).id;
+        if (slot < 0 || slot >= cameraCount || !cameras[slot].item)
+            continue;
+        const QPointF pos = cameras[slot].item->pos();
+        settings->setValue(QString("Pos/X%1").arg(k), pos.x());
+        settings->setValue(QString("Pos/Y%1").arg(k), pos.y());
+    }
+}
+
+void MainWindow::on_actionZoom_Fit_triggered()
+{
+    if (!allPicturesShown())
+        return;
+    const QSize view(ui->gvMain->width(), ui->gvMain->height() - 2);
+    const auto fit = ZoomFit::compute(picturePositions(), cameras[0].item->pixmap().size(), view);
+    if (!fit)
+        return;
+    fit->applyTo(*ui->gvMain);
+    settings->setValue("File/Zoom", fit->scale);
+    settings->sync();
+}
+
+void MainWindow::zoomIn() { ZoomFit::zoomIn(*ui->gvMain); }
+
+void MainWindow::zoomOut() { ZoomFit::zoomOut(*ui->gvMain); }
 
 void MainWindow::resetView()
 {
@@ -232,13 +517,264 @@ void MainWindow::resetView()
     settings->sync();
 }
 
+// ---- corners and overlays -------------------------------------------------
+
+void MainWindow::setPictureFlags(QGraphicsItem::GraphicsItemFlags flags)
+{
+    for (int slot = 0; slot < cameraCount; ++slot) {
+        if (cameras[slot].item)
+            cameras[slot].item->setFlags(flags);
+    }
+}
+
+void MainWindow::on_actionTilt_triggered()
+{
+    scene->setItemType(ItemType::Coordinates);
+    calibrationEnabled = false;
+    ui->actionEnable->setChecked(false);
+    setPictureFlags({});
+}
+
+void MainWindow::setMark(double x, double y, int item_type, Mark* mark)
+{
+    if (!cameras[0].item)
+        return;
+    if (item_type == ItemType::Barcode || item_type == ItemType::DateTime) {
+        settings->setValue(item_type == ItemType::Barcode ? "File/BarcodeMark" : "File/DTMark", mark->toLine());
+        settings->sync();
+        return;
+    }
+    if (item_type != ItemType::Coordinates)
+        return;
+    const auto hit = CameraCells(layoutMode, frameWidth, frameHeight).locate(QPointF(x, y));
+    if (!hit)
+        return;
+    QList<CornerRecord>& corners = cornerSrc[hit->camera];
+    corners.append(CornerRecord{hit->point, static_cast<CoordinatesMark*>(mark)});
+    while (corners.size() > 4) {
+        CoordinatesMark* oldest = corners.takeFirst().mark;
+        if (oldest)
+            scene->removeCoordinatesMark(oldest);
+    }
+    statusLabel->setText(QString("#%1: %2 %3 Total:%4")
+                             .arg(hit->camera)
+                             .arg(hit->point.x())
+                             .arg(hit->point.y())
+                             .arg(corners.size()));
+}
+
+void MainWindow::forgetCornerMark(Mark* mark)
+{
+    CornerOrder::detachMark(cornerSrc, mark);
+}
+
+void MainWindow::on_actionClear_triggered()
+{
+    scene->clearMarks();
+    setPictureFlags(QGraphicsItem::ItemIsMovable);
+    settings->remove("File/DTMark");
+    settings->remove("File/BarcodeMark");
+    settings->sync();
+}
+
+void MainWindow::on_actionSave_Corner_triggered()
+{
+    if (scene->marks().isEmpty()
+        && Prompt::question(this, "Override?", "No marks in the curvas, do you still want to save?",
+                            QMessageBox::Save | QMessageBox::Cancel)
+               != QMessageBox::Save)
+        return;
+    scene->saveMarks(markFileIndex);
+}
+
+void MainWindow::on_actionLoad_Corner_triggered()
+{
+    on_actionClear_triggered();
+    for (QList<CornerRecord>& corners : cornerSrc)
+        corners.clear();
+    scene->loadMarks(markFileIndex);
+}
+
+void MainWindow::on_actionBarcode_triggered()
+{
+    scene->setItemType(ItemType::Barcode);
+    setPictureFlags({});
+}
+
+void MainWindow::on_actionDate_Time_triggered()
+{
+    scene->setItemType(ItemType::DateTime);
+    setPictureFlags({});
+}
+
+// ---- calibration ----------------------------------------------------------
+
+void MainWindow::on_actionExecute_triggered()
+{
+    if (!CornerOrder::cornersComplete(scene->marks().size(), cornerSrc, cameraCount)) {
+        Prompt::information(this, "Info", CornerOrder::incompleteMessage());
+        return;
+    }
+    setPictureFlags(QGraphicsItem::ItemIsMovable);
+    calibrateDialog->setCounts(settings->value("File/XCount", "5,3,5").toString(),
+                               settings->value("File/YCount", "2,2,2").toString(), cameraCount);
+    if (calibrateDialog->exec() != QDialog::Accepted)
+        return;
+    const GridCounts counts{calibrateDialog->xCounts(), calibrateDialog->yCounts()};
+    const CalibrationOutcome outcome = CalibrationRun::compute(
+        cornerSrc, counts, cameraCount, CameraCells(layoutMode, frameWidth, frameHeight));
+    if (!outcome.accepted()) {
+        Prompt::information(this, "Info", outcome.refusal);
+        return;
+    }
+    settings->setValue("File/XCount", CalibrationRun::joinCounts(counts.x, cameraCount));
+    settings->setValue("File/YCount", CalibrationRun::joinCounts(counts.y, cameraCount));
+    cornerSrc = outcome.orderedCorners;
+
+    QStringList failures;
+    for (int slot = 0; slot < cameraCount; ++slot) {
+        const SlotCalibration& result = outcome.cameras[slot];
+        calib[slot] = result.matrix;
+        map1[slot] = result.map1;
+        map2[slot] = result.map2;
+        cornerDst[slot] = result.destinationCorners;
+        rectifiers[slot].invalidate();
+        QString error;
+        if (!CalibrationFile::write(CalibrationFile::fileName(slot), result, &error))
+            failures << error;
+    }
+    scene->saveMarks(markFileIndex);
+    calibrationEnabled = true;
+    settings->setValue("File/Trans", 1);
+    settings->sync();
+    ui->actionEnable->setEnabled(true);
+    ui->actionEnable->setChecked(true);
+    if (!failures.isEmpty())
+        statusLabel->setText(failures.join(' '));
+}
+
+void MainWindow::on_actionEnable_triggered(bool checked)
+{
+    calibrationEnabled = checked;
+    settings->setValue("File/Trans", checked ? 1 : 0);
+    settings->sync();
+}
+
+// ---- snapshots ------------------------------------------------------------
+
+void MainWindow::refreshFrozenFrames()
+{
+    for (int slot = 0; slot < cameraCount; ++slot) {
+        if (cameras[slot].hasLatest && cameras[slot].item)
+            cameras[slot].item->setPixmap(QPixmap::fromImage(cameras[slot].latest));
+    }
+}
+
+void MainWindow::saveImage()
+{
+    refreshFrozenFrames();
+    if (!settingDialog->saveCaptured())
+        return;
+    saveImageByName(SnapshotNames::dateTimeName(QDateTime::currentDateTime()));
+}
+
+void MainWindow::saveScanned(const QString& barcode)
+{
+    refreshFrozenFrames();
+    if (settingDialog->saveCaptured())
+        saveImageByName(SnapshotNames::nameForBarcode(barcode, QDateTime::currentDateTime()));
+}
+
+void MainWindow::saveImageByName(const QString& name)
+{
+    if (cameraCount == 0 || !cameras[0].item) {
+        statusLabel->setText("No image");
+        return;
+    }
+    writeSnapshot(name);
+}
+
+void MainWindow::writeSnapshot(const QString& name)
+{
+    const QString folder = settings->value("File/Path", ".").toString();
+    const int type = settings->value("File/Type", 1).toInt();
+    const int quality = settings->value("File/Quality", 75).toInt();
+    if (!SnapshotNames::isUsableFolder(folder)) {
+        Prompt::information(this, "notice", "Please select valid path!");
+        return;
+    }
+    const QString path = SnapshotNames::snapshotPath(folder, name, type);
+    snapshotWriter->snapshot(*scene, path, SnapshotNames::formatForType(type), quality);
+}
+
+void MainWindow::showSnapshotResult(const QString& path, bool ok, const QString& error)
+{
+    statusLabel->setText(SnapshotWriter::statusText(path, ok, error));
+}
+
+QGraphicsPixmapItem* MainWindow::pictureForSaveSingle() const
+{
+    if (contextPicture)
+        return contextPicture;
+    const QList<QGraphicsItem*> selected = scene->selectedItems();
+    if (selected.isEmpty())
+        return nullptr;
+    return dynamic_cast<QGraphicsPixmapItem*>(selected.first());
+}
+
+void MainWindow::on_actionSave_Single_triggered()
+{
+    QGraphicsPixmapItem* picture = pictureForSaveSingle();
+    contextPicture = nullptr;
+    if (!picture)
+        return;
+    const QString folder = settings->value("File/Path", ".").toString();
+    const int type = settings->value("File/Type", 1).toInt();
+    const int quality = settings->value("File/Quality", 75).toInt();
+    if (!SnapshotNames::isUsableFolder(folder)) {
+        Prompt::information(this, "notice", "Please select valid path!");
+        return;
+    }
+    const QString name = SnapshotNames::dateTimeName(QDateTime::currentDateTime());
+    snapshotWriter->write(picture->pixmap().toImage(), SnapshotNames::snapshotPath(folder, name, type),
+                          SnapshotNames::formatForType(type), quality);
+}
+
+// ---- remote ---------------------------------------------------------------
+
+void MainWindow::CheckCom()
+{
+    if (serialRemote && serialPort)
+        serialRemote->receive(serialPort->readAll());
+}
+
+void MainWindow::on_actionTrigger_triggered() { CameraTrigger::fireAll(*host); }
+
+// ---- menus, full screen, language -----------------------------------------
+
 void MainWindow::on_gvMain_customContextMenuRequested(const QPoint& pos)
 {
-    Q_UNUSED(pos);
+    const QPointF scenePoint = ui->gvMain->mapToScene(pos);
+    QGraphicsPixmapItem* under = nullptr;
+    for (int slot = 0; slot < cameraCount; ++slot) {
+        QGraphicsPixmapItem* item = cameras[slot].item;
+        if (item && item->sceneBoundingRect().contains(scenePoint))
+            under = item;
+    }
     QMenu menu(this);
     menu.addAction(ui->actionFull_screen);
     menu.addAction(ui->actionExit_full_screen);
-    menu.exec(QCursor::pos());
+    menu.addSeparator();
+    menu.addAction(ui->actionSave_Single);
+    menu.addAction(ui->actionTrigger);
+    ui->actionSave_Single->setEnabled(under != nullptr);
+    ui->actionTrigger->setEnabled(demoCount == 0 && cameraCount > 0);
+    contextPicture = under;
+    QAction* chosen = menu.exec(QCursor::pos());
+    if (chosen != ui->actionSave_Single)
+        contextPicture = nullptr;
+    ui->actionSave_Single->setEnabled(true);
+    ui->actionTrigger->setEnabled(true);
 }
 
 void MainWindow::on_actionFull_screen_triggered()
@@ -297,45 +833,11 @@ void MainWindow::applyStartLanguage()
 void MainWindow::retranslateForms()
 {
     ui->retranslateUi(this);
+    settingDialog->retranslate();
     aboutDialog->retranslate();
+    calibrateDialog->retranslate();
 }
 
 void MainWindow::aboutMe() { aboutDialog->show(); }
 
 void MainWindow::on_LOGO_triggered() { aboutMe(); }
-
-void MainWindow::closeEvent(QCloseEvent* event)
-{
-    qDebug() << "Close event";
-    if (fpsTimer)
-        fpsTimer->stop();
-    stopCaptureThreads();
-    QMainWindow::closeEvent(event);
-}
-
-void MainWindow::stopCaptureThreads()
-{
-    if (threadsStopped)
-        return;
-    threadsStopped = true;
-    bool anyRunning = false;
-    for (CameraSlot& slot : cameras) {
-        if (slot.thread) {
-            slot.thread->stopCapture();
-            anyRunning = anyRunning || slot.thread->isRunning();
-        }
-    }
-    if (anyRunning)
-        QThread::msleep(600);
-    for (CameraSlot& slot : cameras) {
-        if (slot.thread)
-            slot.thread->wait();
-    }
-}
-
-void MainWindow::releaseQueuedFrames()
-{
-    // Frames still queued for this window own their buffers; delivering them
-    // now is the only way to free them before the window goes.
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-}

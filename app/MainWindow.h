@@ -1,18 +1,35 @@
 #pragma once
 
 #include "CameraSlot.h"
+#include "CornerRecord.h"
+#include "CropLayout.h"
+#include "FrameRectifier.h"
 
-#include <QList>
+#include <QGraphicsItem>
 #include <QMainWindow>
-#include <QPointF>
 #include <QStringList>
 
+#include <opencv2/core.hpp>
+
 #include <array>
+#include <memory>
 
 class AboutDialog;
+class CalibrateDialog;
+class CameraMessageFilter;
+class GlobalHotkey;
+class InteractiveScene;
+class Mark;
+class QGraphicsPixmapItem;
 class QLabel;
+class QSerialPort;
 class QSettings;
 class QTimer;
+class SerialRemote;
+class SettingDialog;
+class SnapshotWriter;
+class WindowHost;
+struct ImagePos;
 
 namespace Ui {
 class MainWindow;
@@ -23,6 +40,8 @@ class MainWindow;
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
+
+    friend class WindowHost;
 
 public:
     explicit MainWindow(QWidget* parent = nullptr);
@@ -47,10 +66,20 @@ public slots:
     void process(int id, QImage img, unsigned char* buffer, quint64 timestamp);
     void updateFps();
 
+    void savePos(const QList<ImagePos>& lst);
     void zoomIn();
     void zoomOut();
     void resetView();
     void on_actionZoom_Fit_triggered();
+    void on_actionRearrange_triggered();
+
+    void setMark(double x, double y, int item_type, Mark* mark);
+
+    void saveImage();
+    void saveScanned(const QString& barcode);
+    void saveImageByName(const QString& name);
+
+    void CheckCom();
 
     void switchlanguage();
     void aboutMe();
@@ -68,15 +97,44 @@ private slots:
     void on_actionExit_full_screen_triggered();
     void on_LOGO_triggered();
 
+    void on_actionTilt_triggered();
+    void on_actionClear_triggered();
+    void on_actionSave_Corner_triggered();
+    void on_actionLoad_Corner_triggered();
+    void on_actionExecute_triggered();
+    void on_actionEnable_triggered(bool checked);
+
+    void on_actionBarcode_triggered();
+    void on_actionDate_Time_triggered();
+
+    void on_actionSave_Single_triggered();
+    void on_actionTrigger_triggered();
+
 private:
+    void registerHotkey();
     void openCameras(int timeoutMs, const QStringList& configured);
     bool assignSlots(int timeoutMs);
     int deviceForSlot(int slot, const QStringList& configured) const;
     void createCaptureThread(int slot, int device);
     void createStatusLabels();
     void connectActions();
+    void openSerialPort();
+    void loadCalibrations();
     void stopCaptureThreads();
     void releaseQueuedFrames();
+
+    QImage rectified(int id, const QImage& img, cv::Mat& keep);
+    void showFrame(int id, const QImage& img);
+    QList<QPointF> picturePositions() const;
+    bool allPicturesShown() const;
+
+    void setPictureFlags(QGraphicsItem::GraphicsItemFlags flags);
+    void forgetCornerMark(Mark* mark);
+    void refreshFrozenFrames();
+    void writeSnapshot(const QString& name);
+    void showSnapshotResult(const QString& path, bool ok, const QString& error);
+    QGraphicsPixmapItem* pictureForSaveSingle() const;
+
     void setBarsVisible(bool visible);
     void applyStartLanguage();
     void retranslateForms();
@@ -86,15 +144,35 @@ private:
     QLabel* fpsLabel = nullptr;
     char serials[4][16] = {};
     QTimer* fpsTimer = nullptr;
+    SettingDialog* settingDialog = nullptr;
     AboutDialog* aboutDialog = nullptr;
+    CalibrateDialog* calibrateDialog = nullptr;
+    InteractiveScene* scene = nullptr;
     std::array<CameraSlot, 4> cameras{};
     int language = 2;
     int layoutMode = 1;
     QSettings* settings = nullptr;
-    int fpsTicks = 0;
+    QSerialPort* serialPort = nullptr;
+    CornerLists cornerSrc;
+    DestinationLists cornerDst;
+    std::array<cv::Mat, 4> calib;
+    CropLayout cropLayout;
     bool calibrationEnabled = false;
     int frameWidth = 2560;
     int frameHeight = 1440;
+    std::array<cv::Mat, 4> map1;
+    std::array<cv::Mat, 4> map2;
+
+    std::array<FrameRectifier, 4> rectifiers;
+    std::array<bool, 4> unrectifiableReported{};
+    std::unique_ptr<WindowHost> host;
+    SerialRemote* serialRemote = nullptr;
+    GlobalHotkey* hotkey = nullptr;
+    CameraMessageFilter* cameraMessages = nullptr;
+    SnapshotWriter* snapshotWriter = nullptr;
+    QGraphicsPixmapItem* contextPicture = nullptr;
+    int userMessageCount = 0;
+    int fpsTicks = 0;
     bool startupSucceeded = true;
     bool threadsStopped = false;
 };

@@ -1,0 +1,489 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>AboutDialog</name>
+    <message>
+        <location filename="../forms/AboutDialog.ui" line="14"/>
+        <source>About</source>
+        <translation>关于</translation>
+    </message>
+    <message>
+        <location filename="../forms/AboutDialog.ui" line="34"/>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Vistrel multiple cameras demo application.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Vistrel 多相机演示程序。&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <location filename="../forms/AboutDialog.ui" line="73"/>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>CalibrateDialog</name>
+    <message>
+        <location filename="../forms/CalibrateDialog.ui" line="14"/>
+        <source>Calibrate</source>
+        <translation>标定</translation>
+    </message>
+    <message>
+        <location filename="../forms/CalibrateDialog.ui" line="20"/>
+        <source>Set grid count.</source>
+        <translation>请设置网格数。</translation>
+    </message>
+    <message>
+        <location filename="../forms/CalibrateDialog.ui" line="29"/>
+        <source>Camera 0</source>
+        <translation>相机 0</translation>
+    </message>
+    <message>
+        <location filename="../forms/CalibrateDialog.ui" line="36"/>
+        <source>Camera 1</source>
+        <translation>相机 1</translation>
+    </message>
+    <message>
+        <location filename="../forms/CalibrateDialog.ui" line="43"/>
+        <source>Camera 2</source>
+        <translation>相机 2</translation>
+    </message>
+    <message>
+        <location filename="../forms/CalibrateDialog.ui" line="50"/>
+        <source>Camera 3</source>
+        <translation>相机 3</translation>
+    </message>
+    <message>
+        <location filename="../forms/CalibrateDialog.ui" line="57"/>
+        <source>X Grid Count</source>
+        <translation>X 方向网格数</translation>
+    </message>
+    <message>
+        <location filename="../forms/CalibrateDialog.ui" line="76"/>
+        <source>Y Grid Count</source>
+        <translation>Y 方向网格数</translation>
+    </message>
+    <message>
+        <location filename="../forms/CalibrateDialog.ui" line="115"/>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <location filename="../forms/CalibrateDialog.ui" line="122"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="14"/>
+        <source>Vistrel</source>
+        <translation>Vistrel</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="74"/>
+        <source>&amp;File</source>
+        <translation>文件(&amp;F)</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="84"/>
+        <source>&amp;View</source>
+        <translation>视图(&amp;V)</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="96"/>
+        <source>&amp;Tools</source>
+        <translation>工具(&amp;T)</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="104"/>
+        <source>Calibrate</source>
+        <translation>标定</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="115"/>
+        <source>&amp;Language</source>
+        <translation>语言(&amp;L)</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="121"/>
+        <source>&amp;Help</source>
+        <translation>帮助(&amp;H)</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="134"/>
+        <source>toolBar</source>
+        <translation>工具栏</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="170"/>
+        <source>&amp;Play</source>
+        <translation>播放(&amp;P)</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="179"/>
+        <source>Pa&amp;use</source>
+        <translation>暂停(&amp;U)</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="188"/>
+        <source>&amp;Save</source>
+        <translation>保存(&amp;S)</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="193"/>
+        <source>Exit</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="202"/>
+        <source>Zoom In</source>
+        <translation>放大</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="211"/>
+        <source>Zoom Out</source>
+        <translation>缩小</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="220"/>
+        <source>Reset</source>
+        <translation>复位</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="229"/>
+        <source>&amp;Setting</source>
+        <translation>设置(&amp;S)</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="234"/>
+        <source>English&lt;-&gt;Chinese</source>
+        <translation>English&lt;-&gt;中文</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="239"/>
+        <source>About </source>
+        <translation>关于</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="244"/>
+        <source>IO Control</source>
+        <translation>IO 控制</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="253"/>
+        <location filename="../forms/MainWindow.ui" line="256"/>
+        <source>Zoom Fit</source>
+        <translation>适应窗口</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="265"/>
+        <source>Rearrange</source>
+        <translation>重新排列</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="274"/>
+        <source>LOGO</source>
+        <translation>标志</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="283"/>
+        <source>Trigger</source>
+        <translation>触发</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="292"/>
+        <source>Save Single</source>
+        <translation>单张保存</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="301"/>
+        <source>Tilt</source>
+        <translation>标记角点</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="310"/>
+        <source>Clear</source>
+        <translation>清除标记</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="319"/>
+        <source>Execute</source>
+        <translation>执行标定</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="331"/>
+        <source>Enable</source>
+        <translation>启用标定</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="340"/>
+        <source>Save Corner</source>
+        <translation>保存角点</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="349"/>
+        <source>Load Corner</source>
+        <translation>加载角点</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="358"/>
+        <source>Barcode</source>
+        <translation>条码</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="367"/>
+        <location filename="../forms/MainWindow.ui" line="370"/>
+        <source>Date Time</source>
+        <translation>日期时间</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="375"/>
+        <source>Full screen</source>
+        <translation>全屏</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="378"/>
+        <source>F4</source>
+        <translation>F4</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="383"/>
+        <source>Exit full screen</source>
+        <translation>退出全屏</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="386"/>
+        <source>Esc</source>
+        <translation>Esc</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="398"/>
+        <source>Freeze</source>
+        <translation>冻结画面</translation>
+    </message>
+</context>
+<context>
+    <name>SettingDialog</name>
+    <message>
+        <location filename="../forms/SettingDialog.ui" line="14"/>
+        <source>Setting</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <location filename="../forms/SettingDialog.ui" line="39"/>
+        <source>Sensor</source>
+        <translation>传感器</translation>
+    </message>
+    <message>
+        <location filename="../forms/SettingDialog.ui" line="45"/>
+        <source>Select Camera</source>
+        <translation>选择相机</translation>
+    </message>
+    <message>
+        <location filename="../forms/SettingDialog.ui" line="60"/>
+        <source>Image Enhancement</source>
+        <translation>图像增强</translation>
+    </message>
+    <message>
+        <location filename="../forms/SettingDialog.ui" line="66"/>
+        <source>Gamma</source>
+        <translation>伽马</translation>
+    </message>
+    <message>
+        <location filename="../forms/SettingDialog.ui" line="105"/>
+        <source>Contrast</source>
+        <translation>对比度</translation>
+    </message>
+    <message>
+        <location filename="../forms/SettingDialog.ui" line="144"/>
+        <source>Saturation</source>
+        <translation>饱和度</translation>
+    </message>
+    <message>
+        <location filename="../forms/SettingDialog.ui" line="183"/>
+        <source>Black Level</source>
+        <translation>黑电平</translation>
+    </message>
+    <message>
+        <location filename="../forms/SettingDialog.ui" line="219"/>
+        <source>Exposure</source>
+        <translation>曝光</translation>
+    </message>
+    <message>
+        <location filename="../forms/SettingDialog.ui" line="225"/>
+        <source>Advanced Gain</source>
+        <translation>高级增益</translation>
+    </message>
+    <message>
+        <location filename="../forms/SettingDialog.ui" line="267"/>
+        <source>Auto Gain</source>
+        <translation>自动增益</translation>
+    </message>
+    <message>
+        <location filename="../forms/SettingDialog.ui" line="312"/>
+        <source>Auto Exposure</source>
+        <translation>自动曝光</translation>
+    </message>
+    <message>
+        <location filename="../forms/SettingDialog.ui" line="357"/>
+        <source>Exposure Scale</source>
+        <translation>曝光倍率</translation>
+    </message>
+    <message>
+        <location filename="../forms/SettingDialog.ui" line="402"/>
+        <source>Timeout  </source>
+        <translation>超时  </translation>
+    </message>
+    <message>
+        <location filename="../forms/SettingDialog.ui" line="441"/>
+        <source>AE Target</source>
+        <translation>自动曝光目标</translation>
+    </message>
+    <message>
+        <location filename="../forms/SettingDialog.ui" line="474"/>
+        <source>Flicker Avoidence</source>
+        <translation>抗频闪</translation>
+    </message>
+    <message>
+        <location filename="../forms/SettingDialog.ui" line="487"/>
+        <source>Frame Control</source>
+        <translation>帧控制</translation>
+    </message>
+    <message>
+        <location filename="../forms/SettingDialog.ui" line="495"/>
+        <source>Mirror X</source>
+        <translation>水平镜像</translation>
+    </message>
+    <message>
+        <location filename="../forms/SettingDialog.ui" line="502"/>
+        <source>Mirror Y</source>
+        <translation>垂直镜像</translation>
+    </message>
+    <message>
+        <location filename="../forms/SettingDialog.ui" line="513"/>
+        <source>HighSpeed</source>
+        <translation>高速模式</translation>
+    </message>
+    <message>
+        <location filename="../forms/SettingDialog.ui" line="520"/>
+        <source>Delay</source>
+        <translation>帧延时</translation>
+    </message>
+    <message>
+        <location filename="../forms/SettingDialog.ui" line="564"/>
+        <source>Enter trigger mode</source>
+        <translation>进入触发模式</translation>
+    </message>
+    <message>
+        <location filename="../forms/SettingDialog.ui" line="574"/>
+        <source>Parameter</source>
+        <translation>相机参数</translation>
+    </message>
+    <message>
+        <location filename="../forms/SettingDialog.ui" line="580"/>
+        <source>Default</source>
+        <translation>默认</translation>
+    </message>
+    <message>
+        <location filename="../forms/SettingDialog.ui" line="587"/>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <location filename="../forms/SettingDialog.ui" line="611"/>
+        <source>Capture</source>
+        <translation>抓拍</translation>
+    </message>
+    <message>
+        <location filename="../forms/SettingDialog.ui" line="617"/>
+        <source>Save Path</source>
+        <translation>保存路径</translation>
+    </message>
+    <message>
+        <location filename="../forms/SettingDialog.ui" line="628"/>
+        <source>Browse...</source>
+        <translation>浏览...</translation>
+    </message>
+    <message>
+        <location filename="../forms/SettingDialog.ui" line="639"/>
+        <source>Quality</source>
+        <translation>质量</translation>
+    </message>
+    <message>
+        <location filename="../forms/SettingDialog.ui" line="682"/>
+        <source>Delay </source>
+        <translation>延时 </translation>
+    </message>
+    <message>
+        <location filename="../forms/SettingDialog.ui" line="696"/>
+        <source>ms to save</source>
+        <translation>毫秒后保存</translation>
+    </message>
+    <message>
+        <location filename="../forms/SettingDialog.ui" line="708"/>
+        <source>File Format</source>
+        <translation>文件格式</translation>
+    </message>
+    <message>
+        <location filename="../forms/SettingDialog.ui" line="714"/>
+        <source>BMP</source>
+        <translation>BMP</translation>
+    </message>
+    <message>
+        <location filename="../forms/SettingDialog.ui" line="724"/>
+        <source>JPG</source>
+        <translation>JPG</translation>
+    </message>
+    <message>
+        <location filename="../forms/SettingDialog.ui" line="731"/>
+        <source>PNG</source>
+        <translation>PNG</translation>
+    </message>
+    <message>
+        <location filename="../forms/SettingDialog.ui" line="741"/>
+        <source>COM</source>
+        <translation>串口</translation>
+    </message>
+    <message>
+        <location filename="../forms/SettingDialog.ui" line="747"/>
+        <source>Port</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <location filename="../forms/SettingDialog.ui" line="767"/>
+        <source>Overlay</source>
+        <translation>叠加信息</translation>
+    </message>
+    <message>
+        <location filename="../forms/SettingDialog.ui" line="773"/>
+        <source>Date time format</source>
+        <translation>日期时间格式</translation>
+    </message>
+    <message>
+        <location filename="../forms/SettingDialog.ui" line="793"/>
+        <source>Save the captured image</source>
+        <translation>保存抓拍图像</translation>
+    </message>
+    <message>
+        <location filename="../../settings/SettingDialog.cpp" line="76"/>
+        <location filename="../../settings/SettingDialog.cpp" line="231"/>
+        <source>Cam%1</source>
+        <translation>相机%1</translation>
+    </message>
+    <message>
+        <location filename="../../settings/SettingDialog.cpp" line="82"/>
+        <source>50Hz</source>
+        <translation>50Hz</translation>
+    </message>
+    <message>
+        <location filename="../../settings/SettingDialog.cpp" line="82"/>
+        <source>60Hz</source>
+        <translation>60Hz</translation>
+    </message>
+    <message>
+        <location filename="../../settings/SettingDialog.cpp" line="459"/>
+        <source>Open Directory</source>
+        <translation>选择保存文件夹</translation>
+    </message>
+</context>
+</TS>
