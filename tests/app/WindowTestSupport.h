@@ -1,0 +1,111 @@
+// Small helpers the main-window tests share: feeding frames by hand, reaching
+// the status labels, the view and the actions the way a user sees them, and
+// pressing into the scene through its real mouse handler.
+#pragma once
+
+#include "MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateTime>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsSceneMouseEvent>
+#include <QGraphicsView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QSettings>
+#include <QStatusBar>
+
+#include <cstring>
+
+namespace windowtest {
+
+inline quint64 nowMs() { return quint64(QDateTime::currentMSecsSinceEpoch()); }
+
+// A grey frame of one value over a heap buffer that the receiver owns.
+inline void feedFrame(MainWindow& window, int slot, QSize size, int value, quint64 ageMs = 0)
+{
+    auto* buffer = new unsigned char[size_t(size.width()) * size_t(size.height())];
+    std::memset(buffer, value, size_t(size.width()) * size_t(size.height()));
+    const QImage image(buffer, size.width(), size.height(), size.width(), QImage::Format_Grayscale8);
+    window.process(slot, image, buffer, nowMs() - ageMs);
+}
+
+// The status bar holds the message label first and the frame-rate label second.
+inline QList<QLabel*> statusLabels(MainWindow& window)
+{
+    return window.statusBar()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+}
+inline QString statusText(MainWindow& window) { return statusLabels(window).value(0)->text(); }
+inline QString fpsText(MainWindow& window) { return statusLabels(window).value(1)->text(); }
+
+inline QGraphicsView* view(MainWindow& window) { return window.findChild<QGraphicsView*>("gvMain"); }
+inline QGraphicsScene* scene(MainWindow& window) { return view(window)->scene(); }
+inline QAction* action(MainWindow& window, const char* name) { return window.findChild<QAction*>(name); }
+
+inline QList<QGraphicsPixmapItem*> pictures(MainWindow& window)
+{
+    QList<QGraphicsPixmapItem*> found;
+    for (QGraphicsItem* item : scene(window)->items(Qt::AscendingOrder)) {
+        if (auto* picture = dynamic_cast<QGraphicsPixmapItem*>(item))
+            found << picture;
+    }
+    return found;
+}
+
+// The picture whose pixels all have this grey value (the frames fed above).
+inline QGraphicsPixmapItem* pictureOfValue(MainWindow& window, int value)
+{
+    for (QGraphicsPixmapItem* picture : pictures(window)) {
+        if (qGray(picture->pixmap().toImage().pixel(0, 0)) == value)
+            return picture;
+    }
+    return nullptr;
+}
+
+inline void pressScene(QGraphicsScene& scene, QPointF at, Qt::MouseButton button = Qt::LeftButton)
+{
+    QGraphicsSceneMouseEvent press(QEvent::GraphicsSceneMousePress);
+    press.setScenePos(at);
+    press.setButtonDownScenePos(button, at);
+    press.setButton(button);
+    press.setButtons(button);
+    QApplication::sendEvent(&scene, &press);
+    QGraphicsSceneMouseEvent release(QEvent::GraphicsSceneMouseRelease);
+    release.setScenePos(at);
+    release.setButtonDownScenePos(button, at);
+    release.setButton(button);
+    QApplication::sendEvent(&scene, &release);
+}
+
+// "Tilt", then a left press at the scene point: one corner placed the way the user places it.
+inline void markCorner(MainWindow& window, QPointF at)
+{
+    action(window, "actionTilt")->trigger();
+    pressScene(*scene(window), at);
+}
+
+inline void typeIntoScene(QGraphicsScene& scene, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(&scene, &key);
+    }
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+    QApplication::sendEvent(&scene, &enter);
+}
+
+inline void writeSettings(const QMap<QString, QVariant>& values)
+{
+    QSettings store("setting.ini", QSettings::IniFormat);
+    for (auto it = values.begin(); it != values.end(); ++it)
+        store.setValue(it.key(), it.value());
+}
+
+inline QVariant storedSetting(const QString& key)
+{
+    QSettings store("setting.ini", QSettings::IniFormat);
+    return store.value(key);
+}
+
+} // namespace windowtest

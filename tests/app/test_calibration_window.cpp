@@ -1,0 +1,413 @@
+// Calibration through the main window: the corner check, the grid-count
+// dialog, the files a run writes and reads back, and an end-to-end run over
+// four simulated cameras whose stitched picture must join the grid.
+#include "MainWindow.h"
+#include "Prompt.h"
+#include "SnapshotRenderer.h"
+#include "WindowTestSupport.h"
+#include "korvid2_test.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+
+using namespace windowtest;
+
+namespace {
+
+const QSize demoFrame(320, 240);
+
+struct Counts
+{
+    QList<int> x;
+    QList<int> y;
+};
+
+// Four corners per camera of a two-camera row, in each camera's own pixels.
+const QList<QList<QPointF>> twoCameraCorners{
+    {{20, 20}, {300, 22}, {18, 220}, {302, 222}},
+    {{10, 30}, {250, 28}, {12, 210}, {252, 212}},
+};
+
+QByteArray fileContent(const QString& name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Runs `answer` on the dialog that the action opens modally.
+void answerModal(const std::function<void(QWidget*)>& answer, const std::function<void()>& open, bool* shown)
+{
+    *shown = false;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            *shown = modal->objectName() == "CalibrateDialog";
+            answer(modal);
+        }
+    });
+    timer.start(0);
+    open();
+}
+
+void enterCounts(QWidget* dialog, const Counts& counts)
+{
+    for (int slot = 0; slot < counts.x.size(); ++slot) {
+        const QString suffix = slot == 0 ? QString() : QString::number(slot);
+        dialog->findChild<QLineEdit*>("leXCount" + suffix)->setText(QString::number(counts.x[slot]));
+        dialog->findChild<QLineEdit*>("leYCount" + suffix)->setText(QString::number(counts.y[slot]));
+    }
+    dialog->findChild<QPushButton*>("btnOK")->click();
+}
+
+void cancel(QWidget* dialog) { dialog->findChild<QPushButton*>("btnCancel")->click(); }
+
+// Where the grey values along a scan line cross the middle between the
+// darkest and the lightest, as positions between pixels.
+QList<double> transitions(const QVector<int>& values, int first)
+{
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    const int middle = (*low + *high) / 2;
+    QList<double> found;
+    for (int i = 0; i + 1 < values.size(); ++i) {
+        if ((values[i] > middle) != (values[i + 1] > middle))
+            found << first + i + 1.0;
+    }
+    return found;
+}
+
+QList<double> columnTransitions(const QImage& grey, int x, int top, int bottom)
+{
+    QVector<int> values;
+    for (int y = top; y < bottom; ++y)
+        values << grey.constScanLine(y)[x];
+    return transitions(values, top);
+}
+
+QList<double> rowTransitions(const QImage& grey, int y, int left, int right)
+{
+    QVector<int> values;
+    for (int x = left; x < right; ++x)
+        values << grey.constScanLine(y)[x];
+    return transitions(values, left);
+}
+
+} // namespace
+
+class CalibrationWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void incompleteCornersAreRefused_data();
+    void incompleteCornersAreRefused();
+    void cancelledDialogChangesNothing();
+    void runWritesFilesAndEnablesCalibration();
+    void unusableFileAtStartTurnsCalibrationOff_data();
+    void unusableFileAtStartTurnsCalibrationOff();
+
+    void stitchedGridRunsStraightAcrossCameras();
+
+private:
+    std::unique_ptr<MainWindow> startTwoDemoCameras();
+    void markTwoCameras(MainWindow& window);
+
+    std::unique_ptr<QTemporaryDir> dir;
+    QStringList prompts;
+};
+
+void CalibrationWindowTest::init()
+{
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(QDir::setCurrent(dir->path()));
+    prompts.clear();
+    Prompt::setAnswerer({[this](const Prompt::Request& request) {
+                             prompts << request.text;
+                             return QMessageBox::Ok;
+                         },
+                         {}});
+}
+
+void CalibrationWindowTest::cleanup() { Prompt::clearAnswerer(); }
+
+std::unique_ptr<MainWindow> CalibrationWindowTest::startTwoDemoCameras()
+{
+    korvid2test::useSimulatedCameras(0);
+    writeSettings({{"Camera/Demo", 2}, {"File/Width", demoFrame.width()}, {"File/Height", demoFrame.height()},
+                   {"File/Lang", 1}, {"File/XCount", "4,4"}, {"File/YCount", "1,1"}});
+    auto window = std::make_unique<MainWindow>();
+    for (int slot = 0; slot < 2; ++slot)
+        feedFrame(*window, slot, demoFrame, 30 + slot);
+    return window;
+}
+
+void CalibrationWindowTest::markTwoCameras(MainWindow& window)
+{
+    for (int slot = 0; slot < 2; ++slot) {
+        for (const QPointF& corner : twoCameraCorners[slot])
+            markCorner(window, corner + QPointF(slot * demoFrame.width(), 0));
+    }
+}
+
+void CalibrationWindowTest::incompleteCornersAreRefused_data()
+{
+    QTest::addColumn<QList<QPointF>>("extra");
+    QTest::addColumn<int>("dropFromCamera1");
+    QTest::newRow("nine marks: one more in an unused cell") << QList<QPointF>{{700, 100}} << 0;
+    QTest::newRow("camera 1 with three corners") << QList<QPointF>{} << 1;
+    QTest::newRow("eight marks, camera 1 short by one") << QList<QPointF>{{700, 100}} << 1;
+}
+
+void CalibrationWindowTest::incompleteCornersAreRefused()
+{
+    QFETCH(QList<QPointF>, extra);
+    QFETCH(int, dropFromCamera1);
+    auto window = startTwoDemoCameras();
+    for (const QPointF& corner : twoCameraCorners[0])
+        markCorner(*window, corner);
+    for (int i = 0; i < 4 - dropFromCamera1; ++i)
+        markCorner(*window, twoCameraCorners[1][i] + QPointF(demoFrame.width(), 0));
+    for (const QPointF& at : extra)
+        markCorner(*window, at);
+
+    bool dialogShown = false;
+    answerModal(cancel, [&] { action(*window, "actionExecute")->trigger(); }, &dialogShown);
+    QVERIFY(!dialogShown);
+    QCOMPARE(prompts, QStringList{"Please mark 4 corners for each camera first."});
+    QVERIFY(!QFile::exists("Cal0.xml"));
+    QVERIFY(!window->isCalibrationEnabled());
+}
+
+void CalibrationWindowTest::cancelledDialogChangesNothing()
+{
+    auto window = startTwoDemoCameras();
+    markTwoCameras(*window);
+    bool dialogShown = false;
+    answerModal(cancel, [&] { action(*window, "actionExecute")->trigger(); }, &dialogShown);
+    QVERIFY(dialogShown);
+    QVERIFY(prompts.isEmpty());
+    QVERIFY(!QFile::exists("Cal0.xml"));
+    QVERIFY(!QFile::exists("mark0.txt"));
+    QVERIFY(!window->isCalibrationEnabled());
+    QVERIFY(!action(*window, "actionEnable")->isEnabled());
+    QCOMPARE(storedSetting("File/XCount").toString(), QString("4,4"));
+    QCOMPARE(storedSetting("File/YCount").toString(), QString("1,1"));
+    QVERIFY(!storedSetting("File/Trans").isValid());
+    feedFrame(*window, 0, demoFrame, 40);
+    QCOMPARE(pictureOfValue(*window, 40)->pixmap().size(), demoFrame);
+}
+
+void CalibrationWindowTest::runWritesFilesAndEnablesCalibration()
+{
+    {
+        auto window = startTwoDemoCameras();
+        markTwoCameras(*window);
+        bool dialogShown = false;
+        answerModal([](QWidget* dialog) { enterCounts(dialog, {{5, 4}, {2, 2}}); },
+                    [&] { action(*window, "actionExecute")->trigger(); }, &dialogShown);
+        QVERIFY(dialogShown);
+        QVERIFY(prompts.isEmpty());
+        QVERIFY(window->isCalibrationEnabled());
+        QVERIFY(action(*window, "actionEnable")->isEnabled());
+        QVERIFY(action(*window, "actionEnable")->isChecked());
+        QCOMPARE(storedSetting("File/Trans").toInt(), 1);
+        QCOMPARE(storedSetting("File/XCount").toString(), QString("5,4"));
+        QCOMPARE(storedSetting("File/YCount").toString(), QString("2,2"));
+        for (const char* name : {"Cal0.xml", "Cal1.xml"}) {
+            const QByteArray xml = fileContent(name);
+            for (const char* node : {"<calibrate", "<corner_src", "<corner_dst"})
+                QVERIFY2(xml.contains(node), name);
+        }
+        QVERIFY(!QFile::exists("Cal2.xml"));
+        QCOMPARE(fileContent("mark0.txt").count("Coordinates"), 8);
+
+        // From the next frame on the picture is the rectified cut-out: camera 0's
+        // from its left edge to its top-right corner (cell width 56 across 5 cells).
+        feedFrame(*window, 0, demoFrame, 40);
+        QGraphicsPixmapItem* picture = pictureOfValue(*window, 40);
+        QVERIFY(picture);
+        QCOMPARE(picture->pixmap().width(), 300);
+        QVERIFY(picture->pixmap().height() <= demoFrame.height());
+    }
+
+    // The next start applies the stored calibration again.
+    auto window = std::make_unique<MainWindow>();
+    QVERIFY(window->isCalibrationEnabled());
+    QVERIFY(action(*window, "actionEnable")->isEnabled());
+    QVERIFY(action(*window, "actionEnable")->isChecked());
+}
+
+void CalibrationWindowTest::unusableFileAtStartTurnsCalibrationOff_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("not XML") << QByteArray("garbage\x01\x02 <<<");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("no matrix nodes") << QByteArray("<?xml version=\"1.0\"?>\n<opencv_storage>\n</opencv_storage>\n");
+    QTest::newRow("matrix of the wrong shape")
+        << QByteArray("<?xml version=\"1.0\"?>\n<opencv_storage>\n"
+                      "<calibrate type_id=\"opencv-matrix\"><rows>2</rows><cols>2</cols><dt>d</dt>"
+                      "<data>1. 0. 0. 1.</data></calibrate>\n"
+                      "<corner_src type_id=\"opencv-matrix\"><rows>4</rows><cols>2</cols><dt>f</dt>"
+                      "<data>0 0 1 0 0 1 1 1</data></corner_src>\n"
+                      "<corner_dst type_id=\"opencv-matrix\"><rows>4</rows><cols>2</cols><dt>f</dt>"
+                      "<data>0 0 1 0 0 1 1 1</data></corner_dst>\n</opencv_storage>\n");
+}
+
+void CalibrationWindowTest::unusableFileAtStartTurnsCalibrationOff()
+{
+    QFETCH(QByteArray, content);
+    {
+        auto window = startTwoDemoCameras();
+        markTwoCameras(*window);
+        bool dialogShown = false;
+        answerModal([](QWidget* dialog) { enterCounts(dialog, {{5, 4}, {2, 2}}); },
+                    [&] { action(*window, "actionExecute")->trigger(); }, &dialogShown);
+        QVERIFY(window->isCalibrationEnabled());
+    }
+    {
+        QFile file("Cal0.xml");
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+    }
+    auto window = std::make_unique<MainWindow>();
+    QVERIFY(!window->isCalibrationEnabled());
+    QVERIFY(!action(*window, "actionEnable")->isEnabled());
+    QVERIFY(!action(*window, "actionEnable")->isChecked());
+    QVERIFY2(statusText(*window).contains("Cal0.xml"), qPrintable(statusText(*window)));
+    QVERIFY(!statusText(*window).contains("Cal1.xml"));
+    QCOMPARE(storedSetting("File/Trans").toInt(), 1);
+    // Frames are shown unrectified.
+    feedFrame(*window, 0, demoFrame, 40);
+    QCOMPARE(pictureOfValue(*window, 40)->pixmap().size(), demoFrame);
+}
+
+// Four simulated cameras in a row: the true grid corners of each camera are
+// marked with the mouse, the run gets the true counts, and the rendered scene
+// must show one grid whose lines meet across every camera border.
+void CalibrationWindowTest::stitchedGridRunsStraightAcrossCameras()
+{
+    constexpr int cameraTotal = 4;
+    // Nearest-neighbour rectification and whole-pixel cut-outs each move an
+    // edge by less than a pixel.
+    constexpr double tolerance = 2.0;
+
+    korvid2test::useSimulatedCameras(cameraTotal);
+    QMap<QString, QVariant> keys{{"File/Lang", 1}, {"Camera/Mode", 1}};
+    for (int slot = 0; slot < cameraTotal; ++slot) {
+        keys[QString("Pos/X%1").arg(slot)] = slot * 2560;
+        keys[QString("Pos/Y%1").arg(slot)] = 0;
+    }
+    writeSettings(keys);
+    auto window = std::make_unique<MainWindow>();
+    QVERIFY(window->startedUp());
+    const QSize frame = window->frameSize();
+    QTRY_COMPARE_WITH_TIMEOUT(pictures(*window).size(), cameraTotal, 10000);
+
+    Counts counts;
+    QList<korvid2test::CalibrationRegion> regions;
+    for (int slot = 0; slot < cameraTotal; ++slot) {
+        const korvid2test::CalibrationRegion region = korvid2test::calibrationRegion(window->slotDevice[slot]);
+        QVERIFY(region.xCount > 0 && region.yCount > 0);
+        regions << region;
+        counts.x << region.xCount;
+        counts.y << region.yCount;
+        // Bottom-right first: the run puts the corners in order itself.
+        for (int k : {3, 0, 2, 1})
+            markCorner(*window, QPointF(slot * frame.width() + region.x[k], region.y[k]));
+    }
+    QCOMPARE(statusText(*window), QString("#3: %1 %2 Total:4").arg(regions[3].x[1]).arg(regions[3].y[1]));
+
+    bool dialogShown = false;
+    answerModal([&counts](QWidget* dialog) { enterCounts(dialog, counts); },
+                [&] { action(*window, "actionExecute")->trigger(); }, &dialogShown);
+    QVERIFY(dialogShown);
+    QVERIFY(prompts.isEmpty());
+    QVERIFY(window->isCalibrationEnabled());
+    action(*window, "actionClear")->trigger(); // the corner crosses would hide the grid lines
+
+    auto allRectified = [&] {
+        for (QGraphicsPixmapItem* picture : pictures(*window)) {
+            if (picture->pixmap().width() >= frame.width())
+                return false;
+        }
+        return true;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(allRectified(), 10000);
+    action(*window, "actionRearrange")->trigger();
+    QVERIFY(prompts.isEmpty());
+    window->pauseVideo();
+
+    QList<QGraphicsPixmapItem*> shown = pictures(*window);
+    std::sort(shown.begin(), shown.end(),
+              [](QGraphicsPixmapItem* a, QGraphicsPixmapItem* b) { return a->pos().x() < b->pos().x(); });
+    QCOMPARE(shown.first()->pos(), QPointF(0, 0));
+    const QImage grey = SnapshotRenderer::render(*scene(*window)).convertToFormat(QImage::Format_Grayscale8);
+    QVERIFY(!grey.isNull());
+    QCOMPARE(QSizeF(grey.size()), scene(*window)->sceneRect().size());
+
+    // Every camera is scaled to camera 0's cells; the regions' top edges line up.
+    const double cellWidth = (regions[0].x[1] - regions[0].x[0]) / counts.x[0];
+    const double cellHeight = (regions[0].y[3] - regions[0].y[0]) / counts.y[0];
+    double top = std::floor(regions[0].y[0]);
+    for (const korvid2test::CalibrationRegion& region : regions)
+        top = std::min(top, std::floor(region.y[0]));
+    const int rows = counts.y[0];
+    const int bandTop = int(top - cellHeight / 4);
+    const int bandBottom = int(top + rows * cellHeight + cellHeight / 4);
+    QVERIFY(bandTop >= 0 && bandBottom <= grey.height());
+    double worst = 0;
+
+    // Horizontal lines: at the same height on both sides of every border, and
+    // in every camera (straight).
+    for (int border = 1; border < cameraTotal; ++border) {
+        const int x = int(shown[border]->pos().x());
+        for (const int side : {x - int(cellWidth / 2), x + int(cellWidth / 2)}) {
+            const QList<double> ys = columnTransitions(grey, side, bandTop, bandBottom);
+            QCOMPARE(ys.size(), rows + 1);
+            for (int r = 0; r <= rows; ++r) {
+                const double off = std::abs(ys[r] - (top + r * cellHeight));
+                worst = std::max(worst, off);
+                QVERIFY2(off <= tolerance, qPrintable(QString("border %1, x %2, line %3: y %4 expected %5")
+                                                          .arg(border).arg(side).arg(r).arg(ys[r])
+                                                          .arg(top + r * cellHeight)));
+            }
+        }
+    }
+
+    // Vertical lines: one at every cell edge from camera 0's left corner to the
+    // last camera's right corner, evenly spaced across every border.
+    int columnTotal = 0;
+    for (int slot = 0; slot < cameraTotal; ++slot)
+        columnTotal += counts.x[slot];
+    const double left = regions[0].x[0];
+    const int scanLeft = int(left - cellWidth / 4);
+    const int scanRight = std::min(grey.width(), int(left + columnTotal * cellWidth + cellWidth / 4));
+    for (int r = 0; r < rows; ++r) {
+        const int y = int(top + (r + 0.5) * cellHeight);
+        const QList<double> xs = rowTransitions(grey, y, scanLeft, scanRight);
+        QCOMPARE(xs.size(), columnTotal + 1);
+        for (int k = 1; k < xs.size(); ++k) {
+            const double off = std::abs(xs[k] - xs[k - 1] - cellWidth);
+            worst = std::max(worst, off);
+            QVERIFY2(off <= tolerance,
+                     qPrintable(QString("row %1: edges at %2 and %3, cell width %4").arg(r).arg(xs[k - 1]).arg(xs[k]).arg(cellWidth)));
+        }
+    }
+    qInfo("cell %.2f x %.2f px, worst edge offset %.2f px (tolerance %.1f)", cellWidth, cellHeight, worst, tolerance);
+}
+
+QTEST_MAIN(CalibrationWindowTest)
+#include "test_calibration_window.moc"
