@@ -101,6 +101,7 @@ MainWindow::MainWindow(QWidget* parent)
     connect(fpsTimer, &QTimer::timeout, this, &MainWindow::updateFps);
     fpsTimer->start(1000);
     createStatusLabels();
+    countCameraMessages();
     connectActions();
     openSerialPort();
 
@@ -141,6 +142,10 @@ void MainWindow::registerHotkey()
     connect(hotkey, &GlobalHotkey::activated, this, &MainWindow::saveImage);
     if (hotkey->registerHotkey() == GlobalHotkey::Registration::Failed)
         Prompt::information(this, "Error", "Register hotkey save img failed");
+}
+
+void MainWindow::countCameraMessages()
+{
     cameraMessages = new CameraMessageFilter(this, this);
     connect(cameraMessages, &CameraMessageFilter::received, this, [this] {
         statusLabel->setText(QString("%1 WM_USERDEFMSG received.").arg(userMessageCount++));
@@ -694,17 +699,22 @@ void MainWindow::saveImageByName(const QString& name)
     writeSnapshot(name);
 }
 
-void MainWindow::writeSnapshot(const QString& name)
+std::optional<MainWindow::SnapshotTarget> MainWindow::snapshotTarget(const QString& name)
 {
     const QString folder = settings->value("File/Path", ".").toString();
     const int type = settings->value("File/Type", 1).toInt();
     const int quality = settings->value("File/Quality", 75).toInt();
     if (!SnapshotNames::isUsableFolder(folder)) {
         Prompt::information(this, "notice", "Please select valid path!");
-        return;
+        return std::nullopt;
     }
-    const QString path = SnapshotNames::snapshotPath(folder, name, type);
-    snapshotWriter->snapshot(*scene, path, SnapshotNames::formatForType(type), quality);
+    return SnapshotTarget{SnapshotNames::snapshotPath(folder, name, type), SnapshotNames::formatForType(type), quality};
+}
+
+void MainWindow::writeSnapshot(const QString& name)
+{
+    if (const auto target = snapshotTarget(name))
+        snapshotWriter->snapshot(*scene, target->path, target->format, target->quality);
 }
 
 void MainWindow::showSnapshotResult(const QString& path, bool ok, const QString& error)
@@ -728,16 +738,8 @@ void MainWindow::on_actionSave_Single_triggered()
     contextPicture = nullptr;
     if (!picture)
         return;
-    const QString folder = settings->value("File/Path", ".").toString();
-    const int type = settings->value("File/Type", 1).toInt();
-    const int quality = settings->value("File/Quality", 75).toInt();
-    if (!SnapshotNames::isUsableFolder(folder)) {
-        Prompt::information(this, "notice", "Please select valid path!");
-        return;
-    }
-    const QString name = SnapshotNames::dateTimeName(QDateTime::currentDateTime());
-    snapshotWriter->write(picture->pixmap().toImage(), SnapshotNames::snapshotPath(folder, name, type),
-                          SnapshotNames::formatForType(type), quality);
+    if (const auto target = snapshotTarget(SnapshotNames::dateTimeName(QDateTime::currentDateTime())))
+        snapshotWriter->write(picture->pixmap().toImage(), target->path, target->format, target->quality);
 }
 
 // ---- remote ---------------------------------------------------------------

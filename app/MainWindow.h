@@ -13,6 +13,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class AboutDialog;
 class CalibrateDialog;
@@ -112,6 +113,7 @@ private slots:
 
 private:
     void registerHotkey();
+    void countCameraMessages();
     void openCameras(int timeoutMs, const QStringList& configured);
     bool assignSlots(int timeoutMs);
     int deviceForSlot(int slot, const QStringList& configured) const;
@@ -130,6 +132,15 @@ private:
 
     void setPictureFlags(QGraphicsItem::GraphicsItemFlags flags);
     void forgetCornerMark(Mark* mark);
+    struct SnapshotTarget
+    {
+        QString path;
+        QByteArray format;
+        int quality;
+    };
+    // Where the settings put a snapshot named `name`; none, after telling
+    // the operator, when the folder setting names no folder.
+    std::optional<SnapshotTarget> snapshotTarget(const QString& name);
     void refreshFrozenFrames();
     void writeSnapshot(const QString& name);
     void showSnapshotResult(const QString& path, bool ok, const QString& error);
