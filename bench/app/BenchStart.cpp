@@ -1,0 +1,59 @@
+#include "BenchStart.h"
+
+#include "CalibrationFile.h"
+#include "CalibrationRun.h"
+#include "CameraCells.h"
+#include "korvid2.h"
+#include "korvid2_test.h"
+
+#include <QSettings>
+
+namespace {
+
+constexpr int rowLayout = 1;
+
+} // namespace
+
+bool BenchStart::writeCalibrations(int cameraCount, QString* error)
+{
+    CornerLists corners;
+    GridCounts counts;
+    int width = 0;
+    int height = 0;
+    for (int dev = 0; dev < cameraCount; ++dev) {
+        if (CameraInit(dev) != KORVID2_OK || CameraGetImageSize(dev, &width, &height) != KORVID2_OK) {
+            *error = QString("camera %1 cannot be opened").arg(dev);
+            return false;
+        }
+        const korvid2test::CalibrationRegion region = korvid2test::calibrationRegion(dev);
+        for (int k = 0; k < 4; ++k)
+            corners[dev].append(CornerRecord{QPointF(region.x[k], region.y[k]), nullptr});
+        counts.x[dev] = region.xCount;
+        counts.y[dev] = region.yCount;
+    }
+    const CalibrationOutcome outcome =
+        CalibrationRun::compute(corners, counts, cameraCount, CameraCells(rowLayout, width, height));
+    if (!outcome.accepted()) {
+        *error = outcome.refusal;
+        return false;
+    }
+    for (int slot = 0; slot < cameraCount; ++slot) {
+        if (!CalibrationFile::write(CalibrationFile::fileName(slot), outcome.cameras[slot], error))
+            return false;
+    }
+    return true;
+}
+
+void BenchStart::writeSettings(int cameraCount, QSize frame, bool calibrated, bool colour)
+{
+    QSettings store("setting.ini", QSettings::IniFormat);
+    store.setValue("File/Lang", 1);
+    store.setValue("File/Trans", calibrated ? 1 : 0);
+    store.setValue("File/Color", colour ? 1 : 0);
+    store.setValue("Camera/Mode", rowLayout);
+    for (int slot = 0; slot < cameraCount; ++slot) {
+        store.setValue(QString("Pos/X%1").arg(slot), slot * frame.width());
+        store.setValue(QString("Pos/Y%1").arg(slot), 0);
+    }
+    store.sync();
+}

@@ -1,0 +1,223 @@
+// Sustained rate of four simulated 2560 x 1440 cameras through the real
+// window on two cores: frames per second per camera and the count of "drop"
+// lines, grey and colour, calibration off and on.
+//
+// Run without arguments: it runs itself once per mode under
+// `taskset -c 0,1` with QT_QPA_PLATFORM=offscreen and KORVID2_SIMULATED=4.
+// `bench_app_live [seconds [fps]]` measures each mode for `seconds` (default
+// 10) after a two-second start, the cameras paced at `fps` (default 25;
+// higher rates show how far the window keeps up).
+#include "BenchStart.h"
+#include "CaptureThread.h"
+#include "MainWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsView>
+#include <QLabel>
+#include <QProcess>
+#include <QStatusBar>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr int cameraTotal = 4;
+constexpr int warmUpMs = 2000;
+const QSize frameSize(2560, 1440);
+const QStringList modes{"grey-off", "grey-on", "colour-off", "colour-on"};
+
+std::atomic<int> dropLines{0};
+
+void countDrops(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtDebugMsg) {
+        if (message == QLatin1String("drop"))
+            ++dropLines;
+        return;
+    }
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+struct Counts
+{
+    std::array<std::atomic<int>, cameraTotal> captured{};
+    std::array<int, cameraTotal> shown{};
+    std::array<int, cameraTotal> dropped{};
+
+    void reset()
+    {
+        for (int slot = 0; slot < cameraTotal; ++slot) {
+            captured[slot] = 0;
+            shown[slot] = 0;
+            dropped[slot] = 0;
+        }
+        dropLines = 0;
+    }
+};
+
+// Counts what every capture thread delivers (in that thread), and hands each
+// frame to the window's `process` through a queued connection of our own,
+// as the window's own would, so that each "drop" line is known by camera.
+bool watch(MainWindow& window, Counts& counts)
+{
+    for (CaptureThread* thread : window.findChildren<CaptureThread*>()) {
+        if (!QObject::disconnect(thread, &CaptureThread::captured, &window, &MainWindow::process))
+            return false;
+        QObject::connect(
+            thread, &CaptureThread::captured, thread,
+            [&counts](int id, QImage, unsigned char*, quint64) {
+                if (id >= 0 && id < cameraTotal)
+                    ++counts.captured[id];
+            },
+            Qt::DirectConnection);
+        QObject::connect(
+            thread, &CaptureThread::captured, &window,
+            [&window, &counts](int id, QImage img, unsigned char* buffer, quint64 timestamp) {
+                const int dropsBefore = dropLines;
+                window.process(id, img, buffer, timestamp);
+                if (id < 0 || id >= cameraTotal)
+                    return;
+                ++(dropLines == dropsBefore ? counts.shown : counts.dropped)[id];
+            },
+            Qt::QueuedConnection);
+    }
+    return true;
+}
+
+QString fpsText(MainWindow& window)
+{
+    const QList<QLabel*> labels = window.statusBar()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    return labels.size() > 1 ? labels[1]->text() : QString();
+}
+
+// The widths of the pictures on show: the rectified cut-outs are narrower than a frame.
+QString pictureWidths(MainWindow& window)
+{
+    QStringList widths;
+    for (QGraphicsItem* item : window.findChild<QGraphicsView*>("gvMain")->scene()->items(Qt::AscendingOrder)) {
+        if (auto* picture = dynamic_cast<QGraphicsPixmapItem*>(item))
+            widths << QString::number(picture->pixmap().width());
+    }
+    return widths.join(' ');
+}
+
+QString perSecond(double count, double seconds) { return QString::number(count / seconds, 'f', 1); }
+
+int measure(const QString& mode, int seconds)
+{
+    if (!modes.contains(mode)) {
+        std::fprintf(stderr, "unknown mode %s, expected one of %s\n", qPrintable(mode), qPrintable(modes.join(' ')));
+        return 2;
+    }
+    const bool calibrated = mode.endsWith("on");
+    const bool colour = mode.startsWith("colour");
+    QTemporaryDir folder;
+    if (!folder.isValid() || !QDir::setCurrent(folder.path()))
+        return 1;
+    QString error;
+    if (calibrated && !BenchStart::writeCalibrations(cameraTotal, &error)) {
+        std::fprintf(stderr, "%s: calibration: %s\n", qPrintable(mode), qPrintable(error));
+        return 1;
+    }
+    BenchStart::writeSettings(cameraTotal, frameSize, calibrated, colour);
+
+    MainWindow window;
+    if (!window.startedUp() || window.cameraCount != cameraTotal || window.frameSize() != frameSize
+        || window.isCalibrationEnabled() != calibrated) {
+        std::fprintf(stderr, "%s: the window did not start with %d calibrated=%d cameras of 2560 x 1440\n",
+                     qPrintable(mode), cameraTotal, int(calibrated));
+        return 1;
+    }
+    Counts counts;
+    if (!watch(window, counts)) {
+        std::fprintf(stderr, "%s: the capture threads are not connected to the window\n", qPrintable(mode));
+        return 1;
+    }
+    window.show();
+
+    QElapsedTimer clock;
+    QTimer::singleShot(warmUpMs, &window, [&] {
+        counts.reset();
+        clock.start();
+    });
+    int status = 0;
+    QTimer::singleShot(warmUpMs + seconds * 1000, &window, [&] {
+        const double elapsed = clock.elapsed() / 1000.0;
+        const int drops = dropLines;
+        QString captured;
+        QString shown;
+        QString dropped;
+        for (int slot = 0; slot < cameraTotal; ++slot) {
+            captured += ' ' + perSecond(counts.captured[slot], elapsed);
+            shown += ' ' + perSecond(counts.shown[slot], elapsed);
+            dropped += ' ' + QString::number(counts.dropped[slot]);
+        }
+        std::printf("%-10s %4.1f s  captured fps:%s  shown fps:%s  \"drop\" lines %d:%s\n"
+                    "           status bar \"%s\", picture widths %s\n",
+                    qPrintable(mode), elapsed, qPrintable(captured), qPrintable(shown), drops,
+                    qPrintable(dropped), qPrintable(fpsText(window)), qPrintable(pictureWidths(window)));
+        std::fflush(stdout);
+        status = window.isCalibrationEnabled() == calibrated ? 0 : 1;
+        window.close();
+        QApplication::quit();
+    });
+    QApplication::exec();
+    return status;
+}
+
+// Every mode in a process of its own, pinned to two cores.
+int runAllModes(const QString& self, int seconds, const QString& fps)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("KORVID2_SIMULATED", QString::number(cameraTotal));
+    environment.insert("KORVID2_SIMULATED_FPS", fps);
+    std::printf("four simulated 2560 x 1440 cameras at %s fps, taskset -c 0,1, %d s per mode\n",
+                qPrintable(fps), seconds);
+    std::fflush(stdout);
+    int failures = 0;
+    for (const QString& mode : modes) {
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start("taskset", {"-c", "0,1", self, "--mode", mode, QString::number(seconds)});
+        if (!child.waitForStarted() || !child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit
+            || child.exitCode() != 0) {
+            std::fprintf(stderr, "%s: the run failed\n", qPrintable(mode));
+            ++failures;
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const bool child = argc >= 3 && std::strcmp(argv[1], "--mode") == 0;
+    const int secondsArgument = child ? 3 : 1;
+    const int seconds = argc > secondsArgument ? std::max(1, std::atoi(argv[secondsArgument])) : 10;
+    if (!child) {
+        QCoreApplication app(argc, argv);
+        const QString fps = argc > 2 ? QString::fromLatin1(argv[2]) : QString("25");
+        if (fps.toDouble() <= 0) {
+            std::fprintf(stderr, "usage: %s [seconds [fps]]\n", argv[0]);
+            return 2;
+        }
+        return runAllModes(QCoreApplication::applicationFilePath(), seconds, fps);
+    }
+    qInstallMessageHandler(countDrops);
+    QApplication app(argc, argv);
+    return measure(QString::fromLatin1(argv[2]), seconds);
+}
