@@ -47,7 +47,7 @@ std::optional<float> direction(QPointF vertex, QPointF arm)
 } // namespace
 
 ArcMark::ArcMark(InteractiveScene* scene)
-    : Mark(scene)
+    : ThreePointMark(scene)
 {
     setToolTip(QStringLiteral("Arc Mark"));
     itemType = ItemType::Arc;
@@ -58,15 +58,10 @@ ArcMark::ArcMark(InteractiveScene* scene)
 
 std::unique_ptr<ArcMark> ArcMark::fromLine(const MarkLine& line, InteractiveScene* scene)
 {
-    if (line.fieldCount() < 10)
+    if (line.fieldCount() < lineFieldCount)
         return nullptr;
     auto mark = std::make_unique<ArcMark>(scene);
-    mark->readHeader(line);
-    mark->setZValue(5);
-    mark->points[0] = line.point(5);
-    mark->points[1] = line.point(7);
-    mark->points[2] = line.point(9);
-    mark->creationState = 3;
+    mark->readLine(line);
     return mark;
 }
 
@@ -90,11 +85,6 @@ ArcMark::Angles ArcMark::anglesFor(QPointF vertex, QPointF arm1, QPointF arm2)
 ArcMark::Angles ArcMark::angles() const
 {
     return anglesFor(points[0], points[1], points[2]);
-}
-
-QRectF ArcMark::boundingRect() const
-{
-    return QRectF(0, 0, sceneWidth(), sceneHeight());
 }
 
 void ArcMark::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
@@ -124,27 +114,6 @@ QVector<MarkLabel> ArcMark::labels() const
     return {label(QStringLiteral("%1'").arg(labelNumber(a.value)), QPointF(x + 20, y), QPointF(x + 70, y + 20))};
 }
 
-bool ArcMark::placePoint(QGraphicsSceneMouseEvent* event)
-{
-    const QPointF at = event->scenePos();
-    switch (creationState) {
-    case 0:
-        creationState = 1;
-        points[0] = points[1] = points[2] = at;
-        return false;
-    case 1:
-        creationState = 2;
-        points[1] = points[2] = at;
-        return false;
-    case 2:
-        creationState = 3;
-        points[2] = at;
-        return true;
-    default:
-        return true;
-    }
-}
-
 void ArcMark::trackPoint(QGraphicsSceneMouseEvent* event)
 {
     prepareGeometryChange();
@@ -154,18 +123,7 @@ void ArcMark::trackPoint(QGraphicsSceneMouseEvent* event)
         points[2] = event->scenePos();
 }
 
-void ArcMark::nudge(double dx, double dy)
-{
-    prepareGeometryChange();
-    for (QPointF& each : points)
-        each += QPointF(dx, dy);
-    requestSceneRepaint();
-}
-
 QString ArcMark::toLine() const
 {
-    QStringList fields = headerFields() << QStringLiteral("|");
-    for (const QPointF& each : points)
-        fields << MarkLine::formatNumber(each.x()) << MarkLine::formatNumber(each.y());
-    return MarkLine::compose(QStringLiteral("Arc"), fields);
+    return composeLine(QStringLiteral("Arc"));
 }

@@ -1,11 +1,11 @@
 // The angle between two arms from a common vertex, drawn as an arc and labelled in degrees.
 #pragma once
 
-#include "Mark.h"
+#include "ThreePointMark.h"
 
 #include <memory>
 
-class ArcMark : public Mark
+class ArcMark : public ThreePointMark
 {
 public:
     struct Angles
@@ -23,23 +23,15 @@ public:
     static std::unique_ptr<ArcMark> fromLine(const MarkLine& line, InteractiveScene* scene);
     static Angles anglesFor(QPointF vertex, QPointF arm1, QPointF arm2);
 
-    QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
-    bool placePoint(QGraphicsSceneMouseEvent* event) override;
     void trackPoint(QGraphicsSceneMouseEvent* event) override;
-    void nudge(double dx, double dy) override;
     QString toLine() const override;
 
     QPointF vertex() const { return points[0]; }
     QPointF arm1() const { return points[1]; }
     QPointF arm2() const { return points[2]; }
-    int state() const { return creationState; }
     Angles angles() const;
     // Empty until both arms are placed, and while the angle is not defined.
     QVector<MarkLabel> labels() const;
-
-private:
-    QPointF points[3]; // vertex, end of arm 1, end of arm 2
-    int creationState = 0;
 };

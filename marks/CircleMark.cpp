@@ -3,7 +3,6 @@
 #include "ItemType.h"
 #include "MarkLine.h"
 
-#include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -17,7 +16,7 @@ constexpr double maxRadius = 1e8;
 } // namespace
 
 CircleMark::CircleMark(InteractiveScene* scene)
-    : Mark(scene)
+    : ThreePointMark(scene)
 {
     setToolTip(QStringLiteral("Circle Mark"));
     itemType = ItemType::Circle;
@@ -27,15 +26,10 @@ CircleMark::CircleMark(InteractiveScene* scene)
 
 std::unique_ptr<CircleMark> CircleMark::fromLine(const MarkLine& line, InteractiveScene* scene)
 {
-    if (line.fieldCount() < 10)
+    if (line.fieldCount() < lineFieldCount)
         return nullptr;
     auto mark = std::make_unique<CircleMark>(scene);
-    mark->readHeader(line);
-    mark->setZValue(5);
-    mark->points[0] = line.point(5);
-    mark->points[1] = line.point(7);
-    mark->points[2] = line.point(9);
-    mark->creationState = 3;
+    mark->readLine(line);
     return mark;
 }
 
@@ -63,11 +57,6 @@ CircleMark::Circle CircleMark::circleThrough(QPointF p0, QPointF p1, QPointF p2)
 CircleMark::Circle CircleMark::circle() const
 {
     return circleThrough(points[0], points[1], points[2]);
-}
-
-QRectF CircleMark::boundingRect() const
-{
-    return QRectF(0, 0, sceneWidth(), sceneHeight());
 }
 
 void CircleMark::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
@@ -107,39 +96,7 @@ QVector<MarkLabel> CircleMark::labels() const
                   QPointF(x + 10, y), QPointF(x + 120, y + 20))};
 }
 
-bool CircleMark::placePoint(QGraphicsSceneMouseEvent* event)
-{
-    const QPointF at = event->scenePos();
-    switch (creationState) {
-    case 0:
-        creationState = 1;
-        points[0] = points[1] = points[2] = at;
-        return false;
-    case 1:
-        creationState = 2;
-        points[1] = points[2] = at;
-        return false;
-    case 2:
-        creationState = 3;
-        points[2] = at;
-        return true;
-    default:
-        return true;
-    }
-}
-
-void CircleMark::nudge(double dx, double dy)
-{
-    prepareGeometryChange();
-    for (QPointF& each : points)
-        each += QPointF(dx, dy);
-    requestSceneRepaint();
-}
-
 QString CircleMark::toLine() const
 {
-    QStringList fields = headerFields() << QStringLiteral("|");
-    for (const QPointF& each : points)
-        fields << MarkLine::formatNumber(each.x()) << MarkLine::formatNumber(each.y());
-    return MarkLine::compose(QStringLiteral("Circle"), fields);
+    return composeLine(QStringLiteral("Circle"));
 }

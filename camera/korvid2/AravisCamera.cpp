@@ -1,6 +1,7 @@
 #include "korvid2/AravisCamera.h"
 
 #include "korvid2.h"
+#include "korvid2/AravisError.h"
 #include "korvid2/AravisFeatures.h"
 #include "korvid2/AravisPixels.h"
 
@@ -22,22 +23,6 @@ constexpr int defaultTimeoutMs = 1000;
 constexpr int streamBufferCount = 4;
 // A lost camera is noticed within this while a query waits.
 constexpr std::chrono::milliseconds lostCheckInterval{50};
-
-class CallError
-{
-public:
-    ~CallError() { g_clear_error(&error); }
-    GError** operator&() { return &error; }
-    bool failed()
-    {
-        const bool set = error != nullptr;
-        g_clear_error(&error);
-        return set;
-    }
-
-private:
-    GError* error = nullptr;
-};
 
 // One entry of the resolution list: the full sensor at a binning factor, or
 // (binning 0) a centred region of interest.

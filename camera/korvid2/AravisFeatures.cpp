@@ -1,6 +1,7 @@
 #include "korvid2/AravisFeatures.h"
 
 #include "korvid2.h"
+#include "korvid2/AravisError.h"
 
 #include <arv.h>
 
@@ -16,23 +17,6 @@ constexpr int gainSteps = 255;
 constexpr double decibelsPerDoubling = 6.0206;
 constexpr int maxAdvancedGain = 3;
 constexpr int neutralAETarget = 128;
-
-// Owns the error of one Aravis call; true when the call failed.
-class CallError
-{
-public:
-    ~CallError() { g_clear_error(&error); }
-    GError** operator&() { return &error; }
-    bool failed()
-    {
-        const bool set = error != nullptr;
-        g_clear_error(&error);
-        return set;
-    }
-
-private:
-    GError* error = nullptr;
-};
 
 int statusOf(CallError& error) { return error.failed() ? KORVID2_ERR_DEVICE : KORVID2_OK; }
 

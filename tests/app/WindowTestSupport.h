@@ -1,13 +1,15 @@
-// Small helpers the main-window tests share: feeding frames by hand, reaching
-// the status labels, the view and the actions the way a user sees them, and
-// pressing into the scene through its real mouse handler.
+// Small helpers the main-window tests share: a fresh folder per case, feeding
+// frames by hand, reaching the status labels, the view and the actions the way
+// a user sees them, and pressing into the scene through its real mouse handler.
 #pragma once
 
 #include "MainWindow.h"
+#include "Prompt.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
@@ -15,10 +17,29 @@
 #include <QLabel>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTemporaryDir>
 
 #include <cstring>
+#include <memory>
 
 namespace windowtest {
+
+// Makes a fresh temporary folder the working folder and answers every prompt
+// Ok, keeping the texts asked in `prompts` (both must outlive the case). False
+// when the folder cannot be entered.
+inline bool startCase(std::unique_ptr<QTemporaryDir>& dir, QStringList& prompts)
+{
+    dir = std::make_unique<QTemporaryDir>();
+    if (!QDir::setCurrent(dir->path()))
+        return false;
+    prompts.clear();
+    Prompt::setAnswerer({[&prompts](const Prompt::Request& request) {
+                             prompts << request.text;
+                             return QMessageBox::Ok;
+                         },
+                         {}});
+    return true;
+}
 
 inline quint64 nowMs() { return quint64(QDateTime::currentMSecsSinceEpoch()); }
 

@@ -131,14 +131,7 @@ private:
 
 void CalibrationWindowTest::init()
 {
-    dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(QDir::setCurrent(dir->path()));
-    prompts.clear();
-    Prompt::setAnswerer({[this](const Prompt::Request& request) {
-                             prompts << request.text;
-                             return QMessageBox::Ok;
-                         },
-                         {}});
+    QVERIFY(startCase(dir, prompts));
 }
 
 void CalibrationWindowTest::cleanup() { Prompt::clearAnswerer(); }

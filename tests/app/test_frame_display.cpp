@@ -64,14 +64,7 @@ private:
 
 void FrameDisplayTest::init()
 {
-    dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(QDir::setCurrent(dir->path()));
-    prompts.clear();
-    Prompt::setAnswerer({[this](const Prompt::Request& request) {
-                             prompts << request.text;
-                             return QMessageBox::Ok;
-                         },
-                         {}});
+    QVERIFY(startCase(dir, prompts));
 }
 
 void FrameDisplayTest::cleanup() { Prompt::clearAnswerer(); }

@@ -2,6 +2,7 @@
 // are counted, opened and matched to their slots, and what is written back.
 #include "MainWindow.h"
 #include "Prompt.h"
+#include "WindowTestSupport.h"
 #include "korvid2.h"
 #include "korvid2_test.h"
 
@@ -11,6 +12,8 @@
 #include <QtTest>
 
 #include <memory>
+
+using namespace windowtest;
 
 namespace {
 
@@ -52,7 +55,6 @@ private slots:
 
 private:
     std::unique_ptr<MainWindow> start();
-    void writeSettings(const QMap<QString, QVariant>& values);
 
     std::unique_ptr<QTemporaryDir> dir;
     QStringList prompts;
@@ -60,14 +62,7 @@ private:
 
 void StartupTest::init()
 {
-    dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(QDir::setCurrent(dir->path()));
-    prompts.clear();
-    Prompt::setAnswerer({[this](const Prompt::Request& request) {
-                             prompts << request.text;
-                             return QMessageBox::Ok;
-                         },
-                         {}});
+    QVERIFY(startCase(dir, prompts));
     korvid2test::clearCallLog();
     korvid2test::setCallLogging(true);
 }
@@ -82,13 +77,6 @@ std::unique_ptr<MainWindow> StartupTest::start()
 {
     korvid2test::clearCallLog();
     return std::make_unique<MainWindow>();
-}
-
-void StartupTest::writeSettings(const QMap<QString, QVariant>& values)
-{
-    QSettings store("setting.ini", QSettings::IniFormat);
-    for (auto it = values.begin(); it != values.end(); ++it)
-        store.setValue(it.key(), it.value());
 }
 
 void StartupTest::slotsFollowConfiguredSerials_data()

@@ -71,14 +71,7 @@ private:
 
 void WindowX11Test::init()
 {
-    dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(QDir::setCurrent(dir->path()));
-    prompts.clear();
-    Prompt::setAnswerer({[this](const Prompt::Request& request) {
-                             prompts << request.text;
-                             return QMessageBox::Ok;
-                         },
-                         {}});
+    QVERIFY(startCase(dir, prompts));
     korvid2test::useSimulatedCameras(0);
 }
 

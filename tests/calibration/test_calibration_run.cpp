@@ -1,6 +1,7 @@
 #include "CalibrationRun.h"
 #include "CoordinatesMark.h"
 #include "CornerOrder.h"
+#include "CornerRecordLists.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -10,23 +11,9 @@
 
 Q_DECLARE_METATYPE(GridCounts)
 
+using namespace cornertest;
+
 namespace {
-
-QList<CornerRecord> records(const QList<QPointF>& points)
-{
-    QList<CornerRecord> list;
-    for (const QPointF& p : points)
-        list.append(CornerRecord{p, nullptr});
-    return list;
-}
-
-QList<QPointF> pointsOf(const QList<CornerRecord>& list)
-{
-    QList<QPointF> points;
-    for (const CornerRecord& r : list)
-        points.append(r.point);
-    return points;
-}
 
 GridCounts counts(std::array<int, 4> x, std::array<int, 4> y)
 {

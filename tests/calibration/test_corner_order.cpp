@@ -1,29 +1,16 @@
 #include "CameraCells.h"
 #include "CoordinatesMark.h"
 #include "CornerOrder.h"
+#include "CornerRecordLists.h"
 
 #include <QtTest>
 
 #include <limits>
 #include <memory>
 
+using namespace cornertest;
+
 namespace {
-
-QList<CornerRecord> records(const QList<QPointF>& points)
-{
-    QList<CornerRecord> list;
-    for (const QPointF& p : points)
-        list.append(CornerRecord{p, nullptr});
-    return list;
-}
-
-QList<QPointF> pointsOf(const QList<CornerRecord>& list)
-{
-    QList<QPointF> points;
-    for (const CornerRecord& r : list)
-        points.append(r.point);
-    return points;
-}
 
 std::unique_ptr<CoordinatesMark> markAt(QPointF scenePoint)
 {

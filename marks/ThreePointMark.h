@@ -1,0 +1,30 @@
+// A mark placed by three presses (a circle through three points, an angle
+// between two arms): the placing, moving and line format are the same for both.
+#pragma once
+
+#include "Mark.h"
+
+class ThreePointMark : public Mark
+{
+public:
+    explicit ThreePointMark(InteractiveScene* scene);
+
+    QRectF boundingRect() const override;
+
+    bool placePoint(QGraphicsSceneMouseEvent* event) override;
+    void nudge(double dx, double dy) override;
+
+    int state() const { return creationState; }
+
+protected:
+    // The fields a line needs: the name, the header and the three points.
+    static constexpr int lineFieldCount = 10;
+
+    // Takes the header and the points of a line of lineFieldCount fields or
+    // more, as a complete mark.
+    void readLine(const MarkLine& line);
+    QString composeLine(const QString& name) const;
+
+    QPointF points[3];
+    int creationState = 0;
+};
