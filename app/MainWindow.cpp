@@ -399,8 +399,8 @@ void MainWindow::showFrame(int id, const QImage& img)
     CameraSlot& slot = cameras[id];
     if (!slot.item) {
         // Positions are stored as doubles; toInt() would read "100.5" as 0.
-        const int x = int(settings->value(QString("Pos/X%1").arg(id), id).toDouble());
-        const int y = int(settings->value(QString("Pos/Y%1").arg(id), id).toDouble());
+        const int x = truncateToInt(settings->value(QString("Pos/X%1").arg(id), id).toDouble());
+        const int y = truncateToInt(settings->value(QString("Pos/Y%1").arg(id), id).toDouble());
         slot.item = scene->addPixmap(QPixmap::fromImage(img));
         slot.item->setPos(x, y);
         slot.item->setFlags(QGraphicsItem::ItemIsMovable);
