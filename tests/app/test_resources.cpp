@@ -25,7 +25,7 @@
 
 namespace {
 
-struct ActionSpec
+struct ExpectedAction
 {
     const char* name;
     const char* text;
@@ -35,7 +35,7 @@ struct ActionSpec
 };
 
 // Declaration order of the form.
-const ActionSpec actionSpecs[] = {
+const ExpectedAction expectedActions[] = {
     {"action_Play", "&Play", "", false, ":/icon/play"},
     {"action_Stop", "Pa&use", "", false, ":/icon/pause"},
     {"action_Save", "&Save", "", false, ":/icon/save"},
@@ -237,8 +237,8 @@ void ResourcesTest::formHasActionsInDeclarationOrder()
     QCOMPARE(form.windowTitle(), QStringLiteral("Vistrel"));
 
     QStringList expected;
-    for (const ActionSpec& spec : actionSpecs)
-        expected << QString::fromLatin1(spec.name);
+    for (const ExpectedAction& action : expectedActions)
+        expected << QString::fromLatin1(action.name);
     QStringList found;
     for (const QAction* action : form.findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly)) {
         if (!action->objectName().isEmpty())
@@ -255,9 +255,9 @@ void ResourcesTest::actionsCarryTextsShortcutsAndIcons_data()
     QTest::addColumn<QString>("shortcut");
     QTest::addColumn<bool>("checkable");
     QTest::addColumn<QString>("icon");
-    for (const ActionSpec& spec : actionSpecs)
-        QTest::newRow(spec.name) << spec.name << spec.text << spec.shortcut << spec.checkable
-                                 << (spec.icon ? QString::fromLatin1(spec.icon) : QString());
+    for (const ExpectedAction& action : expectedActions)
+        QTest::newRow(action.name) << action.name << action.text << action.shortcut << action.checkable
+                                   << (action.icon ? QString::fromLatin1(action.icon) : QString());
 }
 
 void ResourcesTest::actionsCarryTextsShortcutsAndIcons()
