@@ -15,4 +15,8 @@ cp "$root/build/resources/orvalo_zh_CN.qm" "$run_dir/lang/"
 
 cd "$run_dir"
 export KORVID2_SIMULATED="${KORVID2_SIMULATED:-4}"
+# The simulated cameras look at the grid the way the configured layout stitches it.
+if [ -z "${KORVID2_SIMULATED_LAYOUT:-}" ] && grep -qE '^Mode=0[[:space:]]*$' setting.ini; then
+    export KORVID2_SIMULATED_LAYOUT=grid
+fi
 exec "$root/build/app/vistrel"
