@@ -15,6 +15,7 @@
 #include "FrameConversion.h"
 #include "FrameRate.h"
 #include "GlobalHotkey.h"
+#include "ImageConversion.h"
 #include "ImagePos.h"
 #include "InteractiveScene.h"
 #include "ItemType.h"
@@ -394,9 +395,10 @@ QImage MainWindow::rectified(int id, const QImage& img, cv::Mat& keep)
     return FrameConversion::imageOver(keep, img.format());
 }
 
-void MainWindow::showFrame(int id, const QImage& img)
+void MainWindow::showFrame(int id, const QImage& frame)
 {
     CameraSlot& slot = cameras[id];
+    const QImage img = ImageConversion::converted(frame, ImageConversion::screenFormat);
     if (!slot.item) {
         // Positions are stored as doubles; toInt() would read "100.5" as 0.
         const int x = truncateToInt(settings->value(QString("Pos/X%1").arg(id), id).toDouble());
@@ -406,7 +408,7 @@ void MainWindow::showFrame(int id, const QImage& img)
         slot.item->setFlags(QGraphicsItem::ItemIsMovable);
         on_actionZoom_Fit_triggered();
     } else if (settingDialog->freezeImage()) {
-        slot.latest = img.copy();
+        slot.latest = img;
         slot.hasLatest = true;
     } else {
         slot.item->setPixmap(QPixmap::fromImage(img));

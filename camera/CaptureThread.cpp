@@ -1,5 +1,6 @@
 #include "CaptureThread.h"
 
+#include "ImageConversion.h"
 #include "korvid2.h"
 
 #include <QDateTime>
@@ -65,7 +66,7 @@ void CaptureThread::run()
 void CaptureThread::deliverDemoFrame(QImage::Format format)
 {
     const quint64 timestamp = nowMs();
-    const QImage file = QImage(QString::number(slotIndex) + ".jpg").convertToFormat(format);
+    const QImage file = ImageConversion::converted(QImage(QString::number(slotIndex) + ".jpg"), format);
     const qsizetype bytes = file.isNull() ? 0 : qsizetype(file.bytesPerLine()) * file.height();
     auto* buffer = new unsigned char[bytes];
     QImage frame;

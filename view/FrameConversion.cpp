@@ -1,5 +1,7 @@
 #include "FrameConversion.h"
 
+#include "ImageConversion.h"
+
 namespace FrameConversion {
 namespace {
 
@@ -30,7 +32,7 @@ QImage imageOver(const cv::Mat& mat, QImage::Format format)
 
 QPixmap toPixmap(const cv::Mat& mat, QImage::Format format)
 {
-    return QPixmap::fromImage(imageOver(mat, format));
+    return QPixmap::fromImage(ImageConversion::converted(imageOver(mat, format), ImageConversion::screenFormat));
 }
 
 } // namespace FrameConversion

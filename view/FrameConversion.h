@@ -17,7 +17,8 @@ cv::Mat matOver(const QImage& image);
 // matrix does not have that format's pixel size.
 QImage imageOver(const cv::Mat& mat, QImage::Format format);
 
-// The matrix shown as a pixmap: one conversion pass, no copy before it.
+// The matrix shown as a pixmap: one conversion pass into the screen's format,
+// no copy before it.
 QPixmap toPixmap(const cv::Mat& mat, QImage::Format format);
 
 } // namespace FrameConversion

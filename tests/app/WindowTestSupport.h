@@ -43,12 +43,16 @@ inline bool startCase(std::unique_ptr<QTemporaryDir>& dir, QStringList& prompts)
 
 inline quint64 nowMs() { return quint64(QDateTime::currentMSecsSinceEpoch()); }
 
-// A grey frame of one value over a heap buffer that the receiver owns.
-inline void feedFrame(MainWindow& window, int slot, QSize size, int value, quint64 ageMs = 0)
+// A frame of one grey value over a heap buffer that the receiver owns, in the
+// camera's grey or colour format.
+inline void feedFrame(MainWindow& window, int slot, QSize size, int value, quint64 ageMs = 0, bool colour = false)
 {
-    auto* buffer = new unsigned char[size_t(size.width()) * size_t(size.height())];
-    std::memset(buffer, value, size_t(size.width()) * size_t(size.height()));
-    const QImage image(buffer, size.width(), size.height(), size.width(), QImage::Format_Grayscale8);
+    const int channels = colour ? 3 : 1;
+    const int stride = (size.width() * channels + 3) & ~3;
+    auto* buffer = new unsigned char[size_t(stride) * size_t(size.height())];
+    std::memset(buffer, value, size_t(stride) * size_t(size.height()));
+    const QImage image(buffer, size.width(), size.height(), stride,
+                       colour ? QImage::Format_RGB888 : QImage::Format_Grayscale8);
     window.process(slot, image, buffer, nowMs() - ageMs);
 }
 

@@ -1,5 +1,7 @@
 // Frames reaching the main window: which are shown, where a slot's first
 // picture goes, freezing, the rate label, Rearrange and the language switch.
+#include "CalibrationFile.h"
+#include "GlobalPoolBlocker.h"
 #include "MainWindow.h"
 #include "Prompt.h"
 #include "WindowTestSupport.h"
@@ -45,6 +47,8 @@ private slots:
     void firstPictureTakesStoredPositionAndFitsView();
     void frozenDisplayKeepsPictureUntilSnapshot();
     void emptyFrameNeverBecomesPicture();
+    void displayNeverWaitsOnQtsPool_data();
+    void displayNeverWaitsOnQtsPool();
     void rateLabelAfterTicks_data();
     void rateLabelAfterTicks();
 
@@ -174,6 +178,53 @@ void FrameDisplayTest::emptyFrameNeverBecomesPicture()
     QCOMPARE(pictures(*window).size(), 1);
     QCOMPARE(pictures(*window).first()->pixmap().size(), frame);
     QCOMPARE(qGray(pictures(*window).first()->pixmap().toImage().pixel(0, 0)), 50);
+}
+
+// Qt's pooled image conversion corrupts the waiting thread's stack (see
+// ImageConversion.h); every way a frame reaches the screen must avoid it.
+void FrameDisplayTest::displayNeverWaitsOnQtsPool_data()
+{
+    QTest::addColumn<bool>("colour");
+    QTest::addColumn<bool>("calibrated");
+    QTest::addColumn<bool>("frozen");
+    QTest::newRow("grey") << false << false << false;
+    QTest::newRow("grey, calibrated") << false << true << false;
+    QTest::newRow("grey, frozen then saved") << false << false << true;
+    QTest::newRow("colour") << true << false << false;
+    QTest::newRow("colour, calibrated") << true << true << false;
+    QTest::newRow("colour, frozen then saved") << true << false << true;
+}
+
+void FrameDisplayTest::displayNeverWaitsOnQtsPool()
+{
+    QFETCH(bool, colour);
+    QFETCH(bool, calibrated);
+    QFETCH(bool, frozen);
+    // Large enough that Qt would split a conversion across its pool.
+    const QSize large(640, 480);
+    if (calibrated) {
+        SlotCalibration identity;
+        identity.matrix = cv::Mat::eye(3, 3, CV_64F);
+        identity.sourceCorners = {{0, 0}, {639, 0}, {0, 479}, {639, 479}};
+        identity.destinationCorners = identity.sourceCorners;
+        QString error;
+        QVERIFY2(CalibrationFile::write(CalibrationFile::fileName(0), identity, &error), qPrintable(error));
+    }
+    auto window = startDemo(1, {{"File/Width", large.width()}, {"File/Height", large.height()},
+                                {"File/Trans", calibrated ? 1 : 0}, {"File/SaveCaptured", false}});
+    QCOMPARE(window->isCalibrationEnabled(), calibrated);
+
+    GlobalPoolBlocker pool;
+    feedFrame(*window, 0, large, 40, 0, colour);
+    if (frozen)
+        action(*window, "actionFreeze")->trigger();
+    feedFrame(*window, 0, large, 80, 0, colour);
+    if (frozen)
+        window->saveImage();
+    QVERIFY2(pool.open(), "showing a frame waited on Qt's global thread pool");
+    QGraphicsPixmapItem* picture = pictures(*window).value(0);
+    QVERIFY(picture);
+    QCOMPARE(qGray(picture->pixmap().toImage().pixel(5, 5)), 80);
 }
 
 void FrameDisplayTest::rateLabelAfterTicks_data()
