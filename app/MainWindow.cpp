@@ -24,6 +24,7 @@
 #include "RemapTables.h"
 #include "SerialRemote.h"
 #include "SettingDialog.h"
+#include "SettingKeys.h"
 #include "SnapshotNames.h"
 #include "SnapshotRenderer.h"
 #include "SnapshotWriter.h"
@@ -56,8 +57,6 @@ constexpr int markFileIndex = 0;
 
 quint64 nowMs() { return quint64(QDateTime::currentMSecsSinceEpoch()); }
 
-QString serialKey(int slot) { return QString("Camera/Cam%1").arg(slot); }
-
 } // namespace
 
 MainWindow::MainWindow(QWidget* parent)
@@ -78,16 +77,16 @@ MainWindow::MainWindow(QWidget* parent)
 
     int attached = 0;
     CameraGetCount(&attached);
-    const int camNum = settings->value("Camera/CamNum", 4).toInt();
+    const int camNum = readSetting(*settings, Keys::cameraLimit);
     int count = std::min(std::min(attached, maxSlots), camNum);
-    demoCount = std::clamp(settings->value("Camera/Demo", 0).toInt(), 0, maxSlots);
+    demoCount = std::clamp(readSetting(*settings, Keys::demoCount), 0, maxSlots);
     if (demoCount >= 1 && count <= 0)
         count = demoCount;
     cameraCount = std::max(count, 0);
     qDebug() << "Device count:" << cameraCount;
 
-    const int timeoutMs = settings->value("Control/Timeout", 1500).toInt();
-    layoutMode = settings->value("Camera/Mode", 1).toInt();
+    const int timeoutMs = readSetting(*settings, Keys::timeoutMs);
+    layoutMode = readSetting(*settings, Keys::layoutMode);
     if (!assignSlots(timeoutMs)) {
         startupSucceeded = false;
         return;
@@ -115,7 +114,7 @@ MainWindow::MainWindow(QWidget* parent)
     loadCalibrations();
 
     applyStartLanguage();
-    setWindowTitle(settings->value("File/Title", "Vistrel").toString());
+    setWindowTitle(readSetting(*settings, Keys::windowTitle));
     ui->actionFreeze->setChecked(settingDialog->freezeImage());
     QTimer::singleShot(100, this, &MainWindow::sizeWindow);
 }
@@ -158,7 +157,7 @@ bool MainWindow::assignSlots(int timeoutMs)
     QStringList configured;
     bool allEmpty = true;
     for (int slot = 0; slot < maxSlots; ++slot) {
-        configured << settings->value(serialKey(slot), QString()).toString();
+        configured << readSetting(*settings, Keys::cameraSerial(slot));
         allEmpty = allEmpty && configured.last().isEmpty();
     }
     if (demoCount == 0)
@@ -167,7 +166,7 @@ bool MainWindow::assignSlots(int timeoutMs)
     const bool firstRun = allEmpty && demoCount == 0;
     if (firstRun && cameraCount > 0) {
         for (int device = 0; device < cameraCount; ++device)
-            settings->setValue(serialKey(device), QString::fromLatin1(serials[device]));
+            writeSetting(*settings, Keys::cameraSerial(device), QString::fromLatin1(serials[device]));
         settings->sync();
     }
     for (int slot = 0; slot < cameraCount; ++slot) {
@@ -245,7 +244,7 @@ void MainWindow::connectActions()
 
 void MainWindow::openSerialPort()
 {
-    const QString portName = settings->value("File/Port", QString()).toString().trimmed();
+    const QString portName = readSetting(*settings, Keys::serialPort).trimmed();
     if (portName.isEmpty())
         return;
     serialRemote = new SerialRemote(*host, this);
@@ -257,9 +256,9 @@ void MainWindow::openSerialPort()
 
 void MainWindow::loadCalibrations()
 {
-    calibrationEnabled = settings->value("File/Trans", false).toBool();
-    frameWidth = settings->value("File/Width", 2560).toInt();
-    frameHeight = settings->value("File/Height", 1440).toInt();
+    calibrationEnabled = readSetting(*settings, Keys::calibrationEnabled);
+    frameWidth = readSetting(*settings, Keys::frameWidth);
+    frameHeight = readSetting(*settings, Keys::frameHeight);
     if (cameraCount > 0 && demoCount == 0)
         CameraGetImageSize(0, &frameWidth, &frameHeight);
 
@@ -287,9 +286,9 @@ void MainWindow::sizeWindow()
 {
     setWindowState(Qt::WindowMaximized);
     streamVideo();
-    scene->restoreBarcodeMark(settings->value("File/BarcodeMark", QString()).toString());
-    const QString dateTimeLine = settings->value("File/DTMark", QString()).toString();
-    scene->setDateTimeFormat(settings->value("File/DTFormat", "yyyy-MM-dd HH:mm:ss").toString());
+    scene->restoreBarcodeMark(readSetting(*settings, Keys::barcodeMark));
+    const QString dateTimeLine = readSetting(*settings, Keys::dateTimeMark);
+    scene->setDateTimeFormat(readSetting(*settings, Keys::dateTimeFormat));
     scene->restoreDateTimeMark(dateTimeLine);
 }
 
@@ -401,8 +400,8 @@ void MainWindow::showFrame(int id, const QImage& frame)
     const QImage img = ImageConversion::converted(frame, ImageConversion::screenFormat);
     if (!slot.item) {
         // Positions are stored as doubles; toInt() would read "100.5" as 0.
-        const int x = truncateToInt(settings->value(QString("Pos/X%1").arg(id), id).toDouble());
-        const int y = truncateToInt(settings->value(QString("Pos/Y%1").arg(id), id).toDouble());
+        const int x = truncateToInt(readSetting(*settings, Keys::pictureX(id)));
+        const int y = truncateToInt(readSetting(*settings, Keys::pictureY(id)));
         slot.item = scene->addPixmap(QPixmap::fromImage(img));
         slot.item->setPos(x, y);
         slot.item->setFlags(QGraphicsItem::ItemIsMovable);
@@ -460,8 +459,8 @@ void MainWindow::on_actionRearrange_triggered()
 {
     if (!allPicturesShown())
         return;
-    int columns = settings->value("Camera/Column", 2).toInt();
-    if (settings->value("Camera/Mode", 1).toInt() == 1)
+    int columns = readSetting(*settings, Keys::gridColumns);
+    if (readSetting(*settings, Keys::layoutMode) == 1)
         columns = cameraCount;
     const QSizeF cell = cameras[0].item->pixmap().size();
 
@@ -479,7 +478,7 @@ void MainWindow::on_actionRearrange_triggered()
                                                 demoCount != 0);
     }
     for (const Rearrangement::SerialChange& change : arrangement.serialChanges)
-        settings->setValue(serialKey(change.key), QString::fromLatin1(serials[slotDevice[change.slot]]));
+        writeSetting(*settings, Keys::cameraSerial(change.key), QString::fromLatin1(serials[slotDevice[change.slot]]));
     for (int slot = 0; slot < cameraCount && slot < arrangement.targets.size(); ++slot)
         cameras[slot].item->setPos(arrangement.targets[slot]);
     savePos(arrangement.order);
@@ -495,8 +494,8 @@ void MainWindow::savePos(const QList<ImagePos>& lst)
         if (slot < 0 || slot >= cameraCount || !cameras[slot].item)
             continue;
         const QPointF pos = cameras[slot].item->pos();
-        settings->setValue(QString("Pos/X%1").arg(k), pos.x());
-        settings->setValue(QString("Pos/Y%1").arg(k), pos.y());
+        writeSetting(*settings, Keys::pictureX(k), pos.x());
+        writeSetting(*settings, Keys::pictureY(k), pos.y());
     }
 }
 
@@ -509,7 +508,7 @@ void MainWindow::on_actionZoom_Fit_triggered()
     if (!fit)
         return;
     fit->applyTo(*ui->gvMain);
-    settings->setValue("File/Zoom", fit->scale);
+    writeSetting(*settings, Keys::zoom, fit->scale);
     settings->sync();
 }
 
@@ -520,7 +519,7 @@ void MainWindow::zoomOut() { ZoomFit::zoomOut(*ui->gvMain); }
 void MainWindow::resetView()
 {
     ui->gvMain->resetTransform();
-    settings->setValue("File/Zoom", 1);
+    writeSetting(*settings, Keys::zoom, 1);
     settings->sync();
 }
 
@@ -547,7 +546,7 @@ void MainWindow::setMark(double x, double y, int item_type, Mark* mark)
     if (!cameras[0].item)
         return;
     if (item_type == ItemType::Barcode || item_type == ItemType::DateTime) {
-        settings->setValue(item_type == ItemType::Barcode ? "File/BarcodeMark" : "File/DTMark", mark->toLine());
+        writeSetting(*settings, item_type == ItemType::Barcode ? Keys::barcodeMark : Keys::dateTimeMark, mark->toLine());
         settings->sync();
         return;
     }
@@ -579,8 +578,8 @@ void MainWindow::on_actionClear_triggered()
 {
     scene->clearMarks();
     setPictureFlags(QGraphicsItem::ItemIsMovable);
-    settings->remove("File/DTMark");
-    settings->remove("File/BarcodeMark");
+    removeSetting(*settings, Keys::dateTimeMark);
+    removeSetting(*settings, Keys::barcodeMark);
     settings->sync();
 }
 
@@ -623,8 +622,8 @@ void MainWindow::on_actionExecute_triggered()
         return;
     }
     setPictureFlags(QGraphicsItem::ItemIsMovable);
-    calibrateDialog->setCounts(settings->value("File/XCount", "5,3,5").toString(),
-                               settings->value("File/YCount", "2,2,2").toString(), cameraCount);
+    calibrateDialog->setCounts(readSetting(*settings, Keys::gridCountsX), readSetting(*settings, Keys::gridCountsY),
+                               cameraCount);
     if (calibrateDialog->exec() != QDialog::Accepted)
         return;
     const GridCounts counts{calibrateDialog->xCounts(), calibrateDialog->yCounts()};
@@ -634,8 +633,8 @@ void MainWindow::on_actionExecute_triggered()
         Prompt::information(this, "Info", outcome.refusal);
         return;
     }
-    settings->setValue("File/XCount", CalibrationRun::joinCounts(counts.x, cameraCount));
-    settings->setValue("File/YCount", CalibrationRun::joinCounts(counts.y, cameraCount));
+    writeSetting(*settings, Keys::gridCountsX, CalibrationRun::joinCounts(counts.x, cameraCount));
+    writeSetting(*settings, Keys::gridCountsY, CalibrationRun::joinCounts(counts.y, cameraCount));
     cornerSrc = outcome.orderedCorners;
 
     QStringList failures;
@@ -652,7 +651,7 @@ void MainWindow::on_actionExecute_triggered()
     }
     scene->saveMarks(markFileIndex);
     calibrationEnabled = true;
-    settings->setValue("File/Trans", 1);
+    writeSetting(*settings, Keys::calibrationEnabled, 1);
     settings->sync();
     ui->actionEnable->setEnabled(true);
     ui->actionEnable->setChecked(true);
@@ -663,7 +662,7 @@ void MainWindow::on_actionExecute_triggered()
 void MainWindow::on_actionEnable_triggered(bool checked)
 {
     calibrationEnabled = checked;
-    settings->setValue("File/Trans", checked ? 1 : 0);
+    writeSetting(*settings, Keys::calibrationEnabled, checked ? 1 : 0);
     settings->sync();
 }
 
@@ -703,9 +702,9 @@ void MainWindow::saveImageByName(const QString& name)
 
 std::optional<MainWindow::SnapshotTarget> MainWindow::snapshotTarget(const QString& name)
 {
-    const QString folder = settings->value("File/Path", ".").toString();
-    const int type = settings->value("File/Type", 1).toInt();
-    const int quality = settings->value("File/Quality", 75).toInt();
+    const QString folder = readSetting(*settings, Keys::snapshotFolder);
+    const int type = readSetting(*settings, Keys::snapshotType);
+    const int quality = readSetting(*settings, Keys::snapshotQuality);
     if (!SnapshotNames::isUsableFolder(folder)) {
         Prompt::information(this, "notice", "Please select valid path!");
         return std::nullopt;
@@ -815,16 +814,16 @@ void MainWindow::switchlanguage()
     } else {
         language = 1;
     }
-    settings->setValue("File/Lang", language);
+    writeSetting(*settings, Keys::language, language);
     QCoreApplication::installTranslator(&translator);
     retranslateForms();
-    setWindowTitle(settings->value("File/Title", "Vistrel").toString());
+    setWindowTitle(readSetting(*settings, Keys::windowTitle));
     QCoreApplication::removeTranslator(&translator);
 }
 
 void MainWindow::applyStartLanguage()
 {
-    language = settings->value("File/Lang", 2).toInt();
+    language = readSetting(*settings, Keys::language);
     if (language != 2)
         return;
     QTranslator translator;

@@ -1,6 +1,7 @@
 #include "CaptureThread.h"
 
 #include "ImageConversion.h"
+#include "SettingKeys.h"
 #include "korvid2.h"
 
 #include <QDateTime>
@@ -35,7 +36,7 @@ bool CaptureThread::readColourSetting() const
     // A store of our own: QSettings objects are not shared across threads.
     QSettings store(settingsFile, QSettings::IniFormat);
     store.setIniCodec("UTF-8");
-    return store.value("File/Color", 0).toInt() != 0;
+    return readSetting(store, Keys::colour) != 0;
 }
 
 void CaptureThread::run()

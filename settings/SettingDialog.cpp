@@ -4,6 +4,7 @@
 #include "Prompt.h"
 #include "SerialPortChoices.h"
 #include "SettingHost.h"
+#include "SettingKeys.h"
 #include "korvid2.h"
 
 #include <QSettings>
@@ -15,7 +16,6 @@
 
 namespace {
 
-const char* const defaultDateTimeFormat = "yyyy-MM-dd HH:mm:ss";
 constexpr int snapModeOn = 2;
 constexpr int snapModeOff = 1;
 constexpr int frameDelayStep = 100;
@@ -59,9 +59,9 @@ SettingDialog::SettingDialog(QWidget* parent, SettingHost* host)
     ui->tabSensor->setEnabled(hasCamera());
 
     QSettings* store = host->settings();
-    saveCapturedImage = store->value("File/SaveCaptured", true).toBool();
+    saveCapturedImage = readSetting(*store, Keys::saveCaptured);
     ui->chkSave->setChecked(saveCapturedImage);
-    freezeDisplay = store->value("File/FreezeImage", false).toBool();
+    freezeDisplay = readSetting(*store, Keys::freezeImage);
 }
 
 SettingDialog::~SettingDialog() { delete ui; }
@@ -120,7 +120,7 @@ void SettingDialog::on_cbCamera_currentIndexChanged(int index)
 
 double SettingDialog::storedExposureScale(double defaultScale) const
 {
-    const double stored = host->settings()->value("Control/ExposureScale", defaultScale).toDouble();
+    const double stored = readSetting(*host->settings(), Keys::exposureScale, defaultScale);
     return std::isnan(stored) ? 1.0 : std::clamp(stored, 1.0, maxExposureScale);
 }
 
@@ -336,7 +336,7 @@ void SettingDialog::on_hsExposureScale_valueChanged(int value)
 {
     exposureScale = value;
     ui->lblExposureScale->setText(QString::number(value));
-    host->settings()->setValue("Control/ExposureScale", value);
+    writeSetting(*host->settings(), Keys::exposureScale, value);
 }
 
 void SettingDialog::on_hsTimeOut_valueChanged(int value)
@@ -424,9 +424,9 @@ void SettingDialog::on_btnSaveParam_clicked()
 void SettingDialog::loadCaptureOptions()
 {
     QSettings* store = host->settings();
-    ui->leSavePath->setText(store->value("File/Path", ".").toString());
+    ui->leSavePath->setText(readSetting(*store, Keys::snapshotFolder));
 
-    const int type = store->value("File/Type", 1).toInt();
+    const int type = readSetting(*store, Keys::snapshotType);
     if (type == 0)
         ui->rbBMP->setChecked(true);
     else if (type == 1)
@@ -434,23 +434,24 @@ void SettingDialog::loadCaptureOptions()
     else if (type == 2)
         ui->rbPNG->setChecked(true);
 
-    const int quality = store->value("File/Quality", 75).toInt();
+    const int quality = readSetting(*store, Keys::snapshotQuality);
     ui->lbQuality->setText(QString::number(quality));
     ui->sdQuality->setValue(quality);
 
-    fillSerialPorts(store->value("File/Port", QString()).toString());
+    fillSerialPorts(readSetting(*store, Keys::serialPort));
 
-    saveDelayMs = store->value("File/Delay", 0).toInt();
+    saveDelayMs = readSetting(*store, Keys::saveDelayMs);
     ui->leDelaySave->setText(QString::number(saveDelayMs));
 
-    dateTimeFormat = store->value("File/DTFormat", defaultDateTimeFormat).toString();
+    dateTimeFormat = readSetting(*store, Keys::dateTimeFormat);
     ui->leDTFormat->setText(dateTimeFormat);
 }
 
-void SettingDialog::writeSetting(const QString& key, const QVariant& value)
+template <typename T, typename V>
+void SettingDialog::storeSetting(const SettingKey<T>& key, const V& value)
 {
     QSettings* store = host->settings();
-    store->setValue(key, value);
+    writeSetting(*store, key, value);
     store->sync();
 }
 
@@ -460,13 +461,13 @@ void SettingDialog::on_btnSelectPath_clicked()
     if (folder.isNull())
         return;
     ui->leSavePath->setText(folder);
-    writeSetting("File/Path", folder);
+    storeSetting(Keys::snapshotFolder, folder);
 }
 
 void SettingDialog::on_sdQuality_valueChanged(int value)
 {
     ui->lbQuality->setText(QString::number(value));
-    writeSetting("File/Quality", value);
+    storeSetting(Keys::snapshotQuality, value);
 }
 
 // A text that is no number, or a negative one, means no delay; the field
@@ -480,16 +481,16 @@ void SettingDialog::setSaveDelay(int ms)
 {
     saveDelayMs = ms;
     ui->leDelaySave->setText(QString::number(ms));
-    writeSetting("File/Delay", ms);
+    storeSetting(Keys::saveDelayMs, ms);
 }
 
 void SettingDialog::setFreezeImage(bool freeze)
 {
     freezeDisplay = freeze;
-    writeSetting("File/FreezeImage", freeze);
+    storeSetting(Keys::freezeImage, freeze);
 }
 
-void SettingDialog::writeFileType(int type) { writeSetting("File/Type", type); }
+void SettingDialog::writeFileType(int type) { storeSetting(Keys::snapshotType, type); }
 
 void SettingDialog::on_rbBMP_clicked() { writeFileType(0); }
 
@@ -498,17 +499,17 @@ void SettingDialog::on_rbJPG_clicked() { writeFileType(1); }
 void SettingDialog::on_rbPNG_clicked() { writeFileType(2); }
 
 // The open port stays as it is: the main window opens the stored one at start-up.
-void SettingDialog::on_cbCom_currentIndexChanged(QString arg1) { writeSetting("File/Port", arg1); }
+void SettingDialog::on_cbCom_currentIndexChanged(QString arg1) { storeSetting(Keys::serialPort, arg1); }
 
 void SettingDialog::on_leDTFormat_editingFinished()
 {
     dateTimeFormat = ui->leDTFormat->text();
     host->setSceneDateTimeFormat(dateTimeFormat);
-    writeSetting("File/DTFormat", dateTimeFormat);
+    storeSetting(Keys::dateTimeFormat, dateTimeFormat);
 }
 
 void SettingDialog::on_chkSave_clicked(bool checked)
 {
     saveCapturedImage = checked;
-    writeSetting("File/SaveCaptured", checked);
+    storeSetting(Keys::saveCaptured, checked);
 }

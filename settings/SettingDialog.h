@@ -5,8 +5,9 @@
 
 #include <functional>
 
-class QVariant;
 class SettingHost;
+template <typename T>
+struct SettingKey;
 
 namespace Ui {
 class SettingDialog;
@@ -88,7 +89,9 @@ private:
     void loadExposureScale(double defaultScale);
     void loadCaptureOptions();
     void showGain(int gain);
-    void writeSetting(const QString& key, const QVariant& value);
+    // Stored and flushed at once.
+    template <typename T, typename V>
+    void storeSetting(const SettingKey<T>& key, const V& value);
     void writeFileType(int type);
     void withCapturePaused(const std::function<void()>& work);
 
