@@ -12,7 +12,6 @@
 #include "CaptureThread.h"
 #include "CoordinatesMark.h"
 #include "CornerOrder.h"
-#include "FrameConversion.h"
 #include "FrameRate.h"
 #include "GlobalHotkey.h"
 #include "ImageConversion.h"
@@ -262,17 +261,15 @@ void MainWindow::loadCalibrations()
     if (cameraCount > 0 && demoCount == 0)
         CameraGetImageSize(0, &frameWidth, &frameHeight);
 
+    stitching.configure(layoutMode, cameraCount, QSize(frameWidth, frameHeight));
     LoadedCalibrations loaded = CalibrationLoader::load(cameraCount, cv::Size(frameWidth, frameHeight));
     for (int slot = 0; slot < cameraCount; ++slot) {
         if (!loaded.loaded[slot])
             continue;
-        SlotCalibration& stored = loaded.cameras[slot];
-        calib[slot] = stored.matrix;
-        map1[slot] = stored.map1;
-        map2[slot] = stored.map2;
+        const SlotCalibration& stored = loaded.cameras[slot];
         for (const QPointF& point : stored.sourceCorners)
             cornerSrc[slot].append(CornerRecord{point, nullptr});
-        cornerDst[slot] = stored.destinationCorners;
+        stitching.setSlot(slot, stored.map1, stored.map2, stored.destinationCorners);
     }
     if (!loaded.complete)
         calibrationEnabled = false;
@@ -370,28 +367,10 @@ void MainWindow::process(int id, QImage img, unsigned char* buffer, quint64 time
     if (id < 0 || id >= cameraCount)
         return;
     cv::Mat keep;
-    const QImage shown = calibrationEnabled ? rectified(id, img, keep) : img;
+    const QImage shown = calibrationEnabled ? stitching.rectified(id, img, keep) : img;
     ++cameras[id].frameCount;
     if (!shown.isNull())
         showFrame(id, shown);
-}
-
-QImage MainWindow::rectified(int id, const QImage& img, cv::Mat& keep)
-{
-    const QSize frame(frameWidth, frameHeight);
-    if (img.size() != frame) {
-        if (!unrectifiableReported[id])
-            qDebug() << "camera" << id << "delivers" << img.size() << "frames, the calibration is for" << frame
-                     << ": shown unrectified";
-        unrectifiableReported[id] = true;
-        return img;
-    }
-    cropLayout = CropLayout::compute(cornerDst, layoutMode, cameraCount, frame);
-    const QRect crop = cropLayout.cropRect(id, cornerDst, layoutMode, cameraCount, frame);
-    keep = rectifiers[id].rectify(FrameConversion::matOver(img), map1[id], map2[id], crop);
-    if (keep.empty())
-        return img;
-    return FrameConversion::imageOver(keep, img.format());
 }
 
 void MainWindow::showFrame(int id, const QImage& frame)
@@ -637,18 +616,11 @@ void MainWindow::on_actionExecute_triggered()
     writeSetting(*settings, Keys::gridCountsY, CalibrationRun::joinCounts(counts.y, cameraCount));
     cornerSrc = outcome.orderedCorners;
 
-    QStringList failures;
     for (int slot = 0; slot < cameraCount; ++slot) {
         const SlotCalibration& result = outcome.cameras[slot];
-        calib[slot] = result.matrix;
-        map1[slot] = result.map1;
-        map2[slot] = result.map2;
-        cornerDst[slot] = result.destinationCorners;
-        rectifiers[slot].invalidate();
-        QString error;
-        if (!CalibrationFile::write(CalibrationFile::fileName(slot), result, &error))
-            failures << error;
+        stitching.setSlot(slot, result.map1, result.map2, result.destinationCorners);
     }
+    const QStringList failures = CalibrationFile::writeAll(outcome.cameras, cameraCount);
     scene->saveMarks(markFileIndex);
     calibrationEnabled = true;
     writeSetting(*settings, Keys::calibrationEnabled, 1);

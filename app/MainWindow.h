@@ -2,8 +2,7 @@
 
 #include "CameraSlot.h"
 #include "CornerRecord.h"
-#include "CropLayout.h"
-#include "FrameRectifier.h"
+#include "Stitching.h"
 
 #include <QGraphicsItem>
 #include <QMainWindow>
@@ -125,7 +124,6 @@ private:
     void stopCaptureThreads();
     void releaseQueuedFrames();
 
-    QImage rectified(int id, const QImage& img, cv::Mat& keep);
     void showFrame(int id, const QImage& img);
     QList<QPointF> picturePositions() const;
     bool allPicturesShown() const;
@@ -165,17 +163,10 @@ private:
     QSettings* settings = nullptr;
     QSerialPort* serialPort = nullptr;
     CornerLists cornerSrc;
-    DestinationLists cornerDst;
-    std::array<cv::Mat, 4> calib;
-    CropLayout cropLayout;
+    Stitching stitching;
     bool calibrationEnabled = false;
     int frameWidth = 2560;
     int frameHeight = 1440;
-    std::array<cv::Mat, 4> map1;
-    std::array<cv::Mat, 4> map2;
-
-    std::array<FrameRectifier, 4> rectifiers;
-    std::array<bool, 4> unrectifiableReported{};
     std::unique_ptr<WindowHost> host;
     SerialRemote* serialRemote = nullptr;
     GlobalHotkey* hotkey = nullptr;
