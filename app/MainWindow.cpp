@@ -16,6 +16,7 @@
 #include "GlobalHotkey.h"
 #include "ImageConversion.h"
 #include "ImagePos.h"
+#include "InstalledFiles.h"
 #include "InteractiveScene.h"
 #include "ItemType.h"
 #include "Prompt.h"
@@ -35,6 +36,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
+#include <QDir>
 #include <QGraphicsPixmapItem>
 #include <QLabel>
 #include <QMenu>
@@ -49,16 +51,21 @@
 namespace {
 
 const char* const settingsFile = "setting.ini";
-const char* const translationFile = "lang/orvalo_zh_CN";
+const char* const translationName = "orvalo_zh_CN";
 constexpr int maxSlots = 4;
 constexpr quint64 maxFrameAgeMs = 300;
 constexpr int markFileIndex = 0;
 
 quint64 nowMs() { return quint64(QDateTime::currentMSecsSinceEpoch()); }
 
+QString chineseTranslation()
+{
+    return InstalledFiles::ofRunningProgram().findTranslation(translationName, QDir::currentPath());
+}
+
 } // namespace
 
-MainWindow::MainWindow(QWidget* parent)
+MainWindow::MainWindow(QWidget* parent, std::optional<Language> startLanguage)
     : QMainWindow(parent)
     , ui(new Ui::MainWindow)
     , host(std::make_unique<WindowHost>(*this))
@@ -112,7 +119,7 @@ MainWindow::MainWindow(QWidget* parent)
 
     loadCalibrations();
 
-    applyStartLanguage();
+    applyStartLanguage(startLanguage);
     setWindowTitle(readSetting(*settings, Keys::windowTitle));
     ui->actionFreeze->setChecked(settingDialog->freezeImage());
     QTimer::singleShot(100, this, &MainWindow::sizeWindow);
@@ -781,7 +788,7 @@ void MainWindow::switchlanguage()
 {
     QTranslator translator;
     if (language == 1) {
-        translator.load(translationFile);
+        translator.load(chineseTranslation());
         language = 2;
     } else {
         language = 1;
@@ -793,13 +800,13 @@ void MainWindow::switchlanguage()
     QCoreApplication::removeTranslator(&translator);
 }
 
-void MainWindow::applyStartLanguage()
+void MainWindow::applyStartLanguage(std::optional<Language> startLanguage)
 {
-    language = readSetting(*settings, Keys::language);
+    language = startLanguage ? int(*startLanguage) : readSetting(*settings, Keys::language);
     if (language != 2)
         return;
     QTranslator translator;
-    translator.load(translationFile);
+    translator.load(chineseTranslation());
     QCoreApplication::installTranslator(&translator);
     retranslateForms();
     QCoreApplication::removeTranslator(&translator);

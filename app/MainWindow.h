@@ -2,6 +2,7 @@
 
 #include "CameraSlot.h"
 #include "CornerRecord.h"
+#include "Language.h"
 #include "Stitching.h"
 
 #include <QGraphicsItem>
@@ -44,7 +45,8 @@ class MainWindow : public QMainWindow
     friend class WindowHost;
 
 public:
-    explicit MainWindow(QWidget* parent = nullptr);
+    // `startLanguage` replaces the stored language for this start only.
+    explicit MainWindow(QWidget* parent = nullptr, std::optional<Language> startLanguage = std::nullopt);
     ~MainWindow() override;
 
     // False when start-up was refused (a configured camera is missing); the
@@ -145,7 +147,7 @@ private:
     QGraphicsPixmapItem* pictureForSaveSingle() const;
 
     void setBarsVisible(bool visible);
-    void applyStartLanguage();
+    void applyStartLanguage(std::optional<Language> startLanguage);
     void retranslateForms();
 
     Ui::MainWindow* ui = nullptr;
