@@ -6,6 +6,7 @@
 #include "CalibrationFile.h"
 #include "CalibrationLoader.h"
 #include "CalibrationRun.h"
+#include "CameraPicture.h"
 #include "CameraCells.h"
 #include "CameraMessageFilter.h"
 #include "CameraTrigger.h"
@@ -37,14 +38,16 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
-#include <QGraphicsPixmapItem>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSerialPort>
 #include <QSettings>
 #include <QThread>
 #include <QTimer>
 #include <QTranslator>
+
+#include <opencv2/core/utility.hpp>
 
 #include <algorithm>
 
@@ -80,6 +83,8 @@ MainWindow::MainWindow(QWidget* parent, std::optional<Language> startLanguage)
     aboutDialog = new AboutDialog(this);
     calibrateDialog = new CalibrateDialog(this);
     scene = new InteractiveScene(this, 1);
+    displayPlanner = new DisplayPlanner(this);
+    connect(displayPlanner, &DisplayPlanner::remade, this, &MainWindow::showRemade);
 
     int attached = 0;
     CameraGetCount(&attached);
@@ -99,6 +104,13 @@ MainWindow::MainWindow(QWidget* parent, std::optional<Language> startLanguage)
     }
 
     ui->gvMain->setScene(scene);
+    // Whatever changes what the view shows changes what is made of the frames.
+    planTimer = new QTimer(this);
+    planTimer->setSingleShot(true);
+    connect(planTimer, &QTimer::timeout, this, &MainWindow::requestDisplayPlans);
+    ui->gvMain->installEventFilter(this);
+    connect(ui->gvMain->horizontalScrollBar(), &QScrollBar::valueChanged, planTimer, qOverload<>(&QTimer::start));
+    connect(ui->gvMain->verticalScrollBar(), &QScrollBar::valueChanged, planTimer, qOverload<>(&QTimer::start));
     connect(scene, &InteractiveScene::finished, this, &MainWindow::setMark);
     connect(scene, &InteractiveScene::scanned, this, &MainWindow::saveScanned);
     connect(scene, &InteractiveScene::markDeleted, this, &MainWindow::forgetCornerMark);
@@ -130,9 +142,10 @@ MainWindow::~MainWindow()
     if (hotkey)
         hotkey->unregisterHotkey();
     stopCaptureThreads();
-    releaseQueuedFrames();
     for (CameraSlot& slot : cameras)
         delete slot.thread;
+    // The threads used its displays; its builders finish before it goes.
+    delete displayPlanner;
     if (demoCount == 0) {
         for (int device = 0; device < cameraCount; ++device)
             CameraFree(device);
@@ -219,6 +232,7 @@ void MainWindow::createCaptureThread(int slot, int device)
     thread->setDeviceIndex(device);
     thread->setDemoMode(demoCount != 0);
     thread->setSettingsFile(settings->fileName());
+    thread->setFrameProcessor(&displayPlanner->display(slot));
     connect(thread, &CaptureThread::captured, this, &MainWindow::process);
     cameras[slot].thread = thread;
 }
@@ -355,49 +369,157 @@ void MainWindow::stopCaptureThreads()
     }
 }
 
-void MainWindow::releaseQueuedFrames()
-{
-    // Frames still queued for this window own their buffers; delivering them
-    // now is the only way to free them before the window goes.
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-}
-
 // ---- frames ---------------------------------------------------------------
 
-void MainWindow::process(int id, QImage img, unsigned char* buffer, quint64 timestamp)
+// Frames arrive here through the event queue, prepared on their capture
+// thread: `frame.shown` is what the view paints, made with the slot's
+// display plan. Both images are shared with the capture side's pools; a
+// frame kept (the picture's source, the frozen `latest`) keeps its memory
+// out of the pool until it is replaced.
+void MainWindow::process(const CapturedFrame& frame)
 {
-    const std::unique_ptr<unsigned char[]> release(buffer);
-    if (nowMs() - timestamp > maxFrameAgeMs) {
+    if (nowMs() - frame.timestamp > maxFrameAgeMs) {
         qDebug() << "drop";
         return;
     }
+    const int id = frame.slot;
     if (id < 0 || id >= cameraCount)
         return;
-    cv::Mat keep;
-    const QImage shown = calibrationEnabled ? stitching.rectified(id, img, keep) : img;
     ++cameras[id].frameCount;
-    if (!shown.isNull())
-        showFrame(id, shown);
+    if (!frame.raw.isNull())
+        showFrame(id, frame);
 }
 
-void MainWindow::showFrame(int id, const QImage& frame)
+void MainWindow::showFrame(int id, const CapturedFrame& frame)
 {
     CameraSlot& slot = cameras[id];
-    const QImage img = ImageConversion::converted(frame, ImageConversion::screenFormat);
     if (!slot.item) {
+        slot.item = new CameraPicture(id, pictureSizeFor(id, frame.raw.size()));
+        scene->addItem(slot.item);
         // Positions are stored as doubles; toInt() would read "100.5" as 0.
-        const int x = truncateToInt(readSetting(*settings, Keys::pictureX(id)));
-        const int y = truncateToInt(readSetting(*settings, Keys::pictureY(id)));
-        slot.item = scene->addPixmap(QPixmap::fromImage(img));
-        slot.item->setPos(x, y);
+        slot.item->setPos(truncateToInt(readSetting(*settings, Keys::pictureX(id))),
+                          truncateToInt(readSetting(*settings, Keys::pictureY(id))));
         slot.item->setFlags(QGraphicsItem::ItemIsMovable);
+        connect(slot.item, &CameraPicture::xChanged, planTimer, qOverload<>(&QTimer::start));
+        connect(slot.item, &CameraPicture::yChanged, planTimer, qOverload<>(&QTimer::start));
+        slot.item->setSource(frame.raw);
         on_actionZoom_Fit_triggered();
+        // The first picture must not wait for a plan built elsewhere.
+        requestDisplayPlan(id);
+        displayPlanner->waitForDone();
+        showOnPicture(*slot.item, frame);
     } else if (settingDialog->freezeImage()) {
-        slot.latest = img;
+        slot.latest = frame.raw;
         slot.hasLatest = true;
     } else {
-        slot.item->setPixmap(QPixmap::fromImage(img));
+        showOnPicture(*slot.item, frame);
     }
+}
+
+void MainWindow::showOnPicture(CameraPicture& picture, const CapturedFrame& frame)
+{
+    const QSize size = pictureSizeFor(picture.slot(), frame.raw.size());
+    if (size != picture.pictureSize()) {
+        picture.setPictureSize(size);
+        requestDisplayPlan(picture.slot());
+    }
+    picture.setSource(frame.raw);
+    if (!frame.shown.isNull() && frame.shownPicture == size) {
+        picture.show(frame.shown, frame.shownRegion);
+        return;
+    }
+    // Not made on the capture side with the plan this picture needs (a view
+    // change under way): made here, once.
+    CapturedFrame remade = frame;
+    displayPlanner->display(picture.slot()).prepare(remade);
+    if (!remade.shown.isNull() && remade.shownPicture == size)
+        picture.show(remade.shown, remade.shownRegion);
+}
+
+void MainWindow::showRemade(int slot, const QImage& frame, const QImage& shown, const QRect& region,
+                            const QSize& picture)
+{
+    if (slot < 0 || slot >= cameraCount || !cameras[slot].item)
+        return;
+    CameraPicture& item = *cameras[slot].item;
+    if (item.source().cacheKey() == frame.cacheKey() && item.pictureSize() == picture)
+        item.show(shown, region);
+}
+
+QSize MainWindow::pictureSizeFor(int slot, QSize frameSize)
+{
+    return calibrationEnabled && stitching.canRectify(slot, frameSize) ? stitching.cropRect(slot).size() : frameSize;
+}
+
+DisplayPlanner::Source MainWindow::displaySource(int slot, QSize frameSize)
+{
+    DisplayPlanner::Source source;
+    source.frame = frameSize;
+    source.rectified = calibrationEnabled && stitching.canRectify(slot, frameSize);
+    if (source.rectified) {
+        source.mapX = stitching.tableX(slot);
+        source.mapY = stitching.tableY(slot);
+        source.crop = stitching.cropRect(slot);
+        source.generation = stitching.generation();
+    }
+    return source;
+}
+
+void MainWindow::requestDisplayPlan(int slot)
+{
+    CameraPicture* picture = cameras[slot].item;
+    if (!picture || picture->source().isNull())
+        return;
+    displayPlanner->request(slot, displaySource(slot, picture->source().size()),
+                            DisplayPlanner::visiblePart(*ui->gvMain, *picture), picture->source());
+}
+
+void MainWindow::requestDisplayPlans()
+{
+    for (int slot = 0; slot < cameraCount; ++slot)
+        requestDisplayPlan(slot);
+}
+
+// Calibration switched on or off, or new tables: the pictures change size.
+void MainWindow::followCalibrationSwitch()
+{
+    for (int slot = 0; slot < cameraCount; ++slot) {
+        if (CameraPicture* picture = cameras[slot].item)
+            showOnPicture(*picture, CapturedFrame{slot, picture->source(), 0, {}, {}, {}});
+    }
+}
+
+QImage MainWindow::fullResolution(const CameraPicture& picture)
+{
+    const QImage frame = picture.source();
+    if (calibrationEnabled && stitching.canRectify(picture.slot(), frame.size()))
+        return stitching.fullPicture(picture.slot(), frame);
+    return ImageConversion::converted(frame, ImageConversion::screenFormat);
+}
+
+// Snapshots show every picture at full resolution, made from the frame it shows.
+void MainWindow::showFullResolution(bool on)
+{
+    std::array<QImage, 4> full;
+    if (on) {
+        cv::parallel_for_(cv::Range(0, cameraCount), [&](const cv::Range& range) {
+            for (int slot = range.start; slot < range.end; ++slot) {
+                if (cameras[slot].item)
+                    full[slot] = fullResolution(*cameras[slot].item);
+            }
+        });
+    }
+    for (int slot = 0; slot < cameraCount; ++slot) {
+        if (cameras[slot].item)
+            cameras[slot].item->setFullImage(full[slot]);
+    }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->gvMain && event->type() == QEvent::Resize)
+        planTimer->start();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::updateFps()
@@ -448,13 +570,13 @@ void MainWindow::on_actionRearrange_triggered()
     int columns = readSetting(*settings, Keys::gridColumns);
     if (readSetting(*settings, Keys::layoutMode) == 1)
         columns = cameraCount;
-    const QSizeF cell = cameras[0].item->pixmap().size();
+    const QSizeF cell = cameras[0].item->pictureSize();
 
     Rearrangement arrangement;
     if (calibrationEnabled) {
         QVector<QSizeF> shown;
         for (int slot = 0; slot < cameraCount; ++slot)
-            shown << QSizeF(cameras[slot].item->pixmap().size());
+            shown << QSizeF(cameras[slot].item->pictureSize());
         arrangement = Rearrangement::calibrated(layoutMode, shown);
     } else {
         QVector<int> devices;
@@ -490,21 +612,31 @@ void MainWindow::on_actionZoom_Fit_triggered()
     if (!allPicturesShown())
         return;
     const QSize view(ui->gvMain->width(), ui->gvMain->height() - 2);
-    const auto fit = ZoomFit::compute(picturePositions(), cameras[0].item->pixmap().size(), view);
+    const auto fit = ZoomFit::compute(picturePositions(), cameras[0].item->pictureSize(), view);
     if (!fit)
         return;
     fit->applyTo(*ui->gvMain);
+    planTimer->start();
     writeSetting(*settings, Keys::zoom, fit->scale);
     settings->sync();
 }
 
-void MainWindow::zoomIn() { ZoomFit::zoomIn(*ui->gvMain); }
+void MainWindow::zoomIn()
+{
+    ZoomFit::zoomIn(*ui->gvMain);
+    planTimer->start();
+}
 
-void MainWindow::zoomOut() { ZoomFit::zoomOut(*ui->gvMain); }
+void MainWindow::zoomOut()
+{
+    ZoomFit::zoomOut(*ui->gvMain);
+    planTimer->start();
+}
 
 void MainWindow::resetView()
 {
     ui->gvMain->resetTransform();
+    planTimer->start();
     writeSetting(*settings, Keys::zoom, 1);
     settings->sync();
 }
@@ -524,6 +656,7 @@ void MainWindow::on_actionTilt_triggered()
     scene->setItemType(ItemType::Coordinates);
     calibrationEnabled = false;
     ui->actionEnable->setChecked(false);
+    followCalibrationSwitch();
     setPictureFlags({});
 }
 
@@ -630,6 +763,7 @@ void MainWindow::on_actionExecute_triggered()
     const QStringList failures = CalibrationFile::writeAll(outcome.cameras, cameraCount);
     scene->saveMarks(markFileIndex);
     calibrationEnabled = true;
+    followCalibrationSwitch();
     writeSetting(*settings, Keys::calibrationEnabled, 1);
     settings->sync();
     ui->actionEnable->setEnabled(true);
@@ -641,6 +775,7 @@ void MainWindow::on_actionExecute_triggered()
 void MainWindow::on_actionEnable_triggered(bool checked)
 {
     calibrationEnabled = checked;
+    followCalibrationSwitch();
     writeSetting(*settings, Keys::calibrationEnabled, checked ? 1 : 0);
     settings->sync();
 }
@@ -651,7 +786,7 @@ void MainWindow::refreshFrozenFrames()
 {
     for (int slot = 0; slot < cameraCount; ++slot) {
         if (cameras[slot].hasLatest && cameras[slot].item)
-            cameras[slot].item->setPixmap(QPixmap::fromImage(cameras[slot].latest));
+            showOnPicture(*cameras[slot].item, CapturedFrame{slot, cameras[slot].latest, 0, {}, {}, {}});
     }
 }
 
@@ -693,8 +828,11 @@ std::optional<MainWindow::SnapshotTarget> MainWindow::snapshotTarget(const QStri
 
 void MainWindow::writeSnapshot(const QString& name)
 {
-    if (const auto target = snapshotTarget(name))
+    if (const auto target = snapshotTarget(name)) {
+        showFullResolution(true);
         snapshotWriter->snapshot(*scene, target->path, target->format, target->quality);
+        showFullResolution(false);
+    }
 }
 
 void MainWindow::showSnapshotResult(const QString& path, bool ok, const QString& error)
@@ -702,24 +840,24 @@ void MainWindow::showSnapshotResult(const QString& path, bool ok, const QString&
     statusLabel->setText(SnapshotWriter::statusText(path, ok, error));
 }
 
-QGraphicsPixmapItem* MainWindow::pictureForSaveSingle() const
+CameraPicture* MainWindow::pictureForSaveSingle() const
 {
     if (contextPicture)
         return contextPicture;
     const QList<QGraphicsItem*> selected = scene->selectedItems();
     if (selected.isEmpty())
         return nullptr;
-    return dynamic_cast<QGraphicsPixmapItem*>(selected.first());
+    return qgraphicsitem_cast<CameraPicture*>(selected.first());
 }
 
 void MainWindow::on_actionSave_Single_triggered()
 {
-    QGraphicsPixmapItem* picture = pictureForSaveSingle();
+    CameraPicture* picture = pictureForSaveSingle();
     contextPicture = nullptr;
     if (!picture)
         return;
     if (const auto target = snapshotTarget(SnapshotNames::dateTimeName(QDateTime::currentDateTime())))
-        snapshotWriter->write(picture->pixmap().toImage(), target->path, target->format, target->quality);
+        snapshotWriter->write(fullResolution(*picture), target->path, target->format, target->quality);
 }
 
 // ---- remote ---------------------------------------------------------------
@@ -737,9 +875,9 @@ void MainWindow::on_actionTrigger_triggered() { CameraTrigger::fireAll(*host); }
 void MainWindow::on_gvMain_customContextMenuRequested(const QPoint& pos)
 {
     const QPointF scenePoint = ui->gvMain->mapToScene(pos);
-    QGraphicsPixmapItem* under = nullptr;
+    CameraPicture* under = nullptr;
     for (int slot = 0; slot < cameraCount; ++slot) {
-        QGraphicsPixmapItem* item = cameras[slot].item;
+        CameraPicture* item = cameras[slot].item;
         if (item && item->sceneBoundingRect().contains(scenePoint))
             under = item;
     }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "CameraSlot.h"
+#include "CapturedFrame.h"
+#include "DisplayPlanner.h"
 #include "CornerRecord.h"
 #include "Language.h"
 #include "Stitching.h"
@@ -21,7 +23,7 @@ class CameraMessageFilter;
 class GlobalHotkey;
 class InteractiveScene;
 class Mark;
-class QGraphicsPixmapItem;
+class CameraPicture;
 class QLabel;
 class QSerialPort;
 class QSettings;
@@ -65,7 +67,7 @@ public slots:
     void pauseVideo();
     void openSetting();
 
-    void process(int id, QImage img, unsigned char* buffer, quint64 timestamp);
+    void process(const CapturedFrame& frame);
     void updateFps();
 
     void savePos(const QList<ImagePos>& lst);
@@ -89,6 +91,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
     void on_action_Play_triggered();
@@ -124,9 +127,17 @@ private:
     void openSerialPort();
     void loadCalibrations();
     void stopCaptureThreads();
-    void releaseQueuedFrames();
 
-    void showFrame(int id, const QImage& img);
+    void showFrame(int id, const CapturedFrame& frame);
+    void showOnPicture(CameraPicture& picture, const CapturedFrame& frame);
+    void showRemade(int slot, const QImage& frame, const QImage& shown, const QRect& region, const QSize& picture);
+    QSize pictureSizeFor(int slot, QSize frameSize);
+    DisplayPlanner::Source displaySource(int slot, QSize frameSize);
+    void requestDisplayPlan(int slot);
+    void requestDisplayPlans();
+    void followCalibrationSwitch();
+    QImage fullResolution(const CameraPicture& picture);
+    void showFullResolution(bool on);
     QList<QPointF> picturePositions() const;
     bool allPicturesShown() const;
 
@@ -144,7 +155,7 @@ private:
     void refreshFrozenFrames();
     void writeSnapshot(const QString& name);
     void showSnapshotResult(const QString& path, bool ok, const QString& error);
-    QGraphicsPixmapItem* pictureForSaveSingle() const;
+    CameraPicture* pictureForSaveSingle() const;
 
     void setBarsVisible(bool visible);
     void applyStartLanguage(std::optional<Language> startLanguage);
@@ -174,7 +185,9 @@ private:
     GlobalHotkey* hotkey = nullptr;
     CameraMessageFilter* cameraMessages = nullptr;
     SnapshotWriter* snapshotWriter = nullptr;
-    QGraphicsPixmapItem* contextPicture = nullptr;
+    CameraPicture* contextPicture = nullptr;
+    DisplayPlanner* displayPlanner = nullptr;
+    QTimer* planTimer = nullptr;
     int userMessageCount = 0;
     int fpsTicks = 0;
     bool startupSucceeded = true;

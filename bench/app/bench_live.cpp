@@ -76,16 +76,17 @@ bool watch(MainWindow& window, Counts& counts)
             return false;
         QObject::connect(
             thread, &CaptureThread::captured, thread,
-            [&counts](int id, QImage, unsigned char*, quint64) {
-                if (id >= 0 && id < cameraTotal)
-                    ++counts.captured[id];
+            [&counts](const CapturedFrame& frame) {
+                if (frame.slot >= 0 && frame.slot < cameraTotal)
+                    ++counts.captured[frame.slot];
             },
             Qt::DirectConnection);
         QObject::connect(
             thread, &CaptureThread::captured, &window,
-            [&window, &counts](int id, QImage img, unsigned char* buffer, quint64 timestamp) {
+            [&window, &counts](const CapturedFrame& frame) {
+                const int id = frame.slot;
                 const int dropsBefore = dropLines;
-                window.process(id, img, buffer, timestamp);
+                window.process(frame);
                 if (id < 0 || id >= cameraTotal)
                     return;
                 ++(dropLines == dropsBefore ? counts.shown : counts.dropped)[id];

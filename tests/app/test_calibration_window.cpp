@@ -1,9 +1,9 @@
 // Calibration through the main window: the corner check, the grid-count
 // dialog, the files a run writes and reads back, and an end-to-end run over
 // four simulated cameras whose stitched picture must join the grid.
+#include "ImageConversion.h"
 #include "MainWindow.h"
 #include "Prompt.h"
-#include "SnapshotRenderer.h"
 #include "WindowTestSupport.h"
 #include "korvid2_test.h"
 
@@ -200,7 +200,7 @@ void CalibrationWindowTest::cancelledDialogChangesNothing()
     QCOMPARE(storedSetting("File/YCount").toString(), QString("1,1"));
     QVERIFY(!storedSetting("File/Trans").isValid());
     feedFrame(*window, 0, demoFrame, 40);
-    QCOMPARE(pictureOfValue(*window, 40)->pixmap().size(), demoFrame);
+    QCOMPARE(pictureOfValue(*window, 40)->pictureSize(), demoFrame);
 }
 
 void CalibrationWindowTest::runWritesFilesAndEnablesCalibration()
@@ -230,10 +230,10 @@ void CalibrationWindowTest::runWritesFilesAndEnablesCalibration()
         // From the next frame on the picture is the rectified cut-out: camera 0's
         // from its left edge to its top-right corner (cell width 56 across 5 cells).
         feedFrame(*window, 0, demoFrame, 40);
-        QGraphicsPixmapItem* picture = pictureOfValue(*window, 40);
+        CameraPicture* picture = pictureOfValue(*window, 40);
         QVERIFY(picture);
-        QCOMPARE(picture->pixmap().width(), 300);
-        QVERIFY(picture->pixmap().height() <= demoFrame.height());
+        QCOMPARE(picture->pictureSize().width(), 300);
+        QVERIFY(picture->pictureSize().height() <= demoFrame.height());
     }
 
     // The next start applies the stored calibration again.
@@ -284,7 +284,7 @@ void CalibrationWindowTest::unusableFileAtStartTurnsCalibrationOff()
     QCOMPARE(storedSetting("File/Trans").toInt(), 1);
     // Frames are shown unrectified.
     feedFrame(*window, 0, demoFrame, 40);
-    QCOMPARE(pictureOfValue(*window, 40)->pixmap().size(), demoFrame);
+    QCOMPARE(pictureOfValue(*window, 40)->pictureSize(), demoFrame);
 }
 
 // Four simulated cameras in a row: the true grid corners of each camera are
@@ -298,7 +298,7 @@ void CalibrationWindowTest::stitchedGridRunsStraightAcrossCameras()
     constexpr double tolerance = 2.0;
 
     korvid2test::useSimulatedCameras(cameraTotal);
-    QMap<QString, QVariant> keys{{"File/Lang", 1}, {"Camera/Mode", 1}};
+    QMap<QString, QVariant> keys{{"File/Lang", 1}, {"Camera/Mode", 1}, {"File/Type", 2}};
     for (int slot = 0; slot < cameraTotal; ++slot) {
         keys[QString("Pos/X%1").arg(slot)] = slot * 2560;
         keys[QString("Pos/Y%1").arg(slot)] = 0;
@@ -332,8 +332,8 @@ void CalibrationWindowTest::stitchedGridRunsStraightAcrossCameras()
     action(*window, "actionClear")->trigger(); // the corner crosses would hide the grid lines
 
     auto allRectified = [&] {
-        for (QGraphicsPixmapItem* picture : pictures(*window)) {
-            if (picture->pixmap().width() >= frame.width())
+        for (CameraPicture* picture : pictures(*window)) {
+            if (picture->pictureSize().width() >= frame.width())
                 return false;
         }
         return true;
@@ -343,11 +343,14 @@ void CalibrationWindowTest::stitchedGridRunsStraightAcrossCameras()
     QVERIFY(prompts.isEmpty());
     window->pauseVideo();
 
-    QList<QGraphicsPixmapItem*> shown = pictures(*window);
+    QList<CameraPicture*> shown = pictures(*window);
     std::sort(shown.begin(), shown.end(),
-              [](QGraphicsPixmapItem* a, QGraphicsPixmapItem* b) { return a->pos().x() < b->pos().x(); });
+              [](CameraPicture* a, CameraPicture* b) { return a->pos().x() < b->pos().x(); });
     QCOMPARE(shown.first()->pos(), QPointF(0, 0));
-    const QImage grey = SnapshotRenderer::render(*scene(*window)).convertToFormat(QImage::Format_Grayscale8);
+    // The snapshot: every picture at full resolution.
+    window->saveImageByName("stitched");
+    QTRY_COMPARE_WITH_TIMEOUT(statusText(*window), QString("Saved image ./stitched.png"), 10000);
+    const QImage grey = ImageConversion::converted(QImage("stitched.png"), QImage::Format_Grayscale8);
     QVERIFY(!grey.isNull());
     QCOMPARE(QSizeF(grey.size()), scene(*window)->sceneRect().size());
 

@@ -225,7 +225,7 @@ void CornerMarkingTest::clearDetachesCornerRecords()
         markCorner(*window, at);
     action(*window, "actionClear")->trigger();
     QVERIFY(cornerMarks(*window).isEmpty());
-    for (QGraphicsPixmapItem* picture : pictures(*window))
+    for (CameraPicture* picture : pictures(*window))
         QCOMPARE(picture->flags(), QGraphicsItem::ItemIsMovable);
 
     // The records outlive their marks: a fifth corner drops the oldest record

@@ -136,7 +136,7 @@ void FrameDisplayTest::firstPictureTakesStoredPositionAndFitsView()
     QCOMPARE(gv->transform(), before); // slot 2 still waits for its first frame
     feedFrame(*window, 2, frame, valueOfSlot(2));
 
-    QGraphicsPixmapItem* third = pictureOfValue(*window, valueOfSlot(2));
+    CameraPicture* third = pictureOfValue(*window, valueOfSlot(2));
     QVERIFY(third);
     QCOMPARE(third->pos(), expected);
     QCOMPARE(third->flags(), QGraphicsItem::ItemIsMovable);
@@ -158,28 +158,28 @@ void FrameDisplayTest::frozenDisplayKeepsPictureUntilSnapshot()
     QCOMPARE(storedSetting("File/FreezeImage").toBool(), true);
     feedFrame(*window, 0, frame, 20);
     feedFrame(*window, 0, frame, 30);
-    QGraphicsPixmapItem* picture = pictures(*window).value(0);
+    CameraPicture* picture = pictures(*window).value(0);
     QVERIFY(picture);
-    QCOMPARE(qGray(picture->pixmap().toImage().pixel(0, 0)), 10);
+    QCOMPARE(shownGrey(*picture), 10);
 
     window->updateFps();
     QCOMPARE(fpsText(*window), QString("Camera fps: ( 3.00 )"));
 
     window->saveImage();
-    QCOMPARE(qGray(picture->pixmap().toImage().pixel(0, 0)), 30);
+    QCOMPARE(shownGrey(*picture), 30);
     QCOMPARE(pictures(*window).size(), 1);
 }
 
 void FrameDisplayTest::emptyFrameNeverBecomesPicture()
 {
     auto window = startDemo(1);
-    window->process(0, QImage(), new unsigned char[0], nowMs());
+    window->process(CapturedFrame{0, QImage(), nowMs(), {}, {}, {}});
     QVERIFY(pictures(*window).isEmpty());
     feedFrame(*window, 0, frame, 50);
-    window->process(0, QImage(), new unsigned char[0], nowMs());
+    window->process(CapturedFrame{0, QImage(), nowMs(), {}, {}, {}});
     QCOMPARE(pictures(*window).size(), 1);
-    QCOMPARE(pictures(*window).first()->pixmap().size(), frame);
-    QCOMPARE(qGray(pictures(*window).first()->pixmap().toImage().pixel(0, 0)), 50);
+    QCOMPARE(pictures(*window).first()->pictureSize(), frame);
+    QCOMPARE(shownGrey(*pictures(*window).first()), 50);
 }
 
 // Qt's pooled image conversion corrupts the waiting thread's stack (see
@@ -224,9 +224,9 @@ void FrameDisplayTest::displayNeverWaitsOnQtsPool()
     if (frozen)
         window->saveImage();
     QVERIFY2(pool.open(), "showing a frame waited on Qt's global thread pool");
-    QGraphicsPixmapItem* picture = pictures(*window).value(0);
+    CameraPicture* picture = pictures(*window).value(0);
     QVERIFY(picture);
-    QCOMPARE(qGray(picture->pixmap().toImage().pixel(5, 5)), 80);
+    QCOMPARE(qGray(picture->shownImage().pixel(5, 5)), 80);
 }
 
 void FrameDisplayTest::rateLabelAfterTicks_data()

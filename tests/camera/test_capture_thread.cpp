@@ -46,7 +46,7 @@ struct Frame
 
 } // namespace
 
-// Keeps what arrives and frees every buffer, as the main window does.
+// Keeps what arrives.
 class FrameSink : public QObject
 {
     Q_OBJECT
@@ -55,11 +55,7 @@ public:
     QList<Frame> frames;
 
 public slots:
-    void take(int id, QImage img, unsigned char* buffer, quint64 timestamp)
-    {
-        frames << Frame{id, img.copy(), timestamp};
-        delete[] buffer;
-    }
+    void take(const CapturedFrame& frame) { frames << Frame{frame.slot, frame.raw, frame.timestamp}; }
 };
 
 class CaptureThreadTest : public QObject
