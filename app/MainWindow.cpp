@@ -108,13 +108,14 @@ MainWindow::MainWindow(QWidget* parent, std::optional<Language> startLanguage)
     planTimer = new QTimer(this);
     planTimer->setSingleShot(true);
     connect(planTimer, &QTimer::timeout, this, &MainWindow::requestDisplayPlans);
-    ui->gvMain->installEventFilter(this);
+    ui->gvMain->viewport()->installEventFilter(this);
     connect(ui->gvMain->horizontalScrollBar(), &QScrollBar::valueChanged, planTimer, qOverload<>(&QTimer::start));
     connect(ui->gvMain->verticalScrollBar(), &QScrollBar::valueChanged, planTimer, qOverload<>(&QTimer::start));
     connect(scene, &InteractiveScene::finished, this, &MainWindow::setMark);
     connect(scene, &InteractiveScene::scanned, this, &MainWindow::saveScanned);
     connect(scene, &InteractiveScene::markDeleted, this, &MainWindow::forgetCornerMark);
 
+    logRates = FrameRate::logRequested();
     fpsTimer = new QTimer(this);
     connect(fpsTimer, &QTimer::timeout, this, &MainWindow::updateFps);
     fpsTimer->start(1000);
@@ -517,7 +518,7 @@ void MainWindow::showFullResolution(bool on)
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == ui->gvMain && event->type() == QEvent::Resize)
+    if (watched == ui->gvMain->viewport() && event->type() == QEvent::Resize)
         planTimer->start();
     return QMainWindow::eventFilter(watched, event);
 }
@@ -532,6 +533,8 @@ void MainWindow::updateFps()
         rates << record.fps;
     }
     fpsLabel->setText(FrameRate::text(rates));
+    if (logRates)
+        qInfo().noquote() << FrameRate::logLine(rates);
     if (++fpsTicks % 60 == 0)
         statusLabel->clear();
 }

@@ -190,6 +190,7 @@ private:
     QTimer* planTimer = nullptr;
     int userMessageCount = 0;
     int fpsTicks = 0;
+    bool logRates = false;
     bool startupSucceeded = true;
     bool threadsStopped = false;
 };

@@ -34,6 +34,8 @@ public:
     void stopCapture();
 
     bool isCapturing() const;
+    // For tests: the memory the frames are taken in.
+    const FramePool& framePool() const { return *frames; }
 
 signals:
     void captured(CapturedFrame frame);

@@ -48,6 +48,8 @@ private slots:
     void frozenDisplayKeepsPictureUntilSnapshot();
     void emptyFrameNeverBecomesPicture();
     void displayNeverWaitsOnQtsPool_data();
+    void frozenPictureFollowsTheZoom();
+    void closingWithFramesInFlightLosesNothing();
     void displayNeverWaitsOnQtsPool();
     void rateLabelAfterTicks_data();
     void rateLabelAfterTicks();
@@ -227,6 +229,49 @@ void FrameDisplayTest::displayNeverWaitsOnQtsPool()
     CameraPicture* picture = pictures(*window).value(0);
     QVERIFY(picture);
     QCOMPARE(qGray(picture->shownImage().pixel(5, 5)), 80);
+}
+
+// What a picture paints follows the view: the view's resolution when fitted,
+// the frame's own when zoomed in, also for a picture that no frame refreshes.
+void FrameDisplayTest::frozenPictureFollowsTheZoom()
+{
+    const QSize large(1280, 960);
+    auto window = startDemo(1, {{"File/Width", large.width()}, {"File/Height", large.height()}});
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    feedFrame(*window, 0, large, 60);
+    action(*window, "actionFreeze")->trigger();
+    feedFrame(*window, 0, large, 200);
+    CameraPicture* picture = pictures(*window).value(0);
+    QVERIFY(picture);
+    QTRY_VERIFY(picture->shownImage().width() < picture->shownRegion().width());
+
+    for (int step = 0; step < 12; ++step)
+        window->zoomIn();
+    QTRY_COMPARE(picture->shownImage().size(), picture->shownRegion().size());
+    QVERIFY(picture->shownRegion().width() < large.width());
+    QCOMPARE(shownGrey(*picture), 60);
+
+    window->on_actionZoom_Fit_triggered();
+    QTRY_COMPARE(picture->shownRegion(), DisplayPlanner::visiblePart(*view(*window), *picture).region);
+    QVERIFY(picture->shownImage().width() < picture->shownRegion().width());
+    QCOMPARE(shownGrey(*picture), 60);
+}
+
+// Frames still queued when the window goes hold pooled memory; the sanitizer
+// build sees a leak if any of it does not come back.
+void FrameDisplayTest::closingWithFramesInFlightLosesNothing()
+{
+    korvid2test::useSimulatedCameras(4);
+    korvid2test::setSimulatedFrameRate(200);
+    writeSettings({{"File/Lang", 1}});
+    auto window = std::make_unique<MainWindow>();
+    window->streamVideo();
+    QTRY_COMPARE_WITH_TIMEOUT(pictures(*window).size(), 4, 10000);
+    QThread::msleep(200); // the capture threads go on while the GUI thread is busy
+    window->close();
+    window.reset();
+    korvid2test::setSimulatedFrameRate(25);
 }
 
 void FrameDisplayTest::rateLabelAfterTicks_data()
