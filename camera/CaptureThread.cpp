@@ -14,11 +14,15 @@ namespace {
 
 quint64 nowMs() { return static_cast<quint64>(QDateTime::currentMSecsSinceEpoch()); }
 
+// Frames held at a time: the one a picture shows, a frozen one and those on
+// their way; more spares would only hold memory (a colour frame is 11 MB).
+constexpr int keptFrames = 3;
+
 } // namespace
 
 CaptureThread::CaptureThread(QObject* owner)
     : QThread(owner)
-    , frames(FramePool::create())
+    , frames(FramePool::create(keptFrames))
 {
     qRegisterMetaType<CapturedFrame>();
 }

@@ -29,6 +29,7 @@
 #include <QStatusBar>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -38,6 +39,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+
+#include <unistd.h>
 
 namespace {
 
@@ -261,7 +264,7 @@ void measureGStreamer(int seconds, const QString& fps)
         pipeline << QString("sink_%1::xpos=%2").arg(k).arg(480 * k);
     pipeline << "!" << "videoconvert" << "!" << "ximagesink" << "sync=false";
     for (int k = 0; k < cameraTotal; ++k)
-        pipeline << "videotestsrc" << "is-live=true" << "pattern=checkers-8" << "!"
+        pipeline << "videotestsrc" << "is-live=true" << "!"
                  << QString("video/x-raw,format=GRAY8,width=%1,height=%2,framerate=%3/1")
                         .arg(frameSize.width()).arg(frameSize.height()).arg(fps)
                  << "!" << "videoscale" << "!" << "video/x-raw,width=480,height=270" << "!" << QString("mix.sink_%1").arg(k);
