@@ -429,10 +429,15 @@ void MainWindow::showOnPicture(CameraPicture& picture, const CapturedFrame& fram
         picture.show(frame.shown, frame.shownRegion);
         return;
     }
-    // Not made on the capture side with the plan this picture needs (a view
-    // change under way): made here, once.
+    // Not made on the capture side with a plan for this picture: made here,
+    // once, after the plan for its new geometry is in effect if it is not
+    // yet, so that a picture never goes blank.
     CapturedFrame remade = frame;
     displayPlanner->display(picture.slot()).prepare(remade);
+    if (remade.shownPicture != size) {
+        displayPlanner->waitForDone();
+        displayPlanner->display(picture.slot()).prepare(remade);
+    }
     if (!remade.shown.isNull() && remade.shownPicture == size)
         picture.show(remade.shown, remade.shownRegion);
 }
