@@ -46,7 +46,7 @@ std::optional<float> direction(QPointF vertex, QPointF arm)
 
 } // namespace
 
-ArcMark::ArcMark(InteractiveScene* scene)
+ArcMark::ArcMark(MarkHost* scene)
     : ThreePointMark(scene)
 {
     setToolTip(QStringLiteral("Arc Mark"));
@@ -56,7 +56,7 @@ ArcMark::ArcMark(InteractiveScene* scene)
     setAcceptHoverEvents(true);
 }
 
-std::unique_ptr<ArcMark> ArcMark::fromLine(const MarkLine& line, InteractiveScene* scene)
+std::unique_ptr<ArcMark> ArcMark::fromLine(const MarkLine& line, MarkHost* scene)
 {
     if (line.fieldCount() < lineFieldCount)
         return nullptr;

@@ -15,7 +15,7 @@ constexpr double maxRadius = 1e8;
 
 } // namespace
 
-CircleMark::CircleMark(InteractiveScene* scene)
+CircleMark::CircleMark(MarkHost* scene)
     : ThreePointMark(scene)
 {
     setToolTip(QStringLiteral("Circle Mark"));
@@ -24,7 +24,7 @@ CircleMark::CircleMark(InteractiveScene* scene)
     penWidth = 1;
 }
 
-std::unique_ptr<CircleMark> CircleMark::fromLine(const MarkLine& line, InteractiveScene* scene)
+std::unique_ptr<CircleMark> CircleMark::fromLine(const MarkLine& line, MarkHost* scene)
 {
     if (line.fieldCount() < lineFieldCount)
         return nullptr;

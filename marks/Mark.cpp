@@ -1,6 +1,6 @@
 #include "Mark.h"
 
-#include "InteractiveScene.h"
+#include "MarkHost.h"
 #include "MarkLine.h"
 
 #include <QPainter>
@@ -23,7 +23,7 @@ double usableZoom(double zoom)
 
 } // namespace
 
-Mark::Mark(InteractiveScene* scene)
+Mark::Mark(MarkHost* scene)
     : owner(scene)
 {
     setAcceptedMouseButtons(Qt::LeftButton);
@@ -97,7 +97,7 @@ QString Mark::areaUnit() const
 void Mark::requestSceneRepaint() const
 {
     if (owner)
-        owner->update();
+        owner->repaintMarks();
 }
 
 void Mark::applyPen(QPainter* painter, int width) const

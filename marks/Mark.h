@@ -12,14 +12,14 @@
 #include <QStringList>
 #include <QVector>
 
-class InteractiveScene;
+class MarkHost;
 class MarkLine;
 class QGraphicsSceneMouseEvent;
 
 class Mark : public QGraphicsItem
 {
 public:
-    explicit Mark(InteractiveScene* scene);
+    explicit Mark(MarkHost* scene);
     ~Mark() override;
 
     // Takes one press while the mark is being created; true once it is complete.
@@ -45,7 +45,6 @@ public:
 protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
 
-    InteractiveScene* ownerScene() const { return owner; }
     double sceneWidth() const;
     double sceneHeight() const;
     // The view zoom, 1 when there is no scene or it holds no usable zoom.
@@ -73,7 +72,7 @@ protected:
     static float single(double value);
 
 private:
-    InteractiveScene* const owner;
+    MarkHost* const owner;
 };
 
 Q_DECLARE_METATYPE(Mark*)
