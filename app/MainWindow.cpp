@@ -11,6 +11,7 @@
 #include "CameraTrigger.h"
 #include "CaptureThread.h"
 #include "CoordinatesMark.h"
+#include "CornerMarks.h"
 #include "CornerOrder.h"
 #include "FrameConversion.h"
 #include "FrameRate.h"
@@ -271,7 +272,7 @@ void MainWindow::loadCalibrations()
         map1[slot] = stored.map1;
         map2[slot] = stored.map2;
         for (const QPointF& point : stored.sourceCorners)
-            cornerSrc[slot].append(CornerRecord{point, nullptr});
+            cornerSrc[slot].append(CornerRecord{point, noCorner});
         cornerDst[slot] = stored.destinationCorners;
     }
     if (!loaded.complete)
@@ -556,10 +557,9 @@ void MainWindow::setMark(double x, double y, int item_type, Mark* mark)
     if (!hit)
         return;
     QList<CornerRecord>& corners = cornerSrc[hit->camera];
-    corners.append(CornerRecord{hit->point, static_cast<CoordinatesMark*>(mark)});
+    corners.append(CornerRecord{hit->point, CornerMarks::idOf(mark)});
     while (corners.size() > 4) {
-        CoordinatesMark* oldest = corners.takeFirst().mark;
-        if (oldest)
+        if (CoordinatesMark* oldest = CornerMarks::markOf(*scene, corners.takeFirst().id))
             scene->removeCoordinatesMark(oldest);
     }
     statusLabel->setText(QString("#%1: %2 %3 Total:%4")
@@ -571,7 +571,7 @@ void MainWindow::setMark(double x, double y, int item_type, Mark* mark)
 
 void MainWindow::forgetCornerMark(Mark* mark)
 {
-    CornerOrder::detachMark(cornerSrc, mark);
+    CornerOrder::detachCorner(cornerSrc, CornerMarks::idOf(mark));
 }
 
 void MainWindow::on_actionClear_triggered()
@@ -627,8 +627,9 @@ void MainWindow::on_actionExecute_triggered()
     if (calibrateDialog->exec() != QDialog::Accepted)
         return;
     const GridCounts counts{calibrateDialog->xCounts(), calibrateDialog->yCounts()};
-    const CalibrationOutcome outcome = CalibrationRun::compute(
-        cornerSrc, counts, cameraCount, CameraCells(layoutMode, frameWidth, frameHeight));
+    const CalibrationOutcome outcome =
+        CalibrationRun::compute(cornerSrc, counts, cameraCount, CameraCells(layoutMode, frameWidth, frameHeight),
+                                CornerMarks::placesIn(*scene));
     if (!outcome.accepted()) {
         Prompt::information(this, "Info", outcome.refusal);
         return;
