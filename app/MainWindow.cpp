@@ -622,20 +622,19 @@ void MainWindow::on_actionExecute_triggered()
         return;
     }
     setPictureFlags(QGraphicsItem::ItemIsMovable);
-    calibrateDialog->setCounts(readSetting(*settings, Keys::gridCountsX), readSetting(*settings, Keys::gridCountsY),
-                               cameraCount);
-    if (calibrateDialog->exec() != QDialog::Accepted)
+    const std::optional<GridCounts> counts = calibrateDialog->askCounts(
+        readSetting(*settings, Keys::gridCountsX), readSetting(*settings, Keys::gridCountsY), cameraCount);
+    if (!counts)
         return;
-    const GridCounts counts{calibrateDialog->xCounts(), calibrateDialog->yCounts()};
     const CalibrationOutcome outcome =
-        CalibrationRun::compute(cornerSrc, counts, cameraCount, CameraCells(layoutMode, frameWidth, frameHeight),
+        CalibrationRun::compute(cornerSrc, *counts, cameraCount, CameraCells(layoutMode, frameWidth, frameHeight),
                                 CornerMarks::placesIn(*scene));
     if (!outcome.accepted()) {
         Prompt::information(this, "Info", outcome.refusal);
         return;
     }
-    writeSetting(*settings, Keys::gridCountsX, CalibrationRun::joinCounts(counts.x, cameraCount));
-    writeSetting(*settings, Keys::gridCountsY, CalibrationRun::joinCounts(counts.y, cameraCount));
+    writeSetting(*settings, Keys::gridCountsX, CalibrationRun::joinCounts(counts->x, cameraCount));
+    writeSetting(*settings, Keys::gridCountsY, CalibrationRun::joinCounts(counts->y, cameraCount));
     cornerSrc = outcome.orderedCorners;
 
     QStringList failures;

@@ -2,18 +2,12 @@
 
 #include "CameraCells.h"
 #include "CornerRecord.h"
+#include "GridCounts.h"
 #include "SlotCalibration.h"
 
 #include <QCoreApplication>
 
 #include <array>
-
-// Grid cells between the marked corners of each slot: across (x) and down (y).
-struct GridCounts
-{
-    std::array<int, 4> x{};
-    std::array<int, 4> y{};
-};
 
 // One grid cell in rectified pixels, in single precision as the corners are.
 struct CellSize
