@@ -165,7 +165,7 @@ private:
     QSettings* settings = nullptr;
     QSerialPort* serialPort = nullptr;
     CornerLists cornerSrc;
-    DestinationLists cornerDst;
+    DestinationCorners cornerDst;
     std::array<cv::Mat, 4> calib;
     CropLayout cropLayout;
     bool calibrationEnabled = false;

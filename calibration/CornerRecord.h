@@ -27,6 +27,3 @@ struct CornerRecord
 
 // The corners of each of the four camera slots.
 using CornerLists = std::array<QList<CornerRecord>, 4>;
-
-// Destination corners of each slot (top-left, top-right, bottom-left, bottom-right).
-using DestinationLists = std::array<QList<QPointF>, 4>;
