@@ -98,7 +98,7 @@ void ArcMark::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*
     const Angles a = angles();
     if (!a.defined)
         return;
-    painter->drawArc(QRect(truncated(points[0].x() - 20), truncated(points[0].y() - 20), 40, 40),
+    painter->drawArc(QRect(painterCoordinate(points[0].x() - 20), painterCoordinate(points[0].y() - 20), 40, 40),
                      a.start, a.span);
     drawLabels(painter, labels());
 }

@@ -66,8 +66,10 @@ protected:
     static QString labelNumber(double value);
     // A label laid out in the rectangle spanned by two corner points.
     static MarkLabel label(const QString& text, QPointF from, QPointF to, int flags = Qt::AlignCenter);
-    // Truncation toward zero that stays defined for values no int can hold.
-    static int truncated(double value);
+    // A scene coordinate as the painter's integers take it: truncated toward
+    // zero, and kept far enough inside the int range that adding a width to
+    // it cannot overflow.
+    static int painterCoordinate(double value);
     // Conversion to single precision that saturates to infinity instead of overflowing.
     static float single(double value);
 
