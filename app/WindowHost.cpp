@@ -37,4 +37,4 @@ void WindowHost::saveImage() { window.saveImage(); }
 
 void WindowHost::showStatus(const QString& text) { window.statusLabel->setText(text); }
 
-void WindowHost::resetFpsTicks() { window.fpsTicks = 0; }
+void WindowHost::keepStatusShown() { window.fpsTicks = 0; }

@@ -27,7 +27,7 @@ public:
     void refreshCameraControls() override;
     void saveImage() override;
     void showStatus(const QString& text) override;
-    void resetFpsTicks() override;
+    void keepStatusShown() override;
 
 private:
     MainWindow& window;
