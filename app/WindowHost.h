@@ -17,7 +17,7 @@ public:
     bool demoMode() const override;
     int slotDevice(int slot) const override;
 
-    QSettings* settings() override;
+    SettingAccess settings() override;
     void pauseVideo() override;
     void streamVideo() override;
     void setSceneDateTimeFormat(const QString& format) override;

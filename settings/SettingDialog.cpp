@@ -7,7 +7,6 @@
 #include "SettingKeys.h"
 #include "korvid2.h"
 
-#include <QSettings>
 #include <QSignalBlocker>
 #include <QThread>
 
@@ -58,10 +57,10 @@ SettingDialog::SettingDialog(QWidget* parent, SettingHost* host)
         on_cbCamera_currentIndexChanged(0);
     ui->tabSensor->setEnabled(hasCamera());
 
-    QSettings* store = host->settings();
-    saveCapturedImage = readSetting(*store, Keys::saveCaptured);
+    const SettingAccess options = host->settings();
+    saveCapturedImage = options.read(Keys::saveCaptured);
     ui->chkSave->setChecked(saveCapturedImage);
-    freezeDisplay = readSetting(*store, Keys::freezeImage);
+    freezeDisplay = options.read(Keys::freezeImage);
 }
 
 SettingDialog::~SettingDialog() { delete ui; }
@@ -120,7 +119,7 @@ void SettingDialog::on_cbCamera_currentIndexChanged(int index)
 
 double SettingDialog::storedExposureScale(double defaultScale) const
 {
-    const double stored = readSetting(*host->settings(), Keys::exposureScale, defaultScale);
+    const double stored = host->settings().read(Keys::exposureScale, defaultScale);
     return std::isnan(stored) ? 1.0 : std::clamp(stored, 1.0, maxExposureScale);
 }
 
@@ -336,7 +335,7 @@ void SettingDialog::on_hsExposureScale_valueChanged(int value)
 {
     exposureScale = value;
     ui->lblExposureScale->setText(QString::number(value));
-    writeSetting(*host->settings(), Keys::exposureScale, value);
+    host->settings().write(Keys::exposureScale, value);
 }
 
 void SettingDialog::on_hsTimeOut_valueChanged(int value)
@@ -423,10 +422,10 @@ void SettingDialog::on_btnSaveParam_clicked()
 
 void SettingDialog::loadCaptureOptions()
 {
-    QSettings* store = host->settings();
-    ui->leSavePath->setText(readSetting(*store, Keys::snapshotFolder));
+    const SettingAccess options = host->settings();
+    ui->leSavePath->setText(options.read(Keys::snapshotFolder));
 
-    const int type = readSetting(*store, Keys::snapshotType);
+    const int type = options.read(Keys::snapshotType);
     if (type == 0)
         ui->rbBMP->setChecked(true);
     else if (type == 1)
@@ -434,25 +433,17 @@ void SettingDialog::loadCaptureOptions()
     else if (type == 2)
         ui->rbPNG->setChecked(true);
 
-    const int quality = readSetting(*store, Keys::snapshotQuality);
+    const int quality = options.read(Keys::snapshotQuality);
     ui->lbQuality->setText(QString::number(quality));
     ui->sdQuality->setValue(quality);
 
-    fillSerialPorts(readSetting(*store, Keys::serialPort));
+    fillSerialPorts(options.read(Keys::serialPort));
 
-    saveDelayMs = readSetting(*store, Keys::saveDelayMs);
+    saveDelayMs = options.read(Keys::saveDelayMs);
     ui->leDelaySave->setText(QString::number(saveDelayMs));
 
-    dateTimeFormat = readSetting(*store, Keys::dateTimeFormat);
+    dateTimeFormat = options.read(Keys::dateTimeFormat);
     ui->leDTFormat->setText(dateTimeFormat);
-}
-
-template <typename T, typename V>
-void SettingDialog::storeSetting(const SettingKey<T>& key, const V& value)
-{
-    QSettings* store = host->settings();
-    writeSetting(*store, key, value);
-    store->sync();
 }
 
 void SettingDialog::on_btnSelectPath_clicked()
@@ -461,13 +452,13 @@ void SettingDialog::on_btnSelectPath_clicked()
     if (folder.isNull())
         return;
     ui->leSavePath->setText(folder);
-    storeSetting(Keys::snapshotFolder, folder);
+    host->settings().store(Keys::snapshotFolder, folder);
 }
 
 void SettingDialog::on_sdQuality_valueChanged(int value)
 {
     ui->lbQuality->setText(QString::number(value));
-    storeSetting(Keys::snapshotQuality, value);
+    host->settings().store(Keys::snapshotQuality, value);
 }
 
 // A text that is no number, or a negative one, means no delay; the field
@@ -481,16 +472,16 @@ void SettingDialog::setSaveDelay(int ms)
 {
     saveDelayMs = ms;
     ui->leDelaySave->setText(QString::number(ms));
-    storeSetting(Keys::saveDelayMs, ms);
+    host->settings().store(Keys::saveDelayMs, ms);
 }
 
 void SettingDialog::setFreezeImage(bool freeze)
 {
     freezeDisplay = freeze;
-    storeSetting(Keys::freezeImage, freeze);
+    host->settings().store(Keys::freezeImage, freeze);
 }
 
-void SettingDialog::writeFileType(int type) { storeSetting(Keys::snapshotType, type); }
+void SettingDialog::writeFileType(int type) { host->settings().store(Keys::snapshotType, type); }
 
 void SettingDialog::on_rbBMP_clicked() { writeFileType(0); }
 
@@ -499,17 +490,17 @@ void SettingDialog::on_rbJPG_clicked() { writeFileType(1); }
 void SettingDialog::on_rbPNG_clicked() { writeFileType(2); }
 
 // The open port stays as it is: the main window opens the stored one at start-up.
-void SettingDialog::on_cbCom_currentIndexChanged(QString arg1) { storeSetting(Keys::serialPort, arg1); }
+void SettingDialog::on_cbCom_currentIndexChanged(QString arg1) { host->settings().store(Keys::serialPort, arg1); }
 
 void SettingDialog::on_leDTFormat_editingFinished()
 {
     dateTimeFormat = ui->leDTFormat->text();
     host->setSceneDateTimeFormat(dateTimeFormat);
-    storeSetting(Keys::dateTimeFormat, dateTimeFormat);
+    host->settings().store(Keys::dateTimeFormat, dateTimeFormat);
 }
 
 void SettingDialog::on_chkSave_clicked(bool checked)
 {
     saveCapturedImage = checked;
-    storeSetting(Keys::saveCaptured, checked);
+    host->settings().store(Keys::saveCaptured, checked);
 }

@@ -6,8 +6,6 @@
 #include <functional>
 
 class SettingHost;
-template <typename T>
-struct SettingKey;
 
 namespace Ui {
 class SettingDialog;
@@ -89,9 +87,6 @@ private:
     void loadExposureScale(double defaultScale);
     void loadCaptureOptions();
     void showGain(int gain);
-    // Stored and flushed at once.
-    template <typename T, typename V>
-    void storeSetting(const SettingKey<T>& key, const V& value);
     void writeFileType(int type);
     void withCapturePaused(const std::function<void()>& work);
 

@@ -38,7 +38,7 @@ public:
     int cameraCount() const override { return cameras; }
     int demoCount() const override { return demo; }
     int slotDevice(int slot) const override { return devices.value(slot, -1); }
-    QSettings* settings() override { return &store; }
+    SettingAccess settings() override { return SettingAccess(store); }
     void pauseVideo() override { pausedAt << callCount(); }
     void streamVideo() override { streamedAt << callCount(); }
     void setSceneDateTimeFormat(const QString& format) override { sceneFormats << format; }
@@ -943,8 +943,7 @@ void TestSettingDialog::qualityDragWritesEveryStep()
     openDialog();
     auto* quality = widget<QSlider>("sdQuality");
     QStringList written;
-    QSettings* store = host->settings();
-    connect(quality, &QSlider::valueChanged, this, [&] { written << store->value("File/Quality").toString(); });
+    connect(quality, &QSlider::valueChanged, this, [&] { written << host->store.value("File/Quality").toString(); });
 
     for (int value = 76; value <= 90; ++value)
         quality->setValue(value);
