@@ -7,6 +7,7 @@
 #include "SettingKeys.h"
 #include "korvid2.h"
 
+#include <QAbstractButton>
 #include <QSignalBlocker>
 #include <QThread>
 
@@ -17,26 +18,14 @@ namespace {
 
 constexpr int snapModeOn = 2;
 constexpr int snapModeOff = 1;
-constexpr int frameDelayStep = 100;
 constexpr int triggerModeSettleMs = 200;
 
 // Keeps the exposure in int range at the slider's far end.
 constexpr double maxExposureScale = 100000;
 
-// Slider position of a library value, `unit` library units per step,
-// truncated and kept within the slider; the tolerance keeps 1.15 at 115
-// although 1.15 * 100 is 114.999...
-int sliderPosition(const QSlider* slider, double value, double unit)
-{
-    const double steps = std::floor(value / unit + 1e-9);
-    if (!(steps >= slider->minimum()))
-        return slider->minimum();
-    if (steps > slider->maximum())
-        return slider->maximum();
-    return static_cast<int>(steps);
-}
-
-QString realText(double value) { return QString::number(value, 'g', 6); }
+constexpr SliderSteps whole{1, 1};
+constexpr SliderSteps hundredths{1, 100};
+constexpr SliderSteps hundreds{100, 1};
 
 } // namespace
 
@@ -46,6 +35,8 @@ SettingDialog::SettingDialog(QWidget* parent, SettingHost* host)
     , host(host)
 {
     ui->setupUi(this);
+    buildCameraParameters();
+    connectCameraParameters();
     fillCameraList();
     connect(ui->cbCamera, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &SettingDialog::on_cbCamera_currentIndexChanged);
@@ -64,6 +55,80 @@ SettingDialog::SettingDialog(QWidget* parent, SettingHost* host)
 }
 
 SettingDialog::~SettingDialog() { delete ui; }
+
+void SettingDialog::buildCameraParameters()
+{
+    using Label = CameraParameter::Label;
+    const auto slider = [](QAbstractSlider* control, QLabel* label, LibraryAccess library, const SliderSteps& steps,
+                           Label shows = Label::Value) {
+        return CameraParameter::ofSlider(control, label, std::move(library), steps, shows);
+    };
+    const auto checkBox = [](QAbstractButton* box, LibraryAccess library, std::function<void(double)> show = {}) {
+        return CameraParameter::ofCheckBox(box, std::move(library), std::move(show));
+    };
+    const auto both = [](auto get, auto set) { return LibraryAccess::of(get, set); };
+    const auto readOnly = [](auto get) { return LibraryAccess::readOnly(get); };
+    parameters = {
+        slider(ui->hsGamma, ui->lblGamm, both(CameraGetGamma, CameraSetGamma), hundredths),
+        slider(ui->hsContrast, ui->lblContrast, both(CameraGetContrast, CameraSetContrast), hundredths),
+        slider(ui->hsSaturation, ui->lblSaturation, both(CameraGetSaturation, CameraSetSaturation), hundredths),
+        slider(ui->hsBlackLevel, ui->lblBlack, both(CameraGetBlackLevel, CameraSetBlackLevel), whole),
+        slider(ui->hsAdvancedGain, ui->lblAdvancedGain, both(CameraGetAdvancedGain, CameraSetAdvancedGain), whole),
+        // Switched by on_chkAutoGain_toggled, which also reads the gain reached.
+        checkBox(ui->chkAutoGain, readOnly(CameraGetAGC)),
+        slider(ui->hsGain, ui->lblGain, both(CameraGetGain, CameraSetGain), whole),
+        // Switched by on_chkAutoExposure_toggled, which also reads the exposure reached.
+        checkBox(ui->chkAutoExposure, readOnly(CameraGetAEC)),
+        slider(ui->hsExposure, ui->lblExposure, both(CameraGetExposure, CameraSetExposure), exposureSteps),
+        slider(ui->hsTimeOut, ui->lblTimeOut, both(CameraGetTimeout, CameraSetTimeout), whole, Label::ValueWhenRead),
+        slider(ui->hsAETarget, ui->lblTarget, both(CameraGetAETarget, CameraSetAETarget), whole),
+        // Switched by on_chkAntiFlicker_toggled with the mains frequency.
+        checkBox(ui->chkAntiFlicker, readOnly(CameraGetAntiFlicker),
+                 [this](double mode) { showAntiFlicker(int(mode)); }),
+        checkBox(ui->cbMirrorX, both(CameraGetMirrorX, CameraSetMirrorX)),
+        checkBox(ui->cbMirrorY, both(CameraGetMirrorY, CameraSetMirrorY)),
+        checkBox(ui->cbHighspeed, both(CameraGetHighspeed, CameraSetHighspeed)),
+        slider(ui->hsFrameSpeed, ui->leFrameSpeed, both(CameraGetDelay, CameraSetDelay), hundreds, Label::Position),
+        // Switched by on_cbSnapMode_clicked, which lets the camera settle.
+        checkBox(ui->cbSnapMode, readOnly(CameraGetSnapMode),
+                 [this](double mode) { ui->cbSnapMode->setChecked(int(mode) == snapModeOn); }),
+    };
+}
+
+void SettingDialog::connectCameraParameters()
+{
+    for (std::size_t index = 0; index < parameters.size(); ++index) {
+        const CameraParameter& parameter = parameters[index];
+        if (!parameter.library.set)
+            continue;
+        if (parameter.slider)
+            connect(parameter.slider, &QAbstractSlider::valueChanged, this,
+                    [this, index](int position) { parameters[index].sendPosition(position, device); });
+        else
+            connect(parameter.checkBox, &QAbstractButton::toggled, this,
+                    [this, index](bool checked) { parameters[index].sendChecked(checked, device); });
+    }
+}
+
+const CameraParameter& SettingDialog::parameterOf(const QObject* control) const
+{
+    const auto found = std::find_if(parameters.begin(), parameters.end(), [control](const CameraParameter& p) {
+        return p.slider == control || p.checkBox == control;
+    });
+    Q_ASSERT(found != parameters.end());
+    return *found;
+}
+
+// Off, or on at the mains frequency (1: 50 Hz, 2: 60 Hz); an unknown mode changes nothing.
+void SettingDialog::showAntiFlicker(int mode)
+{
+    if (mode == 0) {
+        ui->chkAntiFlicker->setChecked(false);
+    } else if (mode == 1 || mode == 2) {
+        ui->cbPowerFreq->setCurrentIndex(mode - 1);
+        ui->chkAntiFlicker->setChecked(true);
+    }
+}
 
 // Filled before its handler is connected, so the first selection is made once, explicitly.
 void SettingDialog::fillCameraList()
@@ -129,92 +194,17 @@ double SettingDialog::storedExposureScale(double defaultScale) const
 // the operator moves it. The label shows the scale in effect.
 void SettingDialog::loadExposureScale(double defaultScale)
 {
-    exposureScale = storedExposureScale(defaultScale);
-    ui->hsExposureScale->setValue(sliderPosition(ui->hsExposureScale, exposureScale, 1));
-    ui->lblExposureScale->setText(realText(exposureScale));
+    exposureSteps.units = storedExposureScale(defaultScale);
+    ui->hsExposureScale->setValue(CameraParameter::sliderPosition(ui->hsExposureScale, exposureSteps.units, 1));
+    ui->lblExposureScale->setText(CameraParameter::realText(exposureSteps.units));
 }
 
 void SettingDialog::refreshCameraControls()
 {
     if (!hasCamera())
         return;
-
-    double gamma = 0;
-    if (CameraGetGamma(device, &gamma) == KORVID2_OK) {
-        ui->hsGamma->setValue(sliderPosition(ui->hsGamma, gamma, 0.01));
-        ui->lblGamm->setText(realText(gamma));
-    }
-    double contrast = 0;
-    if (CameraGetContrast(device, &contrast) == KORVID2_OK) {
-        ui->hsContrast->setValue(sliderPosition(ui->hsContrast, contrast, 0.01));
-        ui->lblContrast->setText(realText(contrast));
-    }
-    double saturation = 0;
-    if (CameraGetSaturation(device, &saturation) == KORVID2_OK) {
-        ui->hsSaturation->setValue(sliderPosition(ui->hsSaturation, saturation, 0.01));
-        ui->lblSaturation->setText(realText(saturation));
-    }
-    int blackLevel = 0;
-    if (CameraGetBlackLevel(device, &blackLevel) == KORVID2_OK) {
-        ui->hsBlackLevel->setValue(blackLevel);
-        ui->lblBlack->setText(QString::number(blackLevel));
-    }
-    int advancedGain = 0;
-    if (CameraGetAdvancedGain(device, &advancedGain) == KORVID2_OK) {
-        ui->hsAdvancedGain->setValue(advancedGain);
-        ui->lblAdvancedGain->setText(QString::number(advancedGain));
-    }
-    bool autoGain = false;
-    if (CameraGetAGC(device, &autoGain) == KORVID2_OK)
-        ui->chkAutoGain->setChecked(autoGain);
-    int gain = 0;
-    if (CameraGetGain(device, &gain) == KORVID2_OK)
-        showGain(gain);
-    bool autoExposure = false;
-    if (CameraGetAEC(device, &autoExposure) == KORVID2_OK)
-        ui->chkAutoExposure->setChecked(autoExposure);
-    int exposure = 0;
-    if (CameraGetExposure(device, &exposure) == KORVID2_OK) {
-        ui->hsExposure->setValue(sliderPosition(ui->hsExposure, exposure, exposureScale));
-        ui->lblExposure->setText(QString::number(exposure));
-    }
-    int timeout = 0;
-    if (CameraGetTimeout(device, &timeout) == KORVID2_OK) {
-        ui->hsTimeOut->setValue(timeout);
-        ui->lblTimeOut->setText(QString::number(timeout));
-    }
-    int aeTarget = 0;
-    if (CameraGetAETarget(device, &aeTarget) == KORVID2_OK) {
-        ui->hsAETarget->setValue(aeTarget);
-        ui->lblTarget->setText(QString::number(aeTarget));
-    }
-    int antiFlicker = 0;
-    if (CameraGetAntiFlicker(device, &antiFlicker) == KORVID2_OK) {
-        if (antiFlicker == 0) {
-            ui->chkAntiFlicker->setChecked(false);
-        } else if (antiFlicker == 1 || antiFlicker == 2) {
-            ui->cbPowerFreq->setCurrentIndex(antiFlicker - 1);
-            ui->chkAntiFlicker->setChecked(true);
-        }
-    }
-    bool mirrorX = false;
-    if (CameraGetMirrorX(device, &mirrorX) == KORVID2_OK)
-        ui->cbMirrorX->setChecked(mirrorX);
-    bool mirrorY = false;
-    if (CameraGetMirrorY(device, &mirrorY) == KORVID2_OK)
-        ui->cbMirrorY->setChecked(mirrorY);
-    bool highspeed = false;
-    if (CameraGetHighspeed(device, &highspeed) == KORVID2_OK)
-        ui->cbHighspeed->setChecked(highspeed);
-    int frameDelay = 0;
-    if (CameraGetDelay(device, &frameDelay) == KORVID2_OK) {
-        const int position = frameDelay / frameDelayStep;
-        ui->hsFrameSpeed->setValue(position);
-        ui->leFrameSpeed->setText(QString::number(position));
-    }
-    int snapMode = 0;
-    if (CameraGetSnapMode(device, &snapMode) == KORVID2_OK)
-        ui->cbSnapMode->setChecked(snapMode == snapModeOn);
+    for (const CameraParameter& parameter : parameters)
+        parameter.read(device);
 }
 
 void SettingDialog::refreshCameraControlsAndScale()
@@ -230,7 +220,7 @@ void SettingDialog::retranslate()
         ui->cbCamera->setItemText(slot, tr("Cam%1").arg(slot));
     fillPowerFrequencies();
     // The refresh reads the exposure in whole steps of the stored scale.
-    exposureScale = std::trunc(storedExposureScale(2));
+    exposureSteps.units = std::trunc(storedExposureScale(2));
     loadCaptureOptions();
     refreshCameraControlsAndScale();
 }
@@ -246,69 +236,15 @@ void SettingDialog::on_cbResolution_currentIndexChanged(int index)
     CameraSetResolution(device, index, &width, &height);
 }
 
-void SettingDialog::on_hsGamma_valueChanged(int value)
-{
-    const double gamma = value / 100.0;
-    ui->lblGamm->setText(realText(gamma));
-    if (hasCamera())
-        CameraSetGamma(device, gamma);
-}
-
-void SettingDialog::on_hsContrast_valueChanged(int value)
-{
-    const double contrast = value / 100.0;
-    ui->lblContrast->setText(realText(contrast));
-    if (hasCamera())
-        CameraSetContrast(device, contrast);
-}
-
-void SettingDialog::on_hsSaturation_valueChanged(int value)
-{
-    const double saturation = value / 100.0;
-    ui->lblSaturation->setText(realText(saturation));
-    if (hasCamera())
-        CameraSetSaturation(device, saturation);
-}
-
-void SettingDialog::on_hsBlackLevel_valueChanged(int value)
-{
-    ui->lblBlack->setText(QString::number(value));
-    if (hasCamera())
-        CameraSetBlackLevel(device, value);
-}
-
-void SettingDialog::on_hsAdvancedGain_valueChanged(int value)
-{
-    ui->lblAdvancedGain->setText(QString::number(value));
-    if (hasCamera())
-        CameraSetAdvancedGain(device, value);
-}
-
 // The manual control starts from the value the automatic mode had reached,
 // so the gain is read before automatic gain is switched off.
 void SettingDialog::on_chkAutoGain_toggled(bool checked)
 {
-    if (!checked && hasCamera()) {
-        int gain = 1;
-        if (CameraGetGain(device, &gain) == KORVID2_OK)
-            showGain(gain);
-    }
+    if (!checked && hasCamera())
+        parameterOf(ui->hsGain).read(device);
     if (hasCamera())
         CameraSetAGC(device, checked);
     ui->hsGain->setEnabled(!checked);
-}
-
-void SettingDialog::showGain(int gain)
-{
-    ui->hsGain->setValue(gain);
-    ui->lblGain->setText(QString::number(gain));
-}
-
-void SettingDialog::on_hsGain_valueChanged(int value)
-{
-    ui->lblGain->setText(QString::number(value));
-    if (hasCamera())
-        CameraSetGain(device, value);
 }
 
 void SettingDialog::on_chkAutoExposure_toggled(bool checked)
@@ -323,32 +259,11 @@ void SettingDialog::on_chkAutoExposure_toggled(bool checked)
     ui->hsExposure->setEnabled(!checked);
 }
 
-void SettingDialog::on_hsExposure_valueChanged(int value)
-{
-    const int exposure = static_cast<int>(value * exposureScale);
-    ui->lblExposure->setText(QString::number(exposure));
-    if (hasCamera())
-        CameraSetExposure(device, exposure);
-}
-
 void SettingDialog::on_hsExposureScale_valueChanged(int value)
 {
-    exposureScale = value;
+    exposureSteps.units = value;
     ui->lblExposureScale->setText(QString::number(value));
     host->settings().write(Keys::exposureScale, value);
-}
-
-void SettingDialog::on_hsTimeOut_valueChanged(int value)
-{
-    if (hasCamera())
-        CameraSetTimeout(device, value);
-}
-
-void SettingDialog::on_hsAETarget_valueChanged(int value)
-{
-    ui->lblTarget->setText(QString::number(value));
-    if (hasCamera())
-        CameraSetAETarget(device, value);
 }
 
 // The mains frequency takes effect when anti-flicker is next switched on.
@@ -356,31 +271,6 @@ void SettingDialog::on_chkAntiFlicker_toggled(bool checked)
 {
     if (hasCamera())
         CameraSetAntiFlicker(device, checked ? ui->cbPowerFreq->currentIndex() + 1 : 0);
-}
-
-void SettingDialog::on_cbMirrorX_toggled(bool checked)
-{
-    if (hasCamera())
-        CameraSetMirrorX(device, checked);
-}
-
-void SettingDialog::on_cbMirrorY_toggled(bool checked)
-{
-    if (hasCamera())
-        CameraSetMirrorY(device, checked);
-}
-
-void SettingDialog::on_cbHighspeed_toggled(bool checked)
-{
-    if (hasCamera())
-        CameraSetHighspeed(device, checked);
-}
-
-void SettingDialog::on_hsFrameSpeed_valueChanged(int value)
-{
-    ui->leFrameSpeed->setText(QString::number(value));
-    if (hasCamera())
-        CameraSetDelay(device, value * frameDelayStep);
 }
 
 // The camera needs a moment to enter trigger mode before it takes a trigger.

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "CameraParameter.h"
+
 #include <QDialog>
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class SettingHost;
 
@@ -45,23 +48,10 @@ public:
 
 private slots:
     void on_cbResolution_currentIndexChanged(int index);
-    void on_hsGamma_valueChanged(int value);
-    void on_hsContrast_valueChanged(int value);
-    void on_hsSaturation_valueChanged(int value);
-    void on_hsBlackLevel_valueChanged(int value);
-    void on_hsAdvancedGain_valueChanged(int value);
     void on_chkAutoGain_toggled(bool checked);
-    void on_hsGain_valueChanged(int value);
     void on_chkAutoExposure_toggled(bool checked);
-    void on_hsExposure_valueChanged(int value);
     void on_hsExposureScale_valueChanged(int value);
-    void on_hsTimeOut_valueChanged(int value);
-    void on_hsAETarget_valueChanged(int value);
     void on_chkAntiFlicker_toggled(bool checked);
-    void on_cbMirrorX_toggled(bool checked);
-    void on_cbMirrorY_toggled(bool checked);
-    void on_cbHighspeed_toggled(bool checked);
-    void on_hsFrameSpeed_valueChanged(int value);
     void on_cbSnapMode_clicked(bool checked);
     void on_btnDefault_clicked();
     void on_btnSaveParam_clicked();
@@ -79,6 +69,10 @@ private slots:
 private:
     bool hasCamera() const { return device >= 0; }
 
+    void buildCameraParameters();
+    void connectCameraParameters();
+    const CameraParameter& parameterOf(const QObject* control) const;
+    void showAntiFlicker(int mode);
     void fillCameraList();
     void fillPowerFrequencies();
     void fillResolutions();
@@ -86,12 +80,14 @@ private:
     double storedExposureScale(double defaultScale) const;
     void loadExposureScale(double defaultScale);
     void loadCaptureOptions();
-    void showGain(int gain);
     void writeFileType(int type);
     void withCapturePaused(const std::function<void()>& work);
 
     Ui::SettingDialog* ui = nullptr;
-    double exposureScale = 1;
+    // The exposure's units per step are the exposure scale.
+    SliderSteps exposureSteps;
+    // The Sensor tab's parameters in the order they are read from the camera.
+    std::vector<CameraParameter> parameters;
     SettingHost* host = nullptr;
     int device = -1;
 
