@@ -465,25 +465,28 @@
         <translation>保存抓拍图像</translation>
     </message>
     <message>
-        <location filename="../../settings/SettingDialog.cpp" line="76"/>
-        <location filename="../../settings/SettingDialog.cpp" line="231"/>
+        <location filename="../../settings/SettingDialog.cpp" line="459"/>
+        <source>Open Directory</source>
+        <translation>选择保存文件夹</translation>
+    </message>
+</context>
+<context>
+    <name>SensorPage</name>
+    <message>
+        <location filename="../../settings/SensorPage.cpp" line="123"/>
+        <location filename="../../settings/SensorPage.cpp" line="211"/>
         <source>Cam%1</source>
         <translation>相机%1</translation>
     </message>
     <message>
-        <location filename="../../settings/SettingDialog.cpp" line="82"/>
+        <location filename="../../settings/SensorPage.cpp" line="129"/>
         <source>50Hz</source>
         <translation>50Hz</translation>
     </message>
     <message>
-        <location filename="../../settings/SettingDialog.cpp" line="82"/>
+        <location filename="../../settings/SensorPage.cpp" line="129"/>
         <source>60Hz</source>
         <translation>60Hz</translation>
-    </message>
-    <message>
-        <location filename="../../settings/SettingDialog.cpp" line="459"/>
-        <source>Open Directory</source>
-        <translation>选择保存文件夹</translation>
     </message>
 </context>
 </TS>

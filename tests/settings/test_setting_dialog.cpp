@@ -781,17 +781,19 @@ void TestSettingDialog::noCameraMeansNoLibraryCall()
     host->demo = demo;
 
     openDialog();
+    QVERIFY(!widget<QWidget>("tabSensor")->isEnabled());
     dialog->refreshCameraControls();
     dialog->refreshCameraControlsAndScale();
     dialog->retranslate();
-    QMetaObject::invokeMethod(dialog.get(), "on_btnDefault_clicked");
-    QMetaObject::invokeMethod(dialog.get(), "on_btnSaveParam_clicked");
+    // The disabled tab keeps the operator away; its handlers must too.
+    widget<QWidget>("tabSensor")->setEnabled(true);
+    widget<QPushButton>("btnDefault")->click();
+    widget<QPushButton>("btnSaveParam")->click();
     widget<QSlider>("hsGamma")->setValue(200);
 
     QVERIFY2(log().isEmpty(), qPrintable(log().join('\n')));
     QCOMPARE(dialog->currentDevice(), -1);
     QCOMPARE(widget<QComboBox>("cbCamera")->count(), 0);
-    QVERIFY(!widget<QWidget>("tabSensor")->isEnabled());
     QVERIFY(host->pausedAt.isEmpty());
 
     QVERIFY(widget<QWidget>("tabCapture")->isEnabled());
