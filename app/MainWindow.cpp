@@ -12,6 +12,7 @@
 #include "CameraTrigger.h"
 #include "CaptureThread.h"
 #include "CoordinatesMark.h"
+#include "CornerMarks.h"
 #include "CornerOrder.h"
 #include "FrameRate.h"
 #include "GlobalHotkey.h"
@@ -29,6 +30,7 @@
 #include "SnapshotNames.h"
 #include "SnapshotRenderer.h"
 #include "SnapshotWriter.h"
+#include "Truncation.h"
 #include "WindowHost.h"
 #include "ZoomFit.h"
 #include "korvid2.h"
@@ -290,7 +292,7 @@ void MainWindow::loadCalibrations()
             continue;
         const SlotCalibration& stored = loaded.cameras[slot];
         for (const QPointF& point : stored.sourceCorners)
-            cornerSrc[slot].append(CornerRecord{point, nullptr});
+            cornerSrc[slot].append(CornerRecord{point, noCorner});
         stitching.setSlot(slot, stored.map1, stored.map2, stored.destinationCorners);
     }
     if (!loaded.complete)
@@ -683,10 +685,9 @@ void MainWindow::setMark(double x, double y, int item_type, Mark* mark)
     if (!hit)
         return;
     QList<CornerRecord>& corners = cornerSrc[hit->camera];
-    corners.append(CornerRecord{hit->point, static_cast<CoordinatesMark*>(mark)});
+    corners.append(CornerRecord{hit->point, CornerMarks::idOf(mark)});
     while (corners.size() > 4) {
-        CoordinatesMark* oldest = corners.takeFirst().mark;
-        if (oldest)
+        if (CoordinatesMark* oldest = CornerMarks::markOf(*scene, corners.takeFirst().id))
             scene->removeCoordinatesMark(oldest);
     }
     statusLabel->setText(QString("#%1: %2 %3 Total:%4")
@@ -698,7 +699,7 @@ void MainWindow::setMark(double x, double y, int item_type, Mark* mark)
 
 void MainWindow::forgetCornerMark(Mark* mark)
 {
-    CornerOrder::detachMark(cornerSrc, mark);
+    CornerOrder::detachCorner(cornerSrc, CornerMarks::idOf(mark));
 }
 
 void MainWindow::on_actionClear_triggered()
@@ -749,19 +750,19 @@ void MainWindow::on_actionExecute_triggered()
         return;
     }
     setPictureFlags(QGraphicsItem::ItemIsMovable);
-    calibrateDialog->setCounts(readSetting(*settings, Keys::gridCountsX), readSetting(*settings, Keys::gridCountsY),
-                               cameraCount);
-    if (calibrateDialog->exec() != QDialog::Accepted)
+    const std::optional<GridCounts> counts = calibrateDialog->askCounts(
+        readSetting(*settings, Keys::gridCountsX), readSetting(*settings, Keys::gridCountsY), cameraCount);
+    if (!counts)
         return;
-    const GridCounts counts{calibrateDialog->xCounts(), calibrateDialog->yCounts()};
-    const CalibrationOutcome outcome = CalibrationRun::compute(
-        cornerSrc, counts, cameraCount, CameraCells(layoutMode, frameWidth, frameHeight));
+    const CalibrationOutcome outcome =
+        CalibrationRun::compute(cornerSrc, *counts, cameraCount, CameraCells(layoutMode, frameWidth, frameHeight),
+                                CornerMarks::placesIn(*scene));
     if (!outcome.accepted()) {
         Prompt::information(this, "Info", outcome.refusal);
         return;
     }
-    writeSetting(*settings, Keys::gridCountsX, CalibrationRun::joinCounts(counts.x, cameraCount));
-    writeSetting(*settings, Keys::gridCountsY, CalibrationRun::joinCounts(counts.y, cameraCount));
+    writeSetting(*settings, Keys::gridCountsX, CalibrationRun::joinCounts(counts->x, cameraCount));
+    writeSetting(*settings, Keys::gridCountsY, CalibrationRun::joinCounts(counts->y, cameraCount));
     cornerSrc = outcome.orderedCorners;
 
     for (int slot = 0; slot < cameraCount; ++slot) {

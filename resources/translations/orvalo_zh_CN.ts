@@ -524,22 +524,6 @@
         <translation>保存抓拍图像</translation>
     </message>
     <message>
-        <location filename="../../settings/SettingDialog.cpp" line="76"/>
-        <location filename="../../settings/SettingDialog.cpp" line="231"/>
-        <source>Cam%1</source>
-        <translation>相机%1</translation>
-    </message>
-    <message>
-        <location filename="../../settings/SettingDialog.cpp" line="82"/>
-        <source>50Hz</source>
-        <translation>50Hz</translation>
-    </message>
-    <message>
-        <location filename="../../settings/SettingDialog.cpp" line="82"/>
-        <source>60Hz</source>
-        <translation>60Hz</translation>
-    </message>
-    <message>
         <location filename="../../settings/SettingDialog.cpp" line="459"/>
         <source>Open Directory</source>
         <translation>选择保存文件夹</translation>
@@ -570,6 +554,25 @@
     <message>
         <source>Cannot enter the working folder %1.</source>
         <translation>无法进入工作文件夹 %1。</translation>
+    </message>
+</context>
+<context>
+    <name>SensorPage</name>
+    <message>
+        <location filename="../../settings/SensorPage.cpp" line="123"/>
+        <location filename="../../settings/SensorPage.cpp" line="211"/>
+        <source>Cam%1</source>
+        <translation>相机%1</translation>
+    </message>
+    <message>
+        <location filename="../../settings/SensorPage.cpp" line="129"/>
+        <source>50Hz</source>
+        <translation>50Hz</translation>
+    </message>
+    <message>
+        <location filename="../../settings/SensorPage.cpp" line="129"/>
+        <source>60Hz</source>
+        <translation>60Hz</translation>
     </message>
 </context>
 </TS>

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
+#include <QDialog>
 #include <QDir>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
@@ -20,24 +21,33 @@
 #include <QTemporaryDir>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 
 namespace windowtest {
 
-// Makes a fresh temporary folder the working folder and answers every prompt
-// Ok, keeping the texts asked in `prompts` (both must outlive the case). False
-// when the folder cannot be entered.
+// Answers every prompt Ok, keeping the texts asked in `prompts` (which must
+// outlive the case), and hands every dialog to `dialog` in the user's place.
+inline void answerPrompts(QStringList& prompts, std::function<void(QDialog&)> dialog)
+{
+    Prompt::setAnswerer({[&prompts](const Prompt::Request& request) {
+                             prompts << request.text;
+                             return QMessageBox::Ok;
+                         },
+                         {},
+                         std::move(dialog)});
+}
+
+// Makes a fresh temporary folder the working folder, answers every prompt Ok
+// as above and cancels every dialog (both must outlive the case). False when
+// the folder cannot be entered.
 inline bool startCase(std::unique_ptr<QTemporaryDir>& dir, QStringList& prompts)
 {
     dir = std::make_unique<QTemporaryDir>();
     if (!QDir::setCurrent(dir->path()))
         return false;
     prompts.clear();
-    Prompt::setAnswerer({[&prompts](const Prompt::Request& request) {
-                             prompts << request.text;
-                             return QMessageBox::Ok;
-                         },
-                         {}});
+    answerPrompts(prompts, [](QDialog& dialog) { dialog.reject(); });
     return true;
 }
 

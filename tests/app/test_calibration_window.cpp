@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
 #include <algorithm>
@@ -44,33 +43,28 @@ QByteArray fileContent(const QString& name)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Runs `answer` on the dialog that the action opens modally.
-void answerModal(const std::function<void(QWidget*)>& answer, const std::function<void()>& open, bool* shown)
+// Hands the next dialog to `answer` in the user's place, noting whether it
+// was the grid-count dialog.
+void answerCountDialog(QStringList& prompts, const std::function<void(QDialog&)>& answer, bool* shown)
 {
     *shown = false;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            *shown = modal->objectName() == "CalibrateDialog";
-            answer(modal);
-        }
+    answerPrompts(prompts, [answer, shown](QDialog& dialog) {
+        *shown = dialog.objectName() == "CalibrateDialog";
+        answer(dialog);
     });
-    timer.start(0);
-    open();
 }
 
-void enterCounts(QWidget* dialog, const Counts& counts)
+void enterCounts(QDialog& dialog, const Counts& counts)
 {
     for (int slot = 0; slot < counts.x.size(); ++slot) {
         const QString suffix = slot == 0 ? QString() : QString::number(slot);
-        dialog->findChild<QLineEdit*>("leXCount" + suffix)->setText(QString::number(counts.x[slot]));
-        dialog->findChild<QLineEdit*>("leYCount" + suffix)->setText(QString::number(counts.y[slot]));
+        dialog.findChild<QLineEdit*>("leXCount" + suffix)->setText(QString::number(counts.x[slot]));
+        dialog.findChild<QLineEdit*>("leYCount" + suffix)->setText(QString::number(counts.y[slot]));
     }
-    dialog->findChild<QPushButton*>("btnOK")->click();
+    dialog.findChild<QPushButton*>("btnOK")->click();
 }
 
-void cancel(QWidget* dialog) { dialog->findChild<QPushButton*>("btnCancel")->click(); }
+void cancel(QDialog& dialog) { dialog.findChild<QPushButton*>("btnCancel")->click(); }
 
 // Where the grey values along a scan line cross the middle between the
 // darkest and the lightest, as positions between pixels.
@@ -177,7 +171,8 @@ void CalibrationWindowTest::incompleteCornersAreRefused()
         markCorner(*window, at);
 
     bool dialogShown = false;
-    answerModal(cancel, [&] { action(*window, "actionExecute")->trigger(); }, &dialogShown);
+    answerCountDialog(prompts, cancel, &dialogShown);
+    action(*window, "actionExecute")->trigger();
     QVERIFY(!dialogShown);
     QCOMPARE(prompts, QStringList{"Please mark 4 corners for each camera first."});
     QVERIFY(!QFile::exists("Cal0.xml"));
@@ -189,7 +184,8 @@ void CalibrationWindowTest::cancelledDialogChangesNothing()
     auto window = startTwoDemoCameras();
     markTwoCameras(*window);
     bool dialogShown = false;
-    answerModal(cancel, [&] { action(*window, "actionExecute")->trigger(); }, &dialogShown);
+    answerCountDialog(prompts, cancel, &dialogShown);
+    action(*window, "actionExecute")->trigger();
     QVERIFY(dialogShown);
     QVERIFY(prompts.isEmpty());
     QVERIFY(!QFile::exists("Cal0.xml"));
@@ -209,8 +205,8 @@ void CalibrationWindowTest::runWritesFilesAndEnablesCalibration()
         auto window = startTwoDemoCameras();
         markTwoCameras(*window);
         bool dialogShown = false;
-        answerModal([](QWidget* dialog) { enterCounts(dialog, {{5, 4}, {2, 2}}); },
-                    [&] { action(*window, "actionExecute")->trigger(); }, &dialogShown);
+        answerCountDialog(prompts, [](QDialog& dialog) { enterCounts(dialog, {{5, 4}, {2, 2}}); }, &dialogShown);
+        action(*window, "actionExecute")->trigger();
         QVERIFY(dialogShown);
         QVERIFY(prompts.isEmpty());
         QVERIFY(window->isCalibrationEnabled());
@@ -266,8 +262,8 @@ void CalibrationWindowTest::unusableFileAtStartTurnsCalibrationOff()
         auto window = startTwoDemoCameras();
         markTwoCameras(*window);
         bool dialogShown = false;
-        answerModal([](QWidget* dialog) { enterCounts(dialog, {{5, 4}, {2, 2}}); },
-                    [&] { action(*window, "actionExecute")->trigger(); }, &dialogShown);
+        answerCountDialog(prompts, [](QDialog& dialog) { enterCounts(dialog, {{5, 4}, {2, 2}}); }, &dialogShown);
+        action(*window, "actionExecute")->trigger();
         QVERIFY(window->isCalibrationEnabled());
     }
     {
@@ -324,8 +320,8 @@ void CalibrationWindowTest::stitchedGridRunsStraightAcrossCameras()
     QCOMPARE(statusText(*window), QString("#3: %1 %2 Total:4").arg(regions[3].x[1]).arg(regions[3].y[1]));
 
     bool dialogShown = false;
-    answerModal([&counts](QWidget* dialog) { enterCounts(dialog, counts); },
-                [&] { action(*window, "actionExecute")->trigger(); }, &dialogShown);
+    answerCountDialog(prompts, [&counts](QDialog& dialog) { enterCounts(dialog, counts); }, &dialogShown);
+    action(*window, "actionExecute")->trigger();
     QVERIFY(dialogShown);
     QVERIFY(prompts.isEmpty());
     QVERIFY(window->isCalibrationEnabled());

@@ -123,7 +123,7 @@ void TestStitching::gridRunsOnAcrossCameraBorders()
         QCOMPARE(cameras[dev].frame.size(), cv::Size(width, height));
         cameras[dev].region = korvid2test::calibrationRegion(dev);
         for (int k : {3, 0, 2, 1})
-            corners[dev].append(CornerRecord{QPointF(cameras[dev].region.x[k], cameras[dev].region.y[k]), nullptr});
+            corners[dev].append(CornerRecord{QPointF(cameras[dev].region.x[k], cameras[dev].region.y[k]), noCorner});
         counts.x[dev] = cameras[dev].region.xCount;
         counts.y[dev] = cameras[dev].region.yCount;
     }
