@@ -279,7 +279,11 @@ std::unique_ptr<AravisCamera> AravisCamera::fake(std::string serial)
 
 AravisCamera::~AravisCamera() { close(); }
 
-const std::string& AravisCamera::serialNumber() const { return d->serial; }
+int AravisCamera::serialNumber(std::string& serial)
+{
+    serial = d->serial;
+    return KORVID2_OK;
+}
 
 int AravisCamera::open()
 {
@@ -323,7 +327,7 @@ int AravisCamera::close()
     return KORVID2_OK;
 }
 
-int AravisCamera::imageSize(int& width, int& height) const
+int AravisCamera::imageSize(int& width, int& height)
 {
     std::lock_guard<std::mutex> lock(d->control);
     if (!d->camera)
@@ -393,7 +397,7 @@ int AravisCamera::triggerShot()
     return error.failed() ? KORVID2_ERR_DEVICE : KORVID2_OK;
 }
 
-int AravisCamera::resolutionCount(int& count) const
+int AravisCamera::resolutionCount(int& count)
 {
     std::lock_guard<std::mutex> lock(d->control);
     if (!d->camera)
@@ -402,7 +406,7 @@ int AravisCamera::resolutionCount(int& count) const
     return KORVID2_OK;
 }
 
-int AravisCamera::resolution(int index, int& width, int& height) const
+int AravisCamera::resolution(int index, int& width, int& height)
 {
     std::lock_guard<std::mutex> lock(d->control);
     if (!d->camera)

@@ -3,7 +3,7 @@
 // waiting for its frame holds no lock, so other calls go on meanwhile.
 #pragma once
 
-#include "korvid2/Backend.h"
+#include "korvid2/Camera.h"
 #include "korvid2/SimGeometry.h"
 #include "korvid2/SimPicture.h"
 #include "korvid2/SimSettings.h"
@@ -20,7 +20,7 @@
 
 namespace korvid2 {
 
-class SimCamera
+class SimCamera : public Camera
 {
 public:
     static constexpr int defaultTimeoutMs = 1500;
@@ -31,26 +31,26 @@ public:
 
     SimCamera(int index, korvid2test::SimulatedLayout layout);
 
-    int open();
-    int close();
-    int serialNumber(std::string& serial);
-    int imageSize(int& width, int& height);
-    int queryImage(unsigned char* buffer, int& size, int format);
-    int triggerShot();
+    int open() override;
+    int close() override;
+    int serialNumber(std::string& serial) override;
+    int imageSize(int& width, int& height) override;
+    int queryImage(unsigned char* buffer, int& size, int format) override;
+    int triggerShot() override;
 
-    int resolutionCount(int& count);
-    int resolution(int index, int& width, int& height);
-    int setResolution(int index, int& width, int& height);
+    int resolutionCount(int& count) override;
+    int resolution(int index, int& width, int& height) override;
+    int setResolution(int index, int& width, int& height) override;
 
-    int setInt(IntParam param, int value);
-    int getInt(IntParam param, int& value);
-    int setReal(RealParam param, double value);
-    int getReal(RealParam param, double& value);
-    int setFlag(FlagParam param, bool value);
-    int getFlag(FlagParam param, bool& value);
+    int setInt(IntParam param, int value) override;
+    int getInt(IntParam param, int& value) override;
+    int setReal(RealParam param, double value) override;
+    int getReal(RealParam param, double& value) override;
+    int setFlag(FlagParam param, bool value) override;
+    int getFlag(FlagParam param, bool& value) override;
 
-    int loadParameters(int set);
-    int saveParameters(int set);
+    int loadParameters(int set) override;
+    int saveParameters(int set) override;
 
     korvid2test::CalibrationRegion calibrationRegion();
     bool gridPoint(int column, int row, double& x, double& y);
