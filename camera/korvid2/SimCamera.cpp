@@ -1,6 +1,7 @@
 #include "korvid2/SimCamera.h"
 
 #include "korvid2.h"
+#include "korvid2/SimClock.h"
 
 #include <algorithm>
 #include <atomic>
@@ -72,7 +73,7 @@ int SimCamera::open()
     snapMode = 1;
     pendingTriggers = 0;
     framesDelivered = 0;
-    nextFrameDue = lastAutoUpdate = Clock::now();
+    nextFrameDue = lastAutoUpdate = SimClock::now();
     return KORVID2_OK;
 }
 
@@ -144,30 +145,36 @@ int SimCamera::queryImage(unsigned char* buffer, int& size, int format)
 
 int SimCamera::waitForFrame(std::unique_lock<std::mutex>& lock, unsigned querySession)
 {
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    if (timeOutsDue > 0) {
+    const Clock::time_point deadline = SimClock::now() + std::chrono::milliseconds(timeoutMs);
+    const bool timeOutInjected = timeOutsDue > 0;
+    if (timeOutInjected)
         --timeOutsDue;
-        changed.wait_until(lock, deadline, [&] { return session != querySession; });
-        return session != querySession ? KORVID2_ERR_NOT_OPEN : KORVID2_ERR_TIMEOUT;
-    }
     // The wait releases the lock, so the state is looked at afresh after every wake-up.
     for (;;) {
         if (session != querySession)
             return KORVID2_ERR_NOT_OPEN;
-        const Clock::time_point now = Clock::now();
-        if (snapMode == 2) {
-            if (pendingTriggers > 0) {
-                --pendingTriggers;
-                return KORVID2_OK;
-            }
-        } else if (now >= nextFrameDue) {
-            scheduleNextFrame(now);
+        const Clock::time_point now = SimClock::now();
+        if (!timeOutInjected && takeDueFrame(now))
             return KORVID2_OK;
-        }
         if (now >= deadline)
             return KORVID2_ERR_TIMEOUT;
-        changed.wait_until(lock, snapMode == 2 ? deadline : std::min(deadline, nextFrameDue));
+        const bool paced = !timeOutInjected && snapMode != 2;
+        SimClock::waitUntil(changed, lock, paced ? std::min(deadline, nextFrameDue) : deadline);
     }
+}
+
+bool SimCamera::takeDueFrame(Clock::time_point now)
+{
+    if (snapMode == 2) {
+        if (pendingTriggers == 0)
+            return false;
+        --pendingTriggers;
+        return true;
+    }
+    if (now < nextFrameDue)
+        return false;
+    scheduleNextFrame(now);
+    return true;
 }
 
 void SimCamera::scheduleNextFrame(Clock::time_point delivered)
@@ -323,7 +330,7 @@ int SimCamera::loadParameters(int set)
     if (set < 0 || set >= parameterSets)
         return KORVID2_ERR_ARGUMENT;
     settings = storedSets[set].value_or(SimSettings{});
-    lastAutoUpdate = Clock::now();
+    lastAutoUpdate = SimClock::now();
     return KORVID2_OK;
 }
 
@@ -341,7 +348,7 @@ int SimCamera::saveParameters(int set)
 
 void SimCamera::advanceAutoTarget()
 {
-    const Clock::time_point now = Clock::now();
+    const Clock::time_point now = SimClock::now();
     const double seconds = std::chrono::duration<double>(now - lastAutoUpdate).count();
     lastAutoUpdate = now;
     if (settings.autoExposure || settings.autoGain)

@@ -74,6 +74,8 @@ private:
 
     int requiredBytes(int format) const;
     int waitForFrame(std::unique_lock<std::mutex>& lock, unsigned session);
+    // Takes the frame due now, if any: a pending trigger in snap mode, the beat in free run.
+    bool takeDueFrame(Clock::time_point now);
     void scheduleNextFrame(Clock::time_point delivered);
     Clock::duration frameInterval() const;
     void advanceAutoTarget();

@@ -2,6 +2,7 @@
 // hooks that reach them.
 #include "korvid2/Backend.h"
 #include "korvid2/SimCamera.h"
+#include "korvid2/SimClock.h"
 #include "korvid2.h"
 #include "korvid2_test.h"
 
@@ -100,6 +101,10 @@ void useSimulatedCameras(int count, SimulatedLayout layout)
 }
 
 void setSimulatedFrameRate(double fps) { korvid2::SimCamera::setFrameRate(fps); }
+
+void setManualClock(bool on) { korvid2::SimClock::setManual(on); }
+
+void advanceClock(int ms) { korvid2::SimClock::advance(std::chrono::milliseconds(ms)); }
 
 CalibrationRegion calibrationRegion(int dev)
 {
