@@ -25,6 +25,7 @@
 #include "SerialRemote.h"
 #include "SettingDialog.h"
 #include "SettingKeys.h"
+#include "SlotAssignment.h"
 #include "SnapshotNames.h"
 #include "SnapshotRenderer.h"
 #include "SnapshotWriter.h"
@@ -77,12 +78,8 @@ MainWindow::MainWindow(QWidget* parent)
 
     int attached = 0;
     CameraGetCount(&attached);
-    const int camNum = readSetting(*settings, Keys::cameraLimit);
-    int count = std::min(std::min(attached, maxSlots), camNum);
     demoCount = std::clamp(readSetting(*settings, Keys::demoCount), 0, maxSlots);
-    if (demoCount >= 1 && count <= 0)
-        count = demoCount;
-    cameraCount = std::max(count, 0);
+    cameraCount = SlotAssignment::slotCount(attached, readSetting(*settings, Keys::cameraLimit), demoCount);
     qDebug() << "Device count:" << cameraCount;
 
     const int timeoutMs = readSetting(*settings, Keys::timeoutMs);
@@ -154,53 +151,20 @@ void MainWindow::countCameraMessages()
 
 bool MainWindow::assignSlots(int timeoutMs)
 {
-    QStringList configured;
-    bool allEmpty = true;
-    for (int slot = 0; slot < maxSlots; ++slot) {
-        configured << readSetting(*settings, Keys::cameraSerial(slot));
-        allEmpty = allEmpty && configured.last().isEmpty();
-    }
+    QStringList deviceSerials;
     if (demoCount == 0)
-        openCameras(timeoutMs, configured);
+        deviceSerials = SlotAssignment::openDevices(cameraCount, timeoutMs);
+    for (int device = 0; device < maxSlots; ++device)
+        qstrncpy(serials[device], deviceSerials.value(device).toLatin1().constData(), sizeof serials[device]);
 
-    const bool firstRun = allEmpty && demoCount == 0;
-    if (firstRun && cameraCount > 0) {
-        for (int device = 0; device < cameraCount; ++device)
-            writeSetting(*settings, Keys::cameraSerial(device), QString::fromLatin1(serials[device]));
-        settings->sync();
+    const SlotAssignment::Outcome outcome = SlotAssignment::assign(*settings, deviceSerials, cameraCount, demoCount != 0);
+    if (!outcome.accepted()) {
+        Prompt::warning(this, "Error", SlotAssignment::mismatchMessage());
+        return false;
     }
-    for (int slot = 0; slot < cameraCount; ++slot) {
-        const int device = demoCount != 0 || firstRun ? slot : deviceForSlot(slot, configured);
-        if (device < 0) {
-            qDebug() << configured.value(slot);
-            Prompt::warning(this, "Error", "Set sn correctly first. Camera/Cam<i>");
-            return false;
-        }
-        createCaptureThread(slot, device);
-    }
+    for (int slot = 0; slot < cameraCount; ++slot)
+        createCaptureThread(slot, outcome.devices[slot]);
     return true;
-}
-
-void MainWindow::openCameras(int timeoutMs, const QStringList& configured)
-{
-    for (int device = 0; device < cameraCount; ++device) {
-        CameraInit(device);
-        CameraSetTimeout(device, timeoutMs);
-        CameraReadSerialNumber(device, serials[device], 12);
-        serials[device][12] = '\0';
-        qDebug() << serials[device] << configured.value(device);
-    }
-    for (int device = cameraCount; device < maxSlots; ++device)
-        serials[device][0] = '\0';
-}
-
-int MainWindow::deviceForSlot(int slot, const QStringList& configured) const
-{
-    for (int device = 0; device < cameraCount; ++device) {
-        if (QString::fromLatin1(serials[device]) == configured.value(slot))
-            return device;
-    }
-    return -1;
 }
 
 void MainWindow::createCaptureThread(int slot, int device)

@@ -114,9 +114,7 @@ private slots:
 private:
     void registerHotkey();
     void countCameraMessages();
-    void openCameras(int timeoutMs, const QStringList& configured);
     bool assignSlots(int timeoutMs);
-    int deviceForSlot(int slot, const QStringList& configured) const;
     void createCaptureThread(int slot, int device);
     void createStatusLabels();
     void connectActions();
