@@ -1,11 +1,13 @@
 // One simulated camera: its parameters, stored parameter sets, frame pacing,
-// trigger and fault injection. Every call may come from any thread; a query
-// waiting for its frame holds no lock, so other calls go on meanwhile.
+// trigger, fault injection and unplugging. Every call may come from any
+// thread; a query waiting for its frame holds no lock, so other calls go on
+// meanwhile.
 #pragma once
 
 #include "korvid2/Camera.h"
 #include "korvid2/SimGeometry.h"
 #include "korvid2/SimPicture.h"
+#include "korvid2/SimPlugFile.h"
 #include "korvid2/SimSettings.h"
 #include "korvid2_test.h"
 
@@ -29,7 +31,8 @@ public:
     static constexpr int maxPendingTriggers = 16;
     static constexpr double defaultFrameRate = 25;
 
-    SimCamera(int index, korvid2test::SimulatedLayout layout);
+    // Unplugged while `plugFile` (if any) lists its serial number.
+    SimCamera(int index, korvid2test::SimulatedLayout layout, std::shared_ptr<SimPlugFile> plugFile = nullptr);
 
     int open() override;
     int close() override;
@@ -72,6 +75,9 @@ private:
         std::uint64_t frameNumber;
     };
 
+    bool isUnplugged();
+    // OK for an open camera that is still connected; an unplugged one is lost from then on.
+    int connection();
     int requiredBytes(int format) const;
     int waitForFrame(std::unique_lock<std::mutex>& lock, unsigned session);
     // Takes the frame due now, if any: a pending trigger in snap mode, the beat in free run.
@@ -85,10 +91,12 @@ private:
     const std::string serial;
     const SimGeometry geometry;
     const std::array<BaseColour, 256> palette;
+    const std::shared_ptr<SimPlugFile> plugs;
 
     std::mutex mutex;
     std::condition_variable changed;
     bool isOpen = false;
+    bool lost = false;
     unsigned session = 0; // changes at every open and close, so a waiting query notices either
     SimSettings settings;
     std::array<std::optional<SimSettings>, parameterSets> storedSets;

@@ -21,6 +21,15 @@ constexpr int maxCameras = 4;
 
 class SimulatedBackend;
 
+// KORVID2_SIMULATED_UNPLUGGED names the file that lists the unplugged cameras.
+std::shared_ptr<SimPlugFile> plugFileFromEnvironment()
+{
+    const char* path = std::getenv("KORVID2_SIMULATED_UNPLUGGED");
+    if (!path || !*path)
+        return nullptr;
+    return std::make_shared<SimPlugFile>(path);
+}
+
 // The simulations alive, oldest first. The test hooks serve the newest: a
 // replacement is made before the backend it replaces goes, and a backend
 // made on the side hands the hooks back when it goes. Never destroyed, as
@@ -42,8 +51,9 @@ class SimulatedBackend : public Backend
 public:
     SimulatedBackend(int count, korvid2test::SimulatedLayout layout)
     {
+        const std::shared_ptr<SimPlugFile> plugs = plugFileFromEnvironment();
         for (int i = 0; i < std::clamp(count, 0, maxCameras); ++i)
-            cameras.push_back(std::make_unique<SimCamera>(i, layout));
+            cameras.push_back(std::make_unique<SimCamera>(i, layout, plugs));
         Registry& r = registry();
         std::lock_guard<std::mutex> lock(r.mutex);
         r.live.push_back(this);
