@@ -2,17 +2,25 @@
 
 #include "ImageConversion.h"
 #include "SettingKeys.h"
+#include "SlotAssignment.h"
 #include "korvid2.h"
 
 #include <QDateTime>
 #include <QDebug>
 #include <QSettings>
 
+#include <chrono>
 #include <cstring>
 
 namespace {
 
 quint64 nowMs() { return static_cast<quint64>(QDateTime::currentMSecsSinceEpoch()); }
+
+qint64 monotonicMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 } // namespace
 
@@ -31,18 +39,19 @@ bool CaptureThread::isCapturing() const { return flags.load() & Running; }
 
 bool CaptureThread::quitRequested() const { return flags.load() & QuitRequested; }
 
-bool CaptureThread::readColourSetting() const
+void CaptureThread::readSettings()
 {
     // A store of our own: QSettings objects are not shared across threads.
     QSettings store(settingsFile, QSettings::IniFormat);
     store.setIniCodec("UTF-8");
-    return readSetting(store, Keys::colour) != 0;
+    colour = readSetting(store, Keys::colour) != 0;
+    timeoutMs = readSetting(store, Keys::timeoutMs);
 }
 
 void CaptureThread::run()
 {
     qDebug() << "thread run" << deviceIndex;
-    const bool colour = readColourSetting();
+    readSettings();
     const int libraryFormat = colour ? KORVID2_FORMAT_RGB24 : KORVID2_FORMAT_GREY8;
     const QImage::Format format = colour ? QImage::Format_RGB888 : QImage::Format_Grayscale8;
 
@@ -82,7 +91,7 @@ void CaptureThread::deliverDemoFrame(QImage::Format format)
 bool CaptureThread::deliverCameraFrame(int libraryFormat, QImage::Format format)
 {
     int width = 0, height = 0, size = 0;
-    CameraGetImageSize(deviceIndex, &width, &height);
+    const int sized = CameraGetImageSize(deviceIndex, &width, &height);
     CameraGetImageBufferSize(deviceIndex, &size, libraryFormat);
     const int channels = libraryFormat == KORVID2_FORMAT_RGB24 ? 3 : 1;
     // Rows are padded, so the row length is what the library's buffer size says.
@@ -90,14 +99,15 @@ bool CaptureThread::deliverCameraFrame(int libraryFormat, QImage::Format format)
     // The size may change between these calls and the query (a resolution
     // switch); a buffer that cannot hold the frame it describes is never wrapped.
     if (width <= 0 || height <= 0 || stride < width * channels) {
-        msleep(1);
+        noteFailure(sized != KORVID2_OK ? sized : KORVID2_ERR_DEVICE);
         return true;
     }
     auto* buffer = new unsigned char[size];
     int filled = size;
-    if (CameraQueryImage(deviceIndex, buffer, &filled, libraryFormat) != KORVID2_OK || filled < stride * height) {
+    const int status = CameraQueryImage(deviceIndex, buffer, &filled, libraryFormat);
+    if (status != KORVID2_OK || filled < stride * height) {
         delete[] buffer;
-        msleep(1); // a lost camera fails at once: do not spin
+        noteFailure(status != KORVID2_OK ? status : KORVID2_ERR_DEVICE);
         return true;
     }
     if (quitRequested()) {
@@ -105,6 +115,30 @@ bool CaptureThread::deliverCameraFrame(int libraryFormat, QImage::Format format)
         return false;
     }
     const quint64 timestamp = nowMs();
+    noteFrame();
     emit captured(slotIndex, QImage(buffer, width, height, stride, format), buffer, timestamp);
     return true;
+}
+
+void CaptureThread::noteFailure(int status)
+{
+    const qint64 now = monotonicMs();
+    if (watch.queryFailed(status, now))
+        emit signalLost(slotIndex);
+    if (watch.state() == SignalWatch::State::Lost) {
+        if (watch.reopenDue(now) && !serialNumber.isEmpty() && !quitRequested()) {
+            watch.reopenTried(now);
+            if (SlotAssignment::reopen(deviceIndex, serialNumber, timeoutMs))
+                qDebug() << "camera" << serialNumber << "reopened";
+        }
+        msleep(10); // nothing to wait for but the camera's return
+    } else {
+        msleep(1); // a lost camera fails at once: do not spin
+    }
+}
+
+void CaptureThread::noteFrame()
+{
+    if (watch.frameArrived())
+        emit signalRestored(slotIndex);
 }

@@ -4,11 +4,15 @@
 #include <QString>
 #include <QThread>
 
+#include "SignalWatch.h"
+
 #include <atomic>
 
 // Fetches frames from one camera (or, in demo mode, from the slot's image
 // file) and hands each to the receiver, which then owns the buffer and must
-// delete[] it exactly once, after its last use of the image.
+// delete[] it exactly once, after its last use of the image. It tells when
+// its camera stops delivering and, given the camera's serial number, reopens
+// the camera when it comes back.
 class CaptureThread : public QThread
 {
     Q_OBJECT
@@ -20,6 +24,8 @@ public:
     void setSlotIndex(int index) { slotIndex = index; }
     void setDemoMode(bool on) { demoMode = on; }
     void setSettingsFile(const QString& path) { settingsFile = path; }
+    // The camera this slot serves; without it a lost camera is not reopened.
+    void setSerialNumber(const QString& serial) { serialNumber = serial; }
 
     void startCapture();
     void pauseCapture();
@@ -29,6 +35,8 @@ public:
 
 signals:
     void captured(int id, QImage img, unsigned char* buffer, quint64 timestamp);
+    void signalLost(int id);
+    void signalRestored(int id);
 
 protected:
     void run() override;
@@ -37,10 +45,12 @@ private:
     enum Flag : unsigned { Running = 1, QuitRequested = 2 };
 
     bool quitRequested() const;
-    bool readColourSetting() const;
+    void readSettings();
     void deliverDemoFrame(QImage::Format format);
     // False when the loop must end at once because a stop arrived during the query.
     bool deliverCameraFrame(int libraryFormat, QImage::Format format);
+    void noteFailure(int status);
+    void noteFrame();
 
     // Both flags live in one word so that a stop clears running and requests
     // the quit in one step.
@@ -49,4 +59,8 @@ private:
     int slotIndex = 0;
     bool demoMode = false;
     QString settingsFile;
+    QString serialNumber;
+    bool colour = false;
+    int timeoutMs = 0;
+    SignalWatch watch;
 };

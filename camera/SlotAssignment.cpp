@@ -76,4 +76,20 @@ SlotAssignment::Outcome SlotAssignment::assign(QSettings& store, const QStringLi
     return outcome;
 }
 
+bool SlotAssignment::reopen(int device, const QString& serial, int timeoutMs)
+{
+    if (serial.isEmpty())
+        return false;
+    CameraFree(device);
+    if (CameraInit(device) != KORVID2_OK)
+        return false;
+    CameraSetTimeout(device, timeoutMs);
+    if (deviceWithSerial({readSerial(device)}, serial) < 0) {
+        CameraFree(device);
+        return false;
+    }
+    CameraLoadParameter(device, 0);
+    return true;
+}
+
 QString SlotAssignment::mismatchMessage() { return QStringLiteral("Set sn correctly first. Camera/Cam<i>"); }

@@ -41,6 +41,11 @@ public:
     // the serial numbers are written to the store in enumeration order.
     static Outcome assign(QSettings& store, const QStringList& deviceSerials, int count, bool demo);
 
+    // Opens `device` afresh and keeps it when it is the camera with `serial`:
+    // it gets the time-out and its stored parameter set 0 again. Anything
+    // else found there is released.
+    static bool reopen(int device, const QString& serial, int timeoutMs);
+
     // What the operator is told when a configured camera is not attached.
     static QString mismatchMessage();
 };

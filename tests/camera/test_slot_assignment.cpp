@@ -43,6 +43,8 @@ private slots:
     void openDevicesOpensOnlyThoseCounted();
     void unansweringDeviceHasNoSerial();
     void mismatchIsToldInTheKnownWords();
+    void reopen_data();
+    void reopen();
 
 private:
     std::unique_ptr<QTemporaryDir> dir;
@@ -185,6 +187,45 @@ void SlotAssignmentTest::mismatchIsToldInTheKnownWords()
 {
     // "<i>" stays as it is: operators and their notes know the text this way.
     QCOMPARE(SlotAssignment::mismatchMessage(), QString("Set sn correctly first. Camera/Cam<i>"));
+}
+
+void SlotAssignmentTest::reopen_data()
+{
+    QTest::addColumn<QString>("serial");
+    QTest::addColumn<bool>("unplugged");
+    QTest::addColumn<bool>("reopened");
+    QTest::addColumn<QStringList>("calls");
+    const QStringList opening{"CameraFree 0", "CameraInit 0", "CameraSetTimeout 0 800", "CameraReadSerialNumber 0 12"};
+    QTest::newRow("back") << "KS2560A0001" << false << true << opening + QStringList{"CameraLoadParameter 0 0"};
+    QTest::newRow("still away") << "KS2560A0001" << true << false << QStringList{"CameraFree 0", "CameraInit 0"};
+    QTest::newRow("another camera there") << "KS2560A0002" << false << false << opening + QStringList{"CameraFree 0"};
+    QTest::newRow("no serial to look for") << "" << false << false << QStringList();
+}
+
+void SlotAssignmentTest::reopen()
+{
+    QFETCH(QString, serial);
+    QFETCH(bool, unplugged);
+    QFETCH(bool, reopened);
+    QFETCH(QStringList, calls);
+    qputenv("KORVID2_SIMULATED_UNPLUGGED", dir->filePath("unplugged").toLocal8Bit());
+    korvid2test::useSimulatedCameras(2);
+    qunsetenv("KORVID2_SIMULATED_UNPLUGGED");
+    CameraInit(0);
+    if (unplugged) {
+        QFile file(dir->filePath("unplugged"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("KS2560A0001");
+    }
+    korvid2test::clearCallLog();
+    korvid2test::setCallLogging(true);
+    QCOMPARE(SlotAssignment::reopen(0, serial, 800), reopened);
+    QStringList made;
+    for (const std::string& call : korvid2test::callLog())
+        made << QString::fromStdString(call);
+    QCOMPARE(made, calls);
+    int size = 0;
+    QCOMPARE(CameraGetImageBufferSize(0, &size, KORVID2_FORMAT_GREY8) == KORVID2_OK, reopened || serial.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(SlotAssignmentTest)
