@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 // The smoothed frame rates of the status bar.
@@ -16,4 +17,7 @@ public:
 
     // "Camera fps: ( 25.00 24.80 )", or "no device" when there is no slot.
     static QString text(const QVector<float>& rates);
+    // The same, each rate followed by its slot's note when it has one:
+    // "Camera fps: ( 25.00 [0.00 No signal] )".
+    static QString text(const QVector<float>& rates, const QStringList& notes);
 };
