@@ -19,6 +19,7 @@
 #include "ImagePos.h"
 #include "InteractiveScene.h"
 #include "ItemType.h"
+#include "LiveView.h"
 #include "Prompt.h"
 #include "Rearrangement.h"
 #include "RemapTables.h"
@@ -90,6 +91,7 @@ MainWindow::MainWindow(QWidget* parent)
     }
 
     ui->gvMain->setScene(scene);
+    ui->gvMain->setPictureLocator([this](int slot) { return slotPictureRect(slot); });
     connect(scene, &InteractiveScene::finished, this, &MainWindow::setMark);
     connect(scene, &InteractiveScene::scanned, this, &MainWindow::saveScanned);
     connect(scene, &InteractiveScene::markDeleted, this, &MainWindow::forgetCornerMark);
@@ -124,10 +126,6 @@ MainWindow::~MainWindow()
     releaseQueuedFrames();
     for (CameraSlot& slot : cameras)
         delete slot.thread;
-    if (demoCount == 0) {
-        for (int device = 0; device < cameraCount; ++device)
-            CameraFree(device);
-    }
     delete ui;
 }
 
@@ -177,8 +175,42 @@ void MainWindow::createCaptureThread(int slot, int device)
     thread->setDeviceIndex(device);
     thread->setDemoMode(demoCount != 0);
     thread->setSettingsFile(settings->fileName());
+    if (demoCount == 0)
+        thread->setSerialNumber(QString::fromLatin1(serials[device]));
     connect(thread, &CaptureThread::captured, this, &MainWindow::process);
+    connect(thread, &CaptureThread::signalLost, this, &MainWindow::showSignalLost);
+    connect(thread, &CaptureThread::signalRestored, this, &MainWindow::showSignalRestored);
     cameras[slot].thread = thread;
+}
+
+void MainWindow::showSignalLost(int slot)
+{
+    if (slot < 0 || slot >= cameraCount)
+        return;
+    qDebug() << "camera" << slot << "lost";
+    cameras[slot].signalLost = true;
+    ui->gvMain->setBadge(slot, SlotBadge::State::NoSignal);
+}
+
+void MainWindow::showSignalRestored(int slot)
+{
+    if (slot < 0 || slot >= cameraCount)
+        return;
+    qDebug() << "camera" << slot << "back";
+    cameras[slot].signalLost = false;
+    ui->gvMain->clearBadge(slot);
+}
+
+QRectF MainWindow::slotPictureRect(int slot) const
+{
+    if (slot < 0 || slot >= cameraCount)
+        return QRectF();
+    if (const QGraphicsPixmapItem* item = cameras[slot].item)
+        return item->sceneBoundingRect();
+    // Never shown yet: where its picture will be.
+    const QPointF at(truncateToInt(readSetting(*settings, Keys::pictureX(slot))),
+                     truncateToInt(readSetting(*settings, Keys::pictureY(slot))));
+    return QRectF(at, QSizeF(frameWidth, frameHeight));
 }
 
 void MainWindow::createStatusLabels()
@@ -309,10 +341,21 @@ void MainWindow::stopCaptureThreads()
     }
     if (anyRunning)
         QThread::msleep(600);
+    // Released before the join: a query or a reopening still waiting on a
+    // camera that does not answer ends at once instead of at its time-out.
+    releaseCameras();
     for (CameraSlot& slot : cameras) {
         if (slot.thread)
             slot.thread->wait();
     }
+}
+
+void MainWindow::releaseCameras()
+{
+    if (demoCount != 0)
+        return;
+    for (int device = 0; device < cameraCount; ++device)
+        CameraFree(device);
 }
 
 void MainWindow::releaseQueuedFrames()
@@ -381,13 +424,15 @@ void MainWindow::showFrame(int id, const QImage& frame)
 void MainWindow::updateFps()
 {
     QVector<float> rates;
+    QStringList notes;
     for (int slot = 0; slot < cameraCount; ++slot) {
         CameraSlot& record = cameras[slot];
         record.fps = FrameRate::smoothed(record.fps, record.frameCount);
         record.frameCount = 0;
         rates << record.fps;
+        notes << (record.signalLost ? ui->gvMain->stateText(SlotBadge::State::NoSignal) : QString());
     }
-    fpsLabel->setText(FrameRate::text(rates));
+    fpsLabel->setText(FrameRate::text(rates, notes));
     if (++fpsTicks % 60 == 0)
         statusLabel->clear();
 }
@@ -800,6 +845,7 @@ void MainWindow::applyStartLanguage()
 void MainWindow::retranslateForms()
 {
     ui->retranslateUi(this);
+    ui->gvMain->retranslate();
     settingDialog->retranslate();
     aboutDialog->retranslate();
     calibrateDialog->retranslate();

@@ -116,11 +116,15 @@ private:
     void countCameraMessages();
     bool assignSlots(int timeoutMs);
     void createCaptureThread(int slot, int device);
+    void showSignalLost(int slot);
+    void showSignalRestored(int slot);
+    QRectF slotPictureRect(int slot) const;
     void createStatusLabels();
     void connectActions();
     void openSerialPort();
     void loadCalibrations();
     void stopCaptureThreads();
+    void releaseCameras();
     void releaseQueuedFrames();
 
     QImage rectified(int id, const QImage& img, cv::Mat& keep);
