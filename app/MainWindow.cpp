@@ -12,11 +12,11 @@
 #include "CaptureThread.h"
 #include "CoordinatesMark.h"
 #include "CornerOrder.h"
-#include "FrameConversion.h"
 #include "FrameRate.h"
 #include "GlobalHotkey.h"
 #include "ImageConversion.h"
 #include "ImagePos.h"
+#include "InstalledFiles.h"
 #include "InteractiveScene.h"
 #include "ItemType.h"
 #include "LiveView.h"
@@ -38,6 +38,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
+#include <QDir>
 #include <QGraphicsPixmapItem>
 #include <QLabel>
 #include <QMenu>
@@ -52,16 +53,21 @@
 namespace {
 
 const char* const settingsFile = "setting.ini";
-const char* const translationFile = "lang/orvalo_zh_CN";
+const char* const translationName = "orvalo_zh_CN";
 constexpr int maxSlots = 4;
 constexpr quint64 maxFrameAgeMs = 300;
 constexpr int markFileIndex = 0;
 
 quint64 nowMs() { return quint64(QDateTime::currentMSecsSinceEpoch()); }
 
+QString chineseTranslation()
+{
+    return InstalledFiles::ofRunningProgram().findTranslation(translationName, QDir::currentPath());
+}
+
 } // namespace
 
-MainWindow::MainWindow(QWidget* parent)
+MainWindow::MainWindow(QWidget* parent, std::optional<Language> startLanguage)
     : QMainWindow(parent)
     , ui(new Ui::MainWindow)
     , host(std::make_unique<WindowHost>(*this))
@@ -112,7 +118,7 @@ MainWindow::MainWindow(QWidget* parent)
 
     loadCalibrations();
 
-    applyStartLanguage();
+    applyStartLanguage(startLanguage);
     setWindowTitle(readSetting(*settings, Keys::windowTitle));
     ui->actionFreeze->setChecked(settingDialog->freezeImage());
     QTimer::singleShot(100, this, &MainWindow::sizeWindow);
@@ -258,17 +264,15 @@ void MainWindow::loadCalibrations()
     if (cameraCount > 0 && demoCount == 0)
         CameraGetImageSize(0, &frameWidth, &frameHeight);
 
+    stitching.configure(layoutMode, cameraCount, QSize(frameWidth, frameHeight));
     LoadedCalibrations loaded = CalibrationLoader::load(cameraCount, cv::Size(frameWidth, frameHeight));
     for (int slot = 0; slot < cameraCount; ++slot) {
         if (!loaded.loaded[slot])
             continue;
-        SlotCalibration& stored = loaded.cameras[slot];
-        calib[slot] = stored.matrix;
-        map1[slot] = stored.map1;
-        map2[slot] = stored.map2;
+        const SlotCalibration& stored = loaded.cameras[slot];
         for (const QPointF& point : stored.sourceCorners)
             cornerSrc[slot].append(CornerRecord{point, nullptr});
-        cornerDst[slot] = stored.destinationCorners;
+        stitching.setSlot(slot, stored.map1, stored.map2, stored.destinationCorners);
     }
     if (!loaded.complete)
         calibrationEnabled = false;
@@ -377,28 +381,10 @@ void MainWindow::process(int id, QImage img, unsigned char* buffer, quint64 time
     if (id < 0 || id >= cameraCount)
         return;
     cv::Mat keep;
-    const QImage shown = calibrationEnabled ? rectified(id, img, keep) : img;
+    const QImage shown = calibrationEnabled ? stitching.rectified(id, img, keep) : img;
     ++cameras[id].frameCount;
     if (!shown.isNull())
         showFrame(id, shown);
-}
-
-QImage MainWindow::rectified(int id, const QImage& img, cv::Mat& keep)
-{
-    const QSize frame(frameWidth, frameHeight);
-    if (img.size() != frame) {
-        if (!unrectifiableReported[id])
-            qDebug() << "camera" << id << "delivers" << img.size() << "frames, the calibration is for" << frame
-                     << ": shown unrectified";
-        unrectifiableReported[id] = true;
-        return img;
-    }
-    cropLayout = CropLayout::compute(cornerDst, layoutMode, cameraCount, frame);
-    const QRect crop = cropLayout.cropRect(id, cornerDst, layoutMode, cameraCount, frame);
-    keep = rectifiers[id].rectify(FrameConversion::matOver(img), map1[id], map2[id], crop);
-    if (keep.empty())
-        return img;
-    return FrameConversion::imageOver(keep, img.format());
 }
 
 void MainWindow::showFrame(int id, const QImage& frame)
@@ -646,18 +632,11 @@ void MainWindow::on_actionExecute_triggered()
     writeSetting(*settings, Keys::gridCountsY, CalibrationRun::joinCounts(counts.y, cameraCount));
     cornerSrc = outcome.orderedCorners;
 
-    QStringList failures;
     for (int slot = 0; slot < cameraCount; ++slot) {
         const SlotCalibration& result = outcome.cameras[slot];
-        calib[slot] = result.matrix;
-        map1[slot] = result.map1;
-        map2[slot] = result.map2;
-        cornerDst[slot] = result.destinationCorners;
-        rectifiers[slot].invalidate();
-        QString error;
-        if (!CalibrationFile::write(CalibrationFile::fileName(slot), result, &error))
-            failures << error;
+        stitching.setSlot(slot, result.map1, result.map2, result.destinationCorners);
     }
+    const QStringList failures = CalibrationFile::writeAll(outcome.cameras, cameraCount);
     scene->saveMarks(markFileIndex);
     calibrationEnabled = true;
     writeSetting(*settings, Keys::calibrationEnabled, 1);
@@ -818,7 +797,7 @@ void MainWindow::switchlanguage()
 {
     QTranslator translator;
     if (language == 1) {
-        translator.load(translationFile);
+        translator.load(chineseTranslation());
         language = 2;
     } else {
         language = 1;
@@ -830,13 +809,13 @@ void MainWindow::switchlanguage()
     QCoreApplication::removeTranslator(&translator);
 }
 
-void MainWindow::applyStartLanguage()
+void MainWindow::applyStartLanguage(std::optional<Language> startLanguage)
 {
-    language = readSetting(*settings, Keys::language);
+    language = startLanguage ? int(*startLanguage) : readSetting(*settings, Keys::language);
     if (language != 2)
         return;
     QTranslator translator;
-    translator.load(translationFile);
+    translator.load(chineseTranslation());
     QCoreApplication::installTranslator(&translator);
     retranslateForms();
     QCoreApplication::removeTranslator(&translator);

@@ -2,8 +2,8 @@
 
 #include "CameraSlot.h"
 #include "CornerRecord.h"
-#include "CropLayout.h"
-#include "FrameRectifier.h"
+#include "Language.h"
+#include "Stitching.h"
 
 #include <QGraphicsItem>
 #include <QMainWindow>
@@ -45,7 +45,8 @@ class MainWindow : public QMainWindow
     friend class WindowHost;
 
 public:
-    explicit MainWindow(QWidget* parent = nullptr);
+    // `startLanguage` replaces the stored language for this start only.
+    explicit MainWindow(QWidget* parent = nullptr, std::optional<Language> startLanguage = std::nullopt);
     ~MainWindow() override;
 
     // False when start-up was refused (a configured camera is missing); the
@@ -127,7 +128,6 @@ private:
     void releaseCameras();
     void releaseQueuedFrames();
 
-    QImage rectified(int id, const QImage& img, cv::Mat& keep);
     void showFrame(int id, const QImage& img);
     QList<QPointF> picturePositions() const;
     bool allPicturesShown() const;
@@ -149,7 +149,7 @@ private:
     QGraphicsPixmapItem* pictureForSaveSingle() const;
 
     void setBarsVisible(bool visible);
-    void applyStartLanguage();
+    void applyStartLanguage(std::optional<Language> startLanguage);
     void retranslateForms();
 
     Ui::MainWindow* ui = nullptr;
@@ -167,17 +167,10 @@ private:
     QSettings* settings = nullptr;
     QSerialPort* serialPort = nullptr;
     CornerLists cornerSrc;
-    DestinationLists cornerDst;
-    std::array<cv::Mat, 4> calib;
-    CropLayout cropLayout;
+    Stitching stitching;
     bool calibrationEnabled = false;
     int frameWidth = 2560;
     int frameHeight = 1440;
-    std::array<cv::Mat, 4> map1;
-    std::array<cv::Mat, 4> map2;
-
-    std::array<FrameRectifier, 4> rectifiers;
-    std::array<bool, 4> unrectifiableReported{};
     std::unique_ptr<WindowHost> host;
     SerialRemote* serialRemote = nullptr;
     GlobalHotkey* hotkey = nullptr;

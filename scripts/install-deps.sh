@@ -12,7 +12,9 @@ packages=(
     libbenchmark-dev
     clang libclang-rt-14-dev
     xvfb xauth xdotool x11-utils socat iproute2
-    fonts-wqy-zenhei
+    fonts-wqy-zenhei qttranslations5-l10n
+    # building and checking the Debian package, and starting it as a user does
+    dpkg-dev lintian desktop-file-utils appstream openbox wmctrl imagemagick
 )
 
 missing=()

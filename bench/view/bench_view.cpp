@@ -1,7 +1,13 @@
 // Rectification and display conversion of one 2560 x 1440 frame, grey and
 // colour, each against a memcpy of the same frame ("x_memcpy"). Run once with
 // one thread and once with OpenCV's default thread count.
+//
+// The display plans make what the view paints: at fit zoom (four cameras in
+// a row fitted into 1920 pixels) against a memcpy of the whole frame, and at
+// zoom 1 the visible 1920 x 1080 part against a memcpy of that part
+// ("x_memcpy_part"); always on the calling thread alone.
 #include "CropLayout.h"
+#include "DisplayPlan.h"
 #include "FrameConversion.h"
 #include "RemapRuns.h"
 
@@ -14,6 +20,7 @@
 #include <chrono>
 #include <cstring>
 #include <map>
+#include <tuple>
 
 namespace {
 
@@ -56,14 +63,16 @@ cv::Mat frame(int type)
     return pixels;
 }
 
-double memcpySeconds(int type)
+double memcpySeconds(int type, cv::Size size = frameSize)
 {
-    static std::map<int, double> measured;
-    auto known = measured.find(type);
+    static std::map<std::tuple<int, int, int>, double> measured;
+    const auto key = std::make_tuple(type, size.width, size.height);
+    auto known = measured.find(key);
     if (known != measured.end())
         return known->second;
-    const cv::Mat src = frame(type);
-    cv::Mat dst(frameSize, type);
+    cv::Mat src(size, type);
+    cv::randu(src, 0, 256);
+    cv::Mat dst(size, type);
     double best = 1e9;
     for (int i = 0; i < 200; ++i) {
         const auto start = std::chrono::steady_clock::now();
@@ -71,7 +80,7 @@ double memcpySeconds(int type)
         benchmark::ClobberMemory();
         best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    return measured[type] = best;
+    return measured[key] = best;
 }
 
 void setThreads(benchmark::State& state)
@@ -153,6 +162,66 @@ void BM_ToPixmap(benchmark::State& state)
     timed(state, type, [&] { benchmark::DoNotOptimize(FrameConversion::toPixmap(src, format)); });
 }
 
+const double fittedScale = 1918.0 / (4 * frameSize.width);
+const QRect visiblePart(300, 180, 1920, 1080);
+
+std::shared_ptr<const DisplayPlan> plan(bool rectified, const DisplayRequest& request)
+{
+    return rectified ? DisplayPlan::rectifying(tables().x, tables().y,
+                                               QRect(cutOut.x, cutOut.y, cutOut.width, cutOut.height), request)
+                     : DisplayPlan::direct(QSize(frameSize.width, frameSize.height), request);
+}
+
+QImage frameImage(int type)
+{
+    QImage image(frameSize.width, frameSize.height, type == CV_8UC1 ? QImage::Format_Grayscale8 : QImage::Format_RGB888);
+    cv::Mat pixels(image.height(), image.width(), type, image.bits(), image.bytesPerLine());
+    cv::randu(pixels, 0, 256);
+    return image;
+}
+
+// Arguments: channels, rectified (1) or shown as it is (0).
+void BM_DisplayFitted(benchmark::State& state)
+{
+    const int type = typeOf(state);
+    const auto fitted = plan(state.range(1) == 1, {QRect(0, 0, frameSize.width, frameSize.height), fittedScale});
+    const QImage src = frameImage(type);
+    QImage out;
+    fitted->render(src, out);
+    timed(state, type, [&] { fitted->render(src, out); });
+    state.SetLabel(state.range(1) == 1 ? "rectified" : "direct");
+}
+
+void BM_DisplayOneToOne(benchmark::State& state)
+{
+    const int type = typeOf(state);
+    const auto part = plan(state.range(1) == 1, {visiblePart, 1.0});
+    const QImage src = frameImage(type);
+    QImage out;
+    part->render(src, out);
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        part->render(src, out);
+        benchmark::ClobberMemory();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        total += seconds;
+    }
+    const cv::Size shown(part->outputSize().width(), part->outputSize().height());
+    state.counters["x_memcpy_part"] = total / double(state.iterations()) / memcpySeconds(type, shown);
+    state.SetLabel(state.range(1) == 1 ? "rectified" : "direct");
+}
+
+void displayArguments(benchmark::internal::Benchmark* bench)
+{
+    bench->ArgNames({"channels", "rectified"});
+    for (int channels : {1, 3})
+        for (int rectified : {0, 1})
+            bench->Args({channels, rectified});
+    bench->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
 // Arguments: channels (1 grey, 3 colour), threads (1 one, 0 default).
 void frameArguments(benchmark::internal::Benchmark* bench)
 {
@@ -168,6 +237,8 @@ BENCHMARK(BM_RectifyRuns)->Apply(frameArguments);
 BENCHMARK(BM_RectifyCvRemapWholeFrame)->Apply(frameArguments);
 BENCHMARK(BM_RectifyCvRemapCutOut)->Apply(frameArguments);
 BENCHMARK(BM_ToPixmap)->Apply(frameArguments);
+BENCHMARK(BM_DisplayFitted)->Apply(displayArguments);
+BENCHMARK(BM_DisplayOneToOne)->Apply(displayArguments);
 
 } // namespace
 

@@ -58,6 +58,8 @@ private slots:
 
     void languageSwitchedTwiceReturnsToStart_data();
     void languageSwitchedTwiceReturnsToStart();
+    void startLanguageHoldsForThisStartOnly_data();
+    void startLanguageHoldsForThisStartOnly();
 
 private:
     std::unique_ptr<MainWindow> startDemo(int slotCount, const QMap<QString, QVariant>& extra = {});
@@ -357,6 +359,28 @@ void FrameDisplayTest::languageSwitchedTwiceReturnsToStart()
     QCOMPARE(window->windowTitle(), QString("Line 3 inspection"));
     window.reset();
     QCOMPARE(storedSetting("File/Lang").toInt(), startLanguage);
+}
+
+void FrameDisplayTest::startLanguageHoldsForThisStartOnly_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("chosen");
+    QTest::newRow("English over stored Chinese") << 2 << 1;
+    QTest::newRow("Chinese over stored English") << 1 << 2;
+}
+
+void FrameDisplayTest::startLanguageHoldsForThisStartOnly()
+{
+    QFETCH(int, stored);
+    QFETCH(int, chosen);
+    QVERIFY(QDir().mkpath("lang"));
+    QVERIFY(QFile::copy(QStringLiteral(VISTREL_QM_FILE), "lang/orvalo_zh_CN.qm"));
+    korvid2test::useSimulatedCameras(0);
+    writeSettings({{"File/Lang", stored}});
+    auto window = std::make_unique<MainWindow>(nullptr, Language(chosen));
+    QCOMPARE(action(*window, "action_Play")->text() == "&Play", chosen == int(Language::English));
+    window.reset();
+    QCOMPARE(storedSetting("File/Lang").toInt(), stored);
 }
 
 QTEST_MAIN(FrameDisplayTest)

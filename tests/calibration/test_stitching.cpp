@@ -3,8 +3,7 @@
 // like the live view does, and joined like Rearrange does. The chessboard in
 // the joined picture must form one straight, continuous grid.
 #include "CalibrationRun.h"
-#include "CropLayout.h"
-#include "FrameRectifier.h"
+#include "Stitching.h"
 #include "korvid2.h"
 #include "korvid2_test.h"
 
@@ -135,13 +134,13 @@ void TestStitching::gridRunsOnAcrossCameraBorders()
         CalibrationRun::compute(corners, counts, cameraCount, CameraCells(layoutMode, width, height));
     QVERIFY2(outcome.accepted(), qPrintable(outcome.refusal));
 
-    DestinationCorners destinations;
+    Stitching stitching;
+    stitching.configure(layoutMode, cameraCount, frameSize);
     for (int s = 0; s < cameraCount; ++s)
-        destinations[s] = outcome.cameras[s].destinationCorners;
-    const CropLayout layout = CropLayout::compute(destinations, layoutMode, cameraCount, frameSize);
+        stitching.setSlot(s, outcome.cameras[s].map1, outcome.cameras[s].map2, outcome.cameras[s].destinationCorners);
     std::array<QRect, 4> crops;
     for (int s = 0; s < cameraCount; ++s) {
-        crops[s] = layout.cropRect(s, destinations, layoutMode, cameraCount, frameSize);
+        crops[s] = stitching.cropRect(s);
         QVERIFY(!crops[s].isEmpty());
     }
     const std::array<QPoint, 4> where = joinedPositions(crops, layoutMode);
@@ -152,9 +151,11 @@ void TestStitching::gridRunsOnAcrossCameraBorders()
     cv::Mat joined(joinedArea.height(), joinedArea.width(), CV_8UC1, cv::Scalar(0));
     cv::Mat owner(joined.size(), CV_8SC1, cv::Scalar(-1));
     for (int s = 0; s < cameraCount; ++s) {
-        FrameRectifier rectifier;
-        const cv::Mat cut = rectifier.rectify(cameras[s].frame, outcome.cameras[s].map1, outcome.cameras[s].map2,
-                                              crops[s]);
+        const cv::Mat& frame = cameras[s].frame;
+        cv::Mat cut;
+        const QImage shown = stitching.rectified(
+            s, QImage(frame.data, frame.cols, frame.rows, int(frame.step[0]), QImage::Format_Grayscale8), cut);
+        QCOMPARE(shown.size(), crops[s].size());
         QCOMPARE(cut.size(), cv::Size(crops[s].width(), crops[s].height()));
         const cv::Rect target(where[s].x() - joinedArea.x(), where[s].y() - joinedArea.y(), cut.cols, cut.rows);
         cut.copyTo(joined(target));

@@ -1,6 +1,7 @@
 #include "FrameConversion.h"
 #include "FrameRectifier.h"
 #include "RemapRuns.h"
+#include "Stitching.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -78,6 +79,9 @@ private slots:
     void matchesRemap_data();
     void matchesRemap();
     void roundsLikeRemap();
+    void stitchingShowsWhatItCannotRectifyAsItIs_data();
+    void stitchingShowsWhatItCannotRectifyAsItIs();
+    void stitchingCutsAgainWhenANeighbourGetsTables();
     void staysInsideTheFrameBuffer_data();
     void staysInsideTheFrameBuffer();
     void rejectsFramesNotFittingTheTables();
@@ -303,6 +307,53 @@ void TestRectification::pixmapShowsTheFrame()
     const QImage shown = pixmap.toImage().convertToFormat(imageFormat);
     for (int y = 0; y < frame.rows; ++y)
         QVERIFY(std::memcmp(shown.constScanLine(y), frame.ptr(y), frame.cols * frame.elemSize()) == 0);
+}
+
+void TestRectification::stitchingShowsWhatItCannotRectifyAsItIs_data()
+{
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<QSize>("frameSize");
+    QTest::newRow("frame of another size") << 0 << QSize(64, 40);
+    QTest::newRow("slot without tables") << 1 << QSize(64, 48);
+    QTest::newRow("no such slot") << 7 << QSize(64, 48);
+}
+
+void TestRectification::stitchingShowsWhatItCannotRectifyAsItIs()
+{
+    QFETCH(int, slot);
+    QFETCH(QSize, frameSize);
+    const cv::Size size(64, 48);
+    const Tables tables = tablesFor(cv::Mat::eye(3, 3, CV_64F), size);
+    Stitching stitching;
+    stitching.configure(1, 2, QSize(size.width, size.height));
+    stitching.setSlot(0, tables.x, tables.y, {{0, 0}, {40, 0}, {0, 40}, {40, 40}});
+    QImage frame(frameSize, QImage::Format_Grayscale8);
+    frame.fill(9);
+    cv::Mat keep;
+    const QImage shown = stitching.rectified(slot, frame, keep);
+    QVERIFY(shown.constBits() == frame.constBits());
+}
+
+// In a row the last camera's cut-out reaches the frame's right edge; once a
+// camera beyond it is calibrated, it ends where that neighbour begins.
+void TestRectification::stitchingCutsAgainWhenANeighbourGetsTables()
+{
+    const cv::Size size(64, 48);
+    const Tables tables = tablesFor(cv::Mat::eye(3, 3, CV_64F), size);
+    Stitching stitching;
+    stitching.configure(1, 2, QSize(size.width, size.height));
+    stitching.setSlot(0, tables.x, tables.y, {{0, 0}, {40, 0}, {0, 40}, {40, 40}});
+    QCOMPARE(stitching.cropRect(0), QRect(0, 0, 64, 48));
+    stitching.setSlot(1, tables.x, tables.y, {{10, 0}, {50, 0}, {10, 40}, {50, 40}});
+    QCOMPARE(stitching.cropRect(0), QRect(0, 0, 40, 48));
+    QCOMPARE(stitching.cropRect(1), QRect(10, 0, 54, 48));
+
+    QImage frame(64, 48, QImage::Format_Grayscale8);
+    frame.fill(77);
+    cv::Mat keep;
+    const QImage shown = stitching.rectified(1, frame, keep);
+    QCOMPARE(shown.size(), QSize(54, 48));
+    QCOMPARE(qGray(shown.pixel(0, 0)), 77);
 }
 
 QTEST_MAIN(TestRectification)
