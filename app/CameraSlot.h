@@ -15,4 +15,5 @@ struct CameraSlot
     int frameCount = 0;                  // frames shown since the last rate tick
     float fps = 0;
     int deviceIndex = 0;
+    bool signalLost = false;             // the camera stopped delivering; shown until it is back
 };

@@ -21,12 +21,14 @@
 #include "InstalledFiles.h"
 #include "InteractiveScene.h"
 #include "ItemType.h"
+#include "LiveView.h"
 #include "Prompt.h"
 #include "Rearrangement.h"
 #include "RemapTables.h"
 #include "SerialRemote.h"
 #include "SettingDialog.h"
 #include "SettingKeys.h"
+#include "SlotAssignment.h"
 #include "SnapshotNames.h"
 #include "SnapshotRenderer.h"
 #include "SnapshotWriter.h"
@@ -90,12 +92,8 @@ MainWindow::MainWindow(QWidget* parent, std::optional<Language> startLanguage)
 
     int attached = 0;
     CameraGetCount(&attached);
-    const int camNum = readSetting(*settings, Keys::cameraLimit);
-    int count = std::min(std::min(attached, maxSlots), camNum);
     demoCount = std::clamp(readSetting(*settings, Keys::demoCount), 0, maxSlots);
-    if (demoCount >= 1 && count <= 0)
-        count = demoCount;
-    cameraCount = std::max(count, 0);
+    cameraCount = SlotAssignment::slotCount(attached, readSetting(*settings, Keys::cameraLimit), demoCount);
     qDebug() << "Device count:" << cameraCount;
 
     const int timeoutMs = readSetting(*settings, Keys::timeoutMs);
@@ -113,6 +111,7 @@ MainWindow::MainWindow(QWidget* parent, std::optional<Language> startLanguage)
     ui->gvMain->viewport()->installEventFilter(this);
     connect(ui->gvMain->horizontalScrollBar(), &QScrollBar::valueChanged, planTimer, qOverload<>(&QTimer::start));
     connect(ui->gvMain->verticalScrollBar(), &QScrollBar::valueChanged, planTimer, qOverload<>(&QTimer::start));
+    ui->gvMain->setPictureLocator([this](int slot) { return slotPictureRect(slot); });
     connect(scene, &InteractiveScene::finished, this, &MainWindow::setMark);
     connect(scene, &InteractiveScene::scanned, this, &MainWindow::saveScanned);
     connect(scene, &InteractiveScene::markDeleted, this, &MainWindow::forgetCornerMark);
@@ -149,10 +148,6 @@ MainWindow::~MainWindow()
         delete slot.thread;
     // The threads used its displays; its builders finish before it goes.
     delete displayPlanner;
-    if (demoCount == 0) {
-        for (int device = 0; device < cameraCount; ++device)
-            CameraFree(device);
-    }
     delete ui;
 }
 
@@ -176,53 +171,20 @@ void MainWindow::countCameraMessages()
 
 bool MainWindow::assignSlots(int timeoutMs)
 {
-    QStringList configured;
-    bool allEmpty = true;
-    for (int slot = 0; slot < maxSlots; ++slot) {
-        configured << readSetting(*settings, Keys::cameraSerial(slot));
-        allEmpty = allEmpty && configured.last().isEmpty();
-    }
+    QStringList deviceSerials;
     if (demoCount == 0)
-        openCameras(timeoutMs, configured);
+        deviceSerials = SlotAssignment::openDevices(cameraCount, timeoutMs);
+    for (int device = 0; device < maxSlots; ++device)
+        qstrncpy(serials[device], deviceSerials.value(device).toLatin1().constData(), sizeof serials[device]);
 
-    const bool firstRun = allEmpty && demoCount == 0;
-    if (firstRun && cameraCount > 0) {
-        for (int device = 0; device < cameraCount; ++device)
-            writeSetting(*settings, Keys::cameraSerial(device), QString::fromLatin1(serials[device]));
-        settings->sync();
+    const SlotAssignment::Outcome outcome = SlotAssignment::assign(*settings, deviceSerials, cameraCount, demoCount != 0);
+    if (!outcome.accepted()) {
+        Prompt::warning(this, "Error", SlotAssignment::mismatchMessage());
+        return false;
     }
-    for (int slot = 0; slot < cameraCount; ++slot) {
-        const int device = demoCount != 0 || firstRun ? slot : deviceForSlot(slot, configured);
-        if (device < 0) {
-            qDebug() << configured.value(slot);
-            Prompt::warning(this, "Error", "Set sn correctly first. Camera/Cam<i>");
-            return false;
-        }
-        createCaptureThread(slot, device);
-    }
+    for (int slot = 0; slot < cameraCount; ++slot)
+        createCaptureThread(slot, outcome.devices[slot]);
     return true;
-}
-
-void MainWindow::openCameras(int timeoutMs, const QStringList& configured)
-{
-    for (int device = 0; device < cameraCount; ++device) {
-        CameraInit(device);
-        CameraSetTimeout(device, timeoutMs);
-        CameraReadSerialNumber(device, serials[device], 12);
-        serials[device][12] = '\0';
-        qDebug() << serials[device] << configured.value(device);
-    }
-    for (int device = cameraCount; device < maxSlots; ++device)
-        serials[device][0] = '\0';
-}
-
-int MainWindow::deviceForSlot(int slot, const QStringList& configured) const
-{
-    for (int device = 0; device < cameraCount; ++device) {
-        if (QString::fromLatin1(serials[device]) == configured.value(slot))
-            return device;
-    }
-    return -1;
 }
 
 void MainWindow::createCaptureThread(int slot, int device)
@@ -236,8 +198,42 @@ void MainWindow::createCaptureThread(int slot, int device)
     thread->setDemoMode(demoCount != 0);
     thread->setSettingsFile(settings->fileName());
     thread->setFrameProcessor(&displayPlanner->display(slot));
+    if (demoCount == 0)
+        thread->setSerialNumber(QString::fromLatin1(serials[device]));
     connect(thread, &CaptureThread::captured, this, &MainWindow::process);
+    connect(thread, &CaptureThread::signalLost, this, &MainWindow::showSignalLost);
+    connect(thread, &CaptureThread::signalRestored, this, &MainWindow::showSignalRestored);
     cameras[slot].thread = thread;
+}
+
+void MainWindow::showSignalLost(int slot)
+{
+    if (slot < 0 || slot >= cameraCount)
+        return;
+    qDebug() << "camera" << slot << "lost";
+    cameras[slot].signalLost = true;
+    ui->gvMain->setBadge(slot, SlotBadge::State::NoSignal);
+}
+
+void MainWindow::showSignalRestored(int slot)
+{
+    if (slot < 0 || slot >= cameraCount)
+        return;
+    qDebug() << "camera" << slot << "back";
+    cameras[slot].signalLost = false;
+    ui->gvMain->clearBadge(slot);
+}
+
+QRectF MainWindow::slotPictureRect(int slot) const
+{
+    if (slot < 0 || slot >= cameraCount)
+        return QRectF();
+    if (const CameraPicture* item = cameras[slot].item)
+        return item->sceneBoundingRect();
+    // Never shown yet: where its picture will be.
+    const QPointF at(truncateToInt(readSetting(*settings, Keys::pictureX(slot))),
+                     truncateToInt(readSetting(*settings, Keys::pictureY(slot))));
+    return QRectF(at, QSizeF(frameWidth, frameHeight));
 }
 
 void MainWindow::createStatusLabels()
@@ -366,10 +362,21 @@ void MainWindow::stopCaptureThreads()
     }
     if (anyRunning)
         QThread::msleep(600);
+    // Released before the join: a query or a reopening still waiting on a
+    // camera that does not answer ends at once instead of at its time-out.
+    releaseCameras();
     for (CameraSlot& slot : cameras) {
         if (slot.thread)
             slot.thread->wait();
     }
+}
+
+void MainWindow::releaseCameras()
+{
+    if (demoCount != 0)
+        return;
+    for (int device = 0; device < cameraCount; ++device)
+        CameraFree(device);
 }
 
 // ---- frames ---------------------------------------------------------------
@@ -533,13 +540,15 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 void MainWindow::updateFps()
 {
     QVector<float> rates;
+    QStringList notes;
     for (int slot = 0; slot < cameraCount; ++slot) {
         CameraSlot& record = cameras[slot];
         record.fps = FrameRate::smoothed(record.fps, record.frameCount);
         record.frameCount = 0;
         rates << record.fps;
+        notes << (record.signalLost ? ui->gvMain->stateText(SlotBadge::State::NoSignal) : QString());
     }
-    fpsLabel->setText(FrameRate::text(rates));
+    fpsLabel->setText(FrameRate::text(rates, notes));
     if (logRates)
         qInfo().noquote() << FrameRate::logLine(rates);
     if (++fpsTicks % 60 == 0)
@@ -962,6 +971,7 @@ void MainWindow::applyStartLanguage(std::optional<Language> startLanguage)
 void MainWindow::retranslateForms()
 {
     ui->retranslateUi(this);
+    ui->gvMain->retranslate();
     settingDialog->retranslate();
     aboutDialog->retranslate();
     calibrateDialog->retranslate();

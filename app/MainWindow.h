@@ -118,15 +118,17 @@ private slots:
 private:
     void registerHotkey();
     void countCameraMessages();
-    void openCameras(int timeoutMs, const QStringList& configured);
     bool assignSlots(int timeoutMs);
-    int deviceForSlot(int slot, const QStringList& configured) const;
     void createCaptureThread(int slot, int device);
+    void showSignalLost(int slot);
+    void showSignalRestored(int slot);
+    QRectF slotPictureRect(int slot) const;
     void createStatusLabels();
     void connectActions();
     void openSerialPort();
     void loadCalibrations();
     void stopCaptureThreads();
+    void releaseCameras();
 
     void showFrame(int id, const CapturedFrame& frame);
     void showOnPicture(CameraPicture& picture, const CapturedFrame& frame);
