@@ -109,6 +109,7 @@ int SimCamera::close()
     ++session;
     base.reset();
     tone.reset();
+    toned = {};
     changed.notify_all();
     return KORVID2_OK;
 }
@@ -158,10 +159,10 @@ int SimCamera::queryImage(unsigned char* buffer, int& size, int format)
     if (size < bytes)
         return KORVID2_ERR_BUFFER;
     advanceAutoTarget();
-    const FrameJob job{currentBasePicture(), currentTone(), ++framesDelivered};
+    const FrameJob job{currentToned(format), ++framesDelivered};
     lock.unlock();
 
-    composeFrame(*job.base, *job.tone, format, buffer, serial, job.frameNumber);
+    composeFrame(*job.toned, buffer, serial, job.frameNumber);
     size = bytes;
     return KORVID2_OK;
 }
@@ -392,6 +393,18 @@ std::shared_ptr<const BasePicture> SimCamera::currentBasePicture()
         || base->mirrorY != settings.mirrorY)
         base = renderBasePicture(geometry, palette, r.width, r.height, settings.mirrorX, settings.mirrorY);
     return base;
+}
+
+// Made again only when the picture or the tone changed (while automatic
+// exposure settles, that is every frame).
+std::shared_ptr<const TonedPicture> SimCamera::currentToned(int format)
+{
+    std::shared_ptr<const TonedPicture>& cached = toned[format == KORVID2_FORMAT_RGB24 ? 1 : 0];
+    const std::shared_ptr<const BasePicture> picture = currentBasePicture();
+    const std::shared_ptr<const ToneTable> table = currentTone();
+    if (!cached || cached->base != picture || cached->tone != table)
+        cached = tonePicture(picture, table, format);
+    return cached;
 }
 
 std::shared_ptr<const ToneTable> SimCamera::currentTone()

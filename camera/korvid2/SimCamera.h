@@ -70,8 +70,7 @@ private:
 
     struct FrameJob
     {
-        std::shared_ptr<const BasePicture> base;
-        std::shared_ptr<const ToneTable> tone;
+        std::shared_ptr<const TonedPicture> toned;
         std::uint64_t frameNumber;
     };
 
@@ -87,6 +86,7 @@ private:
     void advanceAutoTarget();
     std::shared_ptr<const BasePicture> currentBasePicture();
     std::shared_ptr<const ToneTable> currentTone();
+    std::shared_ptr<const TonedPicture> currentToned(int format);
 
     const std::string serial;
     const SimGeometry geometry;
@@ -111,6 +111,7 @@ private:
     Clock::time_point lastAutoUpdate;
     std::shared_ptr<const BasePicture> base;
     std::shared_ptr<const ToneTable> tone;
+    std::array<std::shared_ptr<const TonedPicture>, 2> toned; // grey, colour
     std::array<double, 5> toneKey{}; // what the tone table was made for
 };
 
