@@ -363,14 +363,20 @@ void InteractiveScene::typeBarcode(QKeyEvent* event)
     case Qt::Key_Backspace:
         typedBarcode.chop(1);
         break;
-    default:
+    default: {
         // Keys without a visible character (Escape, Tab, Delete) would put
-        // invisible characters into the barcode and the snapshot's file name.
+        // invisible characters into the barcode and the snapshot's file name;
+        // a modifier alone (the Ctrl of Ctrl+W) must leave the shown code as it is.
+        QString typed;
         for (const QChar c : event->text()) {
             if (c.isPrint())
-                typedBarcode += c;
+                typed += c;
         }
+        if (typed.isEmpty())
+            return;
+        typedBarcode += typed;
         break;
+    }
     }
     barcodeOverlay->barcode = typedBarcode;
 }

@@ -68,6 +68,8 @@ private slots:
     void keysNudgeGrabbedCorner();
     void barcodeOverlayPlacedAndTyped();
     void backspaceAndInvisibleKeys();
+    void keysWithoutCharacterKeepTheScannedCode_data();
+    void keysWithoutCharacterKeepTheScannedCode();
     void keysIgnoredInCreationMode();
     void keyBothNudgesAndTypes();
     void deleteKey();
@@ -363,6 +365,37 @@ void TestInteractiveScene::backspaceAndInvisibleKeys()
     key(Qt::Key_Backspace);
     QCOMPARE(scene->barcodeBuffer(), QStringLiteral("4"));
     QCOMPARE(overlay->barcode, QStringLiteral("4"));
+}
+
+void TestInteractiveScene::keysWithoutCharacterKeepTheScannedCode_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Ctrl") << int(Qt::Key_Control) << QString();
+    QTest::newRow("Shift") << int(Qt::Key_Shift) << QString();
+    QTest::newRow("Alt") << int(Qt::Key_Alt) << QString();
+    QTest::newRow("Ctrl+W") << int(Qt::Key_W) << QStringLiteral("\x17");
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << QStringLiteral("\x1b");
+    QTest::newRow("F5") << int(Qt::Key_F5) << QString();
+}
+
+void TestInteractiveScene::keysWithoutCharacterKeepTheScannedCode()
+{
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    scene->setItemType(ItemType::Barcode);
+    press(QPointF(50, 500));
+    TextMark* overlay = scene->barcodeMark();
+    this->key(Qt::Key_7, "7");
+    this->key(Qt::Key_Return);
+    QCOMPARE(overlay->barcode, QStringLiteral("7"));
+
+    this->key(key, text);
+    QCOMPARE(overlay->barcode, QStringLiteral("7"));
+    QCOMPARE(scene->barcodeBuffer(), QString());
+    // Typing goes on from there.
+    this->key(Qt::Key_8, "8");
+    QCOMPARE(overlay->barcode, QStringLiteral("8"));
 }
 
 void TestInteractiveScene::keysIgnoredInCreationMode()
