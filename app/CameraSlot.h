@@ -16,4 +16,5 @@ struct CameraSlot
     float fps = 0;
     int deviceIndex = 0;
     bool signalLost = false;             // the camera stopped delivering; shown until it is back
+    bool waitingForTrigger = false;      // the camera is in snap mode, as last asked
 };

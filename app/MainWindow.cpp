@@ -212,7 +212,7 @@ void MainWindow::showSignalLost(int slot)
         return;
     qDebug() << "camera" << slot << "lost";
     cameras[slot].signalLost = true;
-    ui->gvMain->setBadge(slot, SlotBadge::State::NoSignal);
+    refreshBadges();
 }
 
 void MainWindow::showSignalRestored(int slot)
@@ -221,7 +221,37 @@ void MainWindow::showSignalRestored(int slot)
         return;
     qDebug() << "camera" << slot << "back";
     cameras[slot].signalLost = false;
-    ui->gvMain->clearBadge(slot);
+    refreshBadges();
+}
+
+void MainWindow::readTriggerModes()
+{
+    if (demoCount != 0)
+        return;
+    for (int slot = 0; slot < cameraCount; ++slot) {
+        int mode = 0;
+        cameras[slot].waitingForTrigger = !cameras[slot].signalLost
+                                          && CameraGetSnapMode(cameras[slot].deviceIndex, &mode) == KORVID2_OK
+                                          && mode == 2;
+    }
+}
+
+void MainWindow::refreshBadges()
+{
+    for (int slot = 0; slot < cameraCount; ++slot) {
+        const CameraSlot& record = cameras[slot];
+        SlotBadge::Facts facts;
+        facts.slot = slot;
+        if (demoCount == 0)
+            facts.serial = QString::fromLatin1(serials[record.deviceIndex]);
+        facts.rate = record.fps;
+        facts.lost = record.signalLost;
+        facts.paused = !record.thread->isCapturing();
+        facts.frozen = settingDialog && settingDialog->freezeImage();
+        facts.waitingForTrigger = record.waitingForTrigger;
+        facts.demo = demoCount != 0;
+        ui->gvMain->setBadge(slot, SlotBadge::of(facts));
+    }
 }
 
 QRectF MainWindow::slotPictureRect(int slot) const
@@ -321,12 +351,14 @@ void MainWindow::streamVideo()
             record.thread->start(QThread::TimeCriticalPriority);
         record.thread->startCapture();
     }
+    refreshBadges();
 }
 
 void MainWindow::pauseVideo()
 {
     for (int slot = 0; slot < cameraCount; ++slot)
         cameras[slot].thread->pauseCapture();
+    refreshBadges();
 }
 
 void MainWindow::on_action_Play_triggered() { streamVideo(); }
@@ -546,9 +578,11 @@ void MainWindow::updateFps()
         record.fps = FrameRate::smoothed(record.fps, record.frameCount);
         record.frameCount = 0;
         rates << record.fps;
-        notes << (record.signalLost ? ui->gvMain->stateText(SlotBadge::State::NoSignal) : QString());
+        notes << (record.signalLost ? SlotBadge::stateText(SlotBadge::State::NoSignal) : QString());
     }
     fpsLabel->setText(FrameRate::text(rates, notes));
+    readTriggerModes();
+    refreshBadges();
     if (logRates)
         qInfo().noquote() << FrameRate::logLine(rates);
     if (++fpsTicks % 60 == 0)
@@ -558,6 +592,7 @@ void MainWindow::updateFps()
 void MainWindow::on_actionFreeze_triggered(bool checked)
 {
     settingDialog->setFreezeImage(checked);
+    refreshBadges();
     qDebug() << "MainWindow::on_actionFreeze_triggered" << checked;
 }
 
@@ -971,7 +1006,7 @@ void MainWindow::applyStartLanguage(std::optional<Language> startLanguage)
 void MainWindow::retranslateForms()
 {
     ui->retranslateUi(this);
-    ui->gvMain->retranslate();
+    refreshBadges();
     settingDialog->retranslate();
     aboutDialog->retranslate();
     calibrateDialog->retranslate();

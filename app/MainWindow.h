@@ -122,6 +122,8 @@ private:
     void createCaptureThread(int slot, int device);
     void showSignalLost(int slot);
     void showSignalRestored(int slot);
+    void readTriggerModes();
+    void refreshBadges();
     QRectF slotPictureRect(int slot) const;
     void createStatusLabels();
     void connectActions();

@@ -11,15 +11,14 @@ QString FrameRate::text(const QVector<float>& rates) { return text(rates, QStrin
 
 QString FrameRate::text(const QVector<float>& rates, const QStringList& notes)
 {
-    QString body;
-    for (int slot = 0; slot < rates.size(); ++slot) {
-        const QString rate = QString::number(rates[slot], 'f', 2);
-        const QString note = notes.value(slot);
-        body += (note.isEmpty() ? rate : QStringLiteral("[%1 %2]").arg(rate, note)) + QLatin1Char(' ');
-    }
     if (rates.isEmpty())
-        body = tr("no device");
-    return tr("Camera fps: ( ") + body + QLatin1Char(')');
+        return tr("Camera fps: %1").arg(tr("no device"));
+    QStringList cameras;
+    for (int slot = 0; slot < rates.size(); ++slot) {
+        const QString note = notes.value(slot);
+        cameras << tr("Cam%1 %2").arg(slot).arg(note.isEmpty() ? QString::number(rates[slot], 'f', 1) : note);
+    }
+    return tr("Camera fps: %1").arg(cameras.join(QStringLiteral(" \u00b7 ")));
 }
 
 QString FrameRate::logLine(const QVector<float>& rates)

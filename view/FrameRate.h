@@ -15,14 +15,14 @@ public:
     // (a slot just started or stalled) takes the count as it is.
     static float smoothed(float previous, int frames);
 
-    // "Camera fps: ( 25.00 24.80 )", or "no device" when there is no slot.
+    // "Camera fps: Cam0 25.0 · Cam1 24.8", or "no device" when there is no slot.
     static QString text(const QVector<float>& rates);
 
     // The same rates as one log line, "fps: 25.0 24.8", for watching the
     // rate from outside (VISTREL_LOG_FPS=1).
     static QString logLine(const QVector<float>& rates);
     static bool logRequested();
-    // The same, each rate followed by its slot's note when it has one:
-    // "Camera fps: ( 25.00 [0.00 No signal] )".
+    // The same, a slot's note in place of its rate when it has one:
+    // "Camera fps: Cam0 25.0 · Cam1 No signal".
     static QString text(const QVector<float>& rates, const QStringList& notes);
 };

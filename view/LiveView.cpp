@@ -12,7 +12,6 @@ constexpr qreal inset = 6;
 LiveView::LiveView(QWidget* parent)
     : QGraphicsView(parent)
 {
-    retranslate();
 }
 
 void LiveView::setPictureLocator(PictureLocator locator)
@@ -21,21 +20,15 @@ void LiveView::setPictureLocator(PictureLocator locator)
     repaintBadges();
 }
 
-void LiveView::setBadge(int slot, SlotBadge::State state)
+void LiveView::setBadge(int slot, const SlotBadge& badge)
 {
-    if (states.value(slot, SlotBadge::State::None) == state)
+    if (badges.value(slot) == badge)
         return;
-    if (state == SlotBadge::State::None)
-        states.remove(slot);
+    if (badge.isShown())
+        badges[slot] = badge;
     else
-        states[slot] = state;
+        badges.remove(slot);
     repaintBadges();
-}
-
-SlotBadge LiveView::badge(int slot) const
-{
-    const SlotBadge::State state = states.value(slot, SlotBadge::State::None);
-    return SlotBadge(state, stateText(state));
 }
 
 QRectF LiveView::badgeBox(int slot) const
@@ -53,34 +46,17 @@ QRectF LiveView::badgeBox(int slot) const
     return shown.box(onScreen.topLeft() + QPointF(inset, inset));
 }
 
-void LiveView::retranslate()
-{
-    noSignalText = tr("No signal");
-    repaintBadges();
-}
-
-QString LiveView::stateText(SlotBadge::State state) const
-{
-    switch (state) {
-    case SlotBadge::State::NoSignal:
-        return noSignalText;
-    case SlotBadge::State::None:
-        break;
-    }
-    return QString();
-}
-
 void LiveView::drawForeground(QPainter* painter, const QRectF& rect)
 {
     QGraphicsView::drawForeground(painter, rect);
-    if (states.isEmpty())
+    if (badges.isEmpty())
         return;
     painter->save();
     painter->resetTransform();
-    for (auto it = states.cbegin(); it != states.cend(); ++it) {
+    for (auto it = badges.cbegin(); it != badges.cend(); ++it) {
         const QRectF box = badgeBox(it.key());
         if (!box.isEmpty())
-            badge(it.key()).paint(*painter, box.topLeft());
+            it->paint(*painter, box.topLeft());
     }
     painter->restore();
 }
@@ -89,11 +65,11 @@ void LiveView::repaintBadges()
 {
     // A badge stays at its picture's visible corner while the scene scrolls
     // beneath it, so with badges shown the whole viewport is drawn each time.
-    if (!states.isEmpty() && !drawingWhole) {
+    if (!badges.isEmpty() && !drawingWhole) {
         updateModeWithoutBadges = viewportUpdateMode();
         setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
         drawingWhole = true;
-    } else if (states.isEmpty() && drawingWhole) {
+    } else if (badges.isEmpty() && drawingWhole) {
         setViewportUpdateMode(updateModeWithoutBadges);
         drawingWhole = false;
     }

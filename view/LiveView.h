@@ -22,15 +22,11 @@ public:
     explicit LiveView(QWidget* parent = nullptr);
 
     void setPictureLocator(PictureLocator locator);
-    void setBadge(int slot, SlotBadge::State state);
-    void clearBadge(int slot) { setBadge(slot, SlotBadge::State::None); }
-    SlotBadge badge(int slot) const;
+    void setBadge(int slot, const SlotBadge& badge);
+    void clearBadge(int slot) { setBadge(slot, SlotBadge()); }
+    SlotBadge badge(int slot) const { return badges.value(slot); }
     // Where the slot's badge is drawn, in viewport pixels; empty when it is not.
     QRectF badgeBox(int slot) const;
-
-    // What a state is called in the current language: call while the translator is installed.
-    void retranslate();
-    QString stateText(SlotBadge::State state) const;
 
 protected:
     void drawForeground(QPainter* painter, const QRectF& rect) override;
@@ -39,8 +35,7 @@ private:
     void repaintBadges();
 
     PictureLocator locate;
-    QMap<int, SlotBadge::State> states;
-    QString noSignalText;
+    QMap<int, SlotBadge> badges;
     bool drawingWhole = false;
     ViewportUpdateMode updateModeWithoutBadges = MinimalViewportUpdate;
 };

@@ -165,7 +165,7 @@ void FrameDisplayTest::frozenDisplayKeepsPictureUntilSnapshot()
     QCOMPARE(shownGrey(*picture), 10);
 
     window->updateFps();
-    QCOMPARE(fpsText(*window), QString("Camera fps: ( 3.00 )"));
+    QCOMPARE(fpsText(*window), QString("Camera fps: Cam0 3.0"));
 
     window->saveImage();
     QCOMPARE(shownGrey(*picture), 30);
@@ -279,11 +279,11 @@ void FrameDisplayTest::rateLabelAfterTicks_data()
     QTest::addColumn<int>("slotCount");
     QTest::addColumn<QList<QList<int>>>("countsPerTick");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("no device") << 0 << QList<QList<int>>{{}} << "Camera fps: ( no device)";
+    QTest::newRow("no device") << 0 << QList<QList<int>>{{}} << "Camera fps: no device";
     QTest::newRow("first tick unsmoothed") << 3 << QList<QList<int>>{{25, 25, 0}}
-                                           << "Camera fps: ( 25.00 25.00 0.00 )";
+                                           << QString::fromUtf8("Camera fps: Cam0 25.0 · Cam1 25.0 · Cam2 0.0");
     QTest::newRow("second tick smoothed, zero rate takes count")
-        << 3 << QList<QList<int>>{{25, 25, 0}, {20, 25, 7}} << "Camera fps: ( 23.00 25.00 7.00 )";
+        << 3 << QList<QList<int>>{{25, 25, 0}, {20, 25, 7}} << QString::fromUtf8("Camera fps: Cam0 23.0 · Cam1 25.0 · Cam2 7.0");
 }
 
 void FrameDisplayTest::rateLabelAfterTicks()

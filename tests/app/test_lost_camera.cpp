@@ -99,7 +99,7 @@ void LostCameraTest::unpluggedCameraShowsAndComesBack()
     QVERIFY(!liveView(*window)->badgeBox(1).isEmpty());
     window->updateFps();
     window->updateFps();
-    QVERIFY2(fpsText(*window).contains(QRegularExpression(R"(^Camera fps: \( \d+\.\d\d \[\d+\.\d\d No signal\] \)$)")),
+    QVERIFY2(fpsText(*window).contains(QRegularExpression(QString::fromUtf8(R"(^Camera fps: Cam0 \d+\.\d · Cam1 No signal$)"))),
              qPrintable(fpsText(*window)));
     // The other camera goes on.
     CameraPicture* first = pictureAt(0);

@@ -43,9 +43,9 @@ void TestFrameRate::text_data()
 {
     QTest::addColumn<QVector<float>>("rates");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("two cameras") << QVector<float>{25.0f, 24.8f} << QStringLiteral("Camera fps: ( 25.00 24.80 )");
-    QTest::newRow("rounding") << QVector<float>{9.996f} << QStringLiteral("Camera fps: ( 10.00 )");
-    QTest::newRow("no slot") << QVector<float>{} << QStringLiteral("Camera fps: ( no device)");
+    QTest::newRow("two cameras") << QVector<float>{25.0f, 24.8f} << QString::fromUtf8("Camera fps: Cam0 25.0 · Cam1 24.8");
+    QTest::newRow("rounding") << QVector<float>{9.96f} << QStringLiteral("Camera fps: Cam0 10.0");
+    QTest::newRow("no slot") << QVector<float>{} << QStringLiteral("Camera fps: no device");
 }
 
 void TestFrameRate::text()
@@ -77,11 +77,11 @@ void TestFrameRate::notedRates_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("the lost one marked")
         << QVector<float>{25.0f, 9.0f, 25.0f} << QStringList{"", "No signal", ""}
-        << QStringLiteral("Camera fps: ( 25.00 [9.00 No signal] 25.00 )");
+        << QString::fromUtf8("Camera fps: Cam0 25.0 · Cam1 No signal · Cam2 25.0");
     QTest::newRow("fewer notes than rates") << QVector<float>{0.0f, 25.0f} << QStringList{"No signal"}
-                                            << QStringLiteral("Camera fps: ( [0.00 No signal] 25.00 )");
-    QTest::newRow("no note") << QVector<float>{25.0f} << QStringList() << QStringLiteral("Camera fps: ( 25.00 )");
-    QTest::newRow("no slot") << QVector<float>{} << QStringList{"No signal"} << QStringLiteral("Camera fps: ( no device)");
+                                            << QString::fromUtf8("Camera fps: Cam0 No signal · Cam1 25.0");
+    QTest::newRow("no note") << QVector<float>{25.0f} << QStringList() << QStringLiteral("Camera fps: Cam0 25.0");
+    QTest::newRow("no slot") << QVector<float>{} << QStringList{"No signal"} << QStringLiteral("Camera fps: no device");
 }
 
 void TestFrameRate::notedRates()
@@ -98,7 +98,7 @@ void TestFrameRate::threeCamerasAfterTheFirstTick()
     QVector<float> rates(3, 0.0f);
     for (int s = 0; s < 3; ++s)
         rates[s] = FrameRate::smoothed(rates[s], counts[s]);
-    QCOMPARE(FrameRate::text(rates), QStringLiteral("Camera fps: ( 25.00 25.00 0.00 )"));
+    QCOMPARE(FrameRate::text(rates), QString::fromUtf8("Camera fps: Cam0 25.0 · Cam1 25.0 · Cam2 0.0"));
     // The idle camera's first frames are taken as they come.
     QCOMPARE(FrameRate::smoothed(rates[2], 25), 25.0f);
 }

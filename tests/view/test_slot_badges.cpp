@@ -1,5 +1,6 @@
-// The slots' badges over the live view: where they are drawn, that they keep
-// their size on the screen, and that a snapshot of the scene never shows them.
+// The slots' badges over the live view: what they say in each state, where
+// they are drawn, that they keep their size on the screen, and that a
+// snapshot of the scene never shows them.
 #include "LiveView.h"
 
 #include <QGraphicsPixmapItem>
@@ -9,9 +10,20 @@
 
 #include <memory>
 
+Q_DECLARE_METATYPE(SlotBadge::Facts)
+
 namespace {
 
 const QSize pictureSize(640, 480);
+
+SlotBadge lostBadge(int slot)
+{
+    SlotBadge::Facts facts;
+    facts.slot = slot;
+    facts.serial = QStringLiteral("KS2560A0002");
+    facts.lost = true;
+    return SlotBadge::of(facts);
+}
 
 // Pixels of the badge's red among the grey pictures.
 int badgePixels(const QImage& image)
@@ -33,6 +45,8 @@ class SlotBadgesTest : public QObject
 
 private slots:
     void init();
+    void badgeSaysTheSlotsState_data();
+    void badgeSaysTheSlotsState();
     void badgeSitsAtItsPicturesCorner();
     void sizeStaysOnTheScreen_data();
     void sizeStaysOnTheScreen();
@@ -73,11 +87,63 @@ void SlotBadgesTest::init()
 
 QImage SlotBadgesTest::shownView() { return view->viewport()->grab().toImage(); }
 
+void SlotBadgesTest::badgeSaysTheSlotsState_data()
+{
+    QTest::addColumn<SlotBadge::Facts>("facts");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("state");
+    const auto facts = [](bool lost, bool paused, bool frozen, bool trigger, bool demo) {
+        SlotBadge::Facts made;
+        made.slot = 2;
+        made.serial = demo ? QString() : QStringLiteral("KS2560A0003");
+        made.rate = 24.96f;
+        made.lost = lost;
+        made.paused = paused;
+        made.frozen = frozen;
+        made.waitingForTrigger = trigger;
+        made.demo = demo;
+        return made;
+    };
+    const auto row = [](const char* name, const SlotBadge::Facts& facts, const char* text, SlotBadge::State state) {
+        QTest::newRow(name) << facts << QString::fromUtf8(text) << int(state);
+    };
+    row("live", facts(false, false, false, false, false), "Cam2 KS2560A0003 · 25.0 fps", SlotBadge::State::Live);
+    row("paused", facts(false, true, false, false, false), "Cam2 KS2560A0003 · Paused", SlotBadge::State::Paused);
+    row("frozen", facts(false, false, true, false, false), "Cam2 KS2560A0003 · Frozen", SlotBadge::State::Frozen);
+    row("snap mode", facts(false, false, false, true, false), "Cam2 KS2560A0003 · Waiting for trigger · 25.0 fps",
+        SlotBadge::State::WaitingForTrigger);
+    row("no signal", facts(true, false, false, false, false), "Cam2 KS2560A0003 · No signal",
+        SlotBadge::State::NoSignal);
+    row("demo", facts(false, false, false, false, true), "Cam2 · Demo · 25.0 fps", SlotBadge::State::Demo);
+    row("lost and paused: the loss first", facts(true, true, false, false, false),
+        "Cam2 KS2560A0003 · No signal · Paused", SlotBadge::State::NoSignal);
+    row("paused demo", facts(false, true, false, false, true), "Cam2 · Paused · Demo", SlotBadge::State::Paused);
+}
+
+void SlotBadgesTest::badgeSaysTheSlotsState()
+{
+    QFETCH(SlotBadge::Facts, facts);
+    QFETCH(QString, text);
+    QFETCH(int, state);
+    const SlotBadge badge = SlotBadge::of(facts);
+    QVERIFY(badge.isShown());
+    QCOMPARE(badge.text(), text);
+    QCOMPARE(int(badge.state()), state);
+    QVERIFY(badge.has(SlotBadge::State(state)));
+    // Each state has its own colour, so that it is told apart at a glance.
+    for (SlotBadge::State other : {SlotBadge::State::NoSignal, SlotBadge::State::Paused, SlotBadge::State::Frozen,
+                                   SlotBadge::State::WaitingForTrigger, SlotBadge::State::Demo,
+                                   SlotBadge::State::Live}) {
+        if (other != badge.state())
+            QVERIFY(SlotBadge::background(other) != SlotBadge::background(badge.state()));
+    }
+}
+
 void SlotBadgesTest::badgeSitsAtItsPicturesCorner()
 {
     QCOMPARE(badgePixels(shownView()), 0);
-    view->setBadge(1, SlotBadge::State::NoSignal);
-    QCOMPARE(view->badge(1).text(), QString("No signal"));
+    view->setBadge(1, lostBadge(1));
+    QCOMPARE(view->badge(1).text(), QString::fromUtf8("Cam1 KS2560A0002 · No signal"));
     const QRectF box = view->badgeBox(1);
     const QRectF picture = view->viewportTransform().mapRect(pictures[1]->sceneBoundingRect());
     QVERIFY(picture.contains(box));
@@ -99,7 +165,7 @@ void SlotBadgesTest::sizeStaysOnTheScreen_data()
 void SlotBadgesTest::sizeStaysOnTheScreen()
 {
     QFETCH(double, zoom);
-    view->setBadge(0, SlotBadge::State::NoSignal);
+    view->setBadge(0, lostBadge(0));
     const QSizeF before = view->badgeBox(0).size();
     view->resetTransform();
     view->scale(zoom, zoom);
@@ -111,7 +177,7 @@ void SlotBadgesTest::sizeStaysOnTheScreen()
 
 void SlotBadgesTest::badgeFollowsItsPicture()
 {
-    view->setBadge(0, SlotBadge::State::NoSignal);
+    view->setBadge(0, lostBadge(0));
     const QRectF before = view->badgeBox(0);
     pictures[0]->moveBy(100, 60); // a dragged picture
     QCoreApplication::processEvents();
@@ -124,7 +190,7 @@ void SlotBadgesTest::badgeFollowsItsPicture()
 
 void SlotBadgesTest::scrolledPictureKeepsItsBadgeInSight()
 {
-    view->setBadge(0, SlotBadge::State::NoSignal);
+    view->setBadge(0, lostBadge(0));
     view->resetTransform();
     view->scale(2, 2);
     view->centerOn(pictures[0]->sceneBoundingRect().center());
@@ -136,15 +202,15 @@ void SlotBadgesTest::scrolledPictureKeepsItsBadgeInSight()
 
 void SlotBadgesTest::noBadgeWithoutPicture()
 {
-    view->setBadge(3, SlotBadge::State::NoSignal);
+    view->setBadge(3, lostBadge(3));
     QVERIFY(view->badgeBox(3).isEmpty());
     QCOMPARE(badgePixels(shownView()), 0);
 }
 
 void SlotBadgesTest::snapshotOfTheSceneHasNoBadge()
 {
-    view->setBadge(0, SlotBadge::State::NoSignal);
-    view->setBadge(1, SlotBadge::State::NoSignal);
+    view->setBadge(0, lostBadge(0));
+    view->setBadge(1, lostBadge(1));
     QVERIFY(badgePixels(shownView()) > 0);
     QImage snapshot(scene->sceneRect().size().toSize(), QImage::Format_RGB32);
     snapshot.fill(Qt::black);
@@ -156,7 +222,7 @@ void SlotBadgesTest::snapshotOfTheSceneHasNoBadge()
 
 void SlotBadgesTest::clearedBadgeIsGone()
 {
-    view->setBadge(0, SlotBadge::State::NoSignal);
+    view->setBadge(0, lostBadge(0));
     QVERIFY(badgePixels(shownView()) > 0);
     view->clearBadge(0);
     QVERIFY(!view->badge(0).isShown());
