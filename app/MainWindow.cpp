@@ -32,6 +32,7 @@
 #include "SnapshotNames.h"
 #include "SnapshotRenderer.h"
 #include "SnapshotWriter.h"
+#include "StatusIndicators.h"
 #include "Truncation.h"
 #include "WindowHost.h"
 #include "ZoomFit.h"
@@ -112,6 +113,15 @@ MainWindow::MainWindow(QWidget* parent, std::optional<Language> startLanguage)
     connect(ui->gvMain->horizontalScrollBar(), &QScrollBar::valueChanged, planTimer, qOverload<>(&QTimer::start));
     connect(ui->gvMain->verticalScrollBar(), &QScrollBar::valueChanged, planTimer, qOverload<>(&QTimer::start));
     ui->gvMain->setPictureLocator([this](int slot) { return slotPictureRect(slot); });
+    // With a mark tool in hand the wheel scrolls; Ctrl and the wheel zoom always.
+    ui->gvMain->setPlainWheelZooms([this] { return scene->itemType() == ItemType::Idle; });
+    connect(ui->gvMain, &LiveView::zoomed, this, &MainWindow::zoomedByOperator);
+    refitTimer = new QTimer(this);
+    refitTimer->setSingleShot(true);
+    connect(refitTimer, &QTimer::timeout, this, &MainWindow::on_actionZoom_Fit_triggered);
+    // Full screen hides the bars that hold these; the window keeps their keys working.
+    addAction(ui->actionFull_screen);
+    addAction(ui->actionExit_full_screen);
     connect(scene, &InteractiveScene::finished, this, &MainWindow::setMark);
     connect(scene, &InteractiveScene::scanned, this, &MainWindow::saveScanned);
     connect(scene, &InteractiveScene::markDeleted, this, &MainWindow::forgetCornerMark);
@@ -277,6 +287,20 @@ void MainWindow::createStatusLabels()
     fpsLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     fpsLabel->setMinimumSize(fpsLabel->sizeHint());
     ui->statusBar->addWidget(fpsLabel, 1);
+    indicators = new StatusIndicators(*ui->statusBar, this);
+}
+
+// The display plans follow what the view shows.
+void MainWindow::viewTransformChanged()
+{
+    planTimer->start();
+    indicators->showZoom(ui->gvMain->transform().m11());
+}
+
+void MainWindow::zoomedByOperator()
+{
+    keepFitted = false;
+    viewTransformChanged();
 }
 
 void MainWindow::connectActions()
@@ -564,8 +588,11 @@ void MainWindow::showFullResolution(bool on)
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == ui->gvMain->viewport() && event->type() == QEvent::Resize)
+    if (watched == ui->gvMain->viewport() && event->type() == QEvent::Resize) {
         planTimer->start();
+        if (keepFitted)
+            refitTimer->start();
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -670,7 +697,8 @@ void MainWindow::on_actionZoom_Fit_triggered()
     if (!fit)
         return;
     fit->applyTo(*ui->gvMain);
-    planTimer->start();
+    keepFitted = true;
+    viewTransformChanged();
     writeSetting(*settings, Keys::zoom, fit->scale);
     settings->sync();
 }
@@ -678,19 +706,19 @@ void MainWindow::on_actionZoom_Fit_triggered()
 void MainWindow::zoomIn()
 {
     ZoomFit::zoomIn(*ui->gvMain);
-    planTimer->start();
+    zoomedByOperator();
 }
 
 void MainWindow::zoomOut()
 {
     ZoomFit::zoomOut(*ui->gvMain);
-    planTimer->start();
+    zoomedByOperator();
 }
 
 void MainWindow::resetView()
 {
     ui->gvMain->resetTransform();
-    planTimer->start();
+    zoomedByOperator();
     writeSetting(*settings, Keys::zoom, 1);
     settings->sync();
 }
@@ -950,18 +978,26 @@ void MainWindow::on_gvMain_customContextMenuRequested(const QPoint& pos)
     ui->actionTrigger->setEnabled(true);
 }
 
+// The fit runs again when the full-screen geometry is in place (keepFitted).
 void MainWindow::on_actionFull_screen_triggered()
 {
+    if (!isFullScreen())
+        stateBeforeFullScreen = windowState();
     setBarsVisible(false);
     showFullScreen();
     ui->gvMain->showFullScreen();
     on_actionZoom_Fit_triggered();
 }
 
+// Back to the window as it was before full screen, maximised or not.
 void MainWindow::on_actionExit_full_screen_triggered()
 {
+    const Qt::WindowStates back = isFullScreen() ? stateBeforeFullScreen & ~Qt::WindowFullScreen : Qt::WindowNoState;
     setBarsVisible(true);
-    showNormal();
+    if (back == Qt::WindowNoState)
+        showNormal();
+    else
+        setWindowState(back);
     ui->gvMain->showNormal();
     on_actionZoom_Fit_triggered();
 }
@@ -1007,6 +1043,7 @@ void MainWindow::retranslateForms()
 {
     ui->retranslateUi(this);
     refreshBadges();
+    indicators->retranslate();
     settingDialog->retranslate();
     aboutDialog->retranslate();
     calibrateDialog->retranslate();

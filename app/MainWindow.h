@@ -31,6 +31,7 @@ class QTimer;
 class SerialRemote;
 class SettingDialog;
 class SnapshotWriter;
+class StatusIndicators;
 class WindowHost;
 struct ImagePos;
 
@@ -126,6 +127,8 @@ private:
     void refreshBadges();
     QRectF slotPictureRect(int slot) const;
     void createStatusLabels();
+    void viewTransformChanged();
+    void zoomedByOperator();
     void connectActions();
     void openSerialPort();
     void loadCalibrations();
@@ -168,6 +171,7 @@ private:
     Ui::MainWindow* ui = nullptr;
     QLabel* statusLabel = nullptr;
     QLabel* fpsLabel = nullptr;
+    StatusIndicators* indicators = nullptr;
     char serials[4][16] = {};
     QTimer* fpsTimer = nullptr;
     SettingDialog* settingDialog = nullptr;
@@ -192,6 +196,11 @@ private:
     CameraPicture* contextPicture = nullptr;
     DisplayPlanner* displayPlanner = nullptr;
     QTimer* planTimer = nullptr;
+    // A fitted view fits again once its size has changed (full screen,
+    // maximising), until the operator zooms otherwise.
+    bool keepFitted = false;
+    QTimer* refitTimer = nullptr;
+    Qt::WindowStates stateBeforeFullScreen = Qt::WindowNoState;
     int userMessageCount = 0;
     int fpsTicks = 0;
     bool logRates = false;

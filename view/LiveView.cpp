@@ -1,6 +1,9 @@
 #include "LiveView.h"
 
+#include "ZoomFit.h"
+
 #include <QPainter>
+#include <QWheelEvent>
 
 namespace {
 
@@ -59,6 +62,19 @@ void LiveView::drawForeground(QPainter* painter, const QRectF& rect)
             it->paint(*painter, box.topLeft());
     }
     painter->restore();
+}
+
+void LiveView::wheelEvent(QWheelEvent* event)
+{
+    const bool zooms = (event->modifiers() & Qt::ControlModifier) || (plainWheelZooms && plainWheelZooms());
+    const int turn = event->angleDelta().y();
+    if (!zooms || turn == 0) {
+        QGraphicsView::wheelEvent(event);
+        return;
+    }
+    ZoomFit::zoomAbout(*this, event->position(), ZoomFit::wheelFactor(turn));
+    event->accept();
+    emit zoomed();
 }
 
 void LiveView::repaintBadges()

@@ -10,7 +10,8 @@
 // The main window's view of the scene. Over the pictures it draws each
 // slot's badge at the picture's visible top-left corner, at a fixed size on
 // the screen; the badges are the view's, never the scene's, so a snapshot
-// rendered from the scene never shows them.
+// rendered from the scene never shows them. The wheel zooms about the
+// pointer with Ctrl held, and without it while nothing else wants the wheel.
 class LiveView : public QGraphicsView
 {
     Q_OBJECT
@@ -28,13 +29,23 @@ public:
     // Where the slot's badge is drawn, in viewport pixels; empty when it is not.
     QRectF badgeBox(int slot) const;
 
+    // Asked at each turn of the wheel without Ctrl: true zooms, false
+    // scrolls. Unset, only Ctrl and the wheel zoom.
+    void setPlainWheelZooms(std::function<bool()> predicate) { plainWheelZooms = std::move(predicate); }
+
+signals:
+    // The wheel changed the view's scale.
+    void zoomed();
+
 protected:
     void drawForeground(QPainter* painter, const QRectF& rect) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void repaintBadges();
 
     PictureLocator locate;
+    std::function<bool()> plainWheelZooms;
     QMap<int, SlotBadge> badges;
     bool drawingWhole = false;
     ViewportUpdateMode updateModeWithoutBadges = MinimalViewportUpdate;

@@ -4,6 +4,7 @@
 
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <cmath>
@@ -43,10 +44,41 @@ void ZoomFit::applyTo(QGraphicsView& view) const
 
 void ZoomFit::zoomIn(QGraphicsView& view)
 {
-    view.scale(zoomStep, zoomStep);
+    const double factor = boundedFactor(view.transform().m11(), zoomStep);
+    view.scale(factor, factor);
 }
 
 void ZoomFit::zoomOut(QGraphicsView& view)
 {
-    view.scale(1 / zoomStep, 1 / zoomStep);
+    const double factor = boundedFactor(view.transform().m11(), 1 / zoomStep);
+    view.scale(factor, factor);
+}
+
+double ZoomFit::wheelFactor(int angleDelta) { return std::pow(zoomStep, angleDelta / 120.0); }
+
+double ZoomFit::boundedFactor(double scale, double factor)
+{
+    if (!(scale > 0) || !std::isfinite(factor) || !(factor > 0))
+        return 1;
+    // A scale already beyond a bound may come back but go no further.
+    const double wanted = scale * factor;
+    if (factor > 1 && wanted > maxScale)
+        return scale >= maxScale ? 1 : maxScale / scale;
+    if (factor < 1 && wanted < minScale)
+        return scale <= minScale ? 1 : minScale / scale;
+    return factor;
+}
+
+void ZoomFit::zoomAbout(QGraphicsView& view, QPointF at, double factor)
+{
+    const double step = boundedFactor(view.transform().m11(), factor);
+    if (step == 1)
+        return;
+    const QPointF scenePoint = view.viewportTransform().inverted().map(at);
+    view.scale(step, step);
+    const QPointF drift = view.viewportTransform().map(scenePoint) - at;
+    QScrollBar* horizontal = view.horizontalScrollBar();
+    QScrollBar* vertical = view.verticalScrollBar();
+    horizontal->setValue(horizontal->value() + qRound(drift.x()));
+    vertical->setValue(vertical->value() + qRound(drift.y()));
 }

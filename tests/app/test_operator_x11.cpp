@@ -1,0 +1,221 @@
+// The operator's window on a real X server with a window manager: full
+// screen and back by its keys, the fit after each, the wheel zooming about
+// the pointer, the menus' shortcuts.
+#include "CameraPicture.h"
+#include "LiveView.h"
+#include "MainWindow.h"
+#include "Prompt.h"
+#include "WindowTestSupport.h"
+#include "StatusIndicators.h"
+#include "X11Support.h"
+#include "ZoomFit.h"
+#include "korvid2_test.h"
+
+#include <QDir>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QtTest>
+
+#include <memory>
+
+using namespace windowtest;
+using namespace x11test;
+
+namespace {
+
+const QSize frame(320, 180);
+
+QRect screenGeometry(QWidget& window) { return window.screen()->geometry(); }
+
+// Every picture lies inside the viewport, and the scale is the fit of the
+// view's present size: the fit ran after the geometry changed.
+bool fitsAllPictures(MainWindow& window, QString& why)
+{
+    QGraphicsView* gv = view(window);
+    const QRectF viewport(gv->viewport()->rect());
+    QList<QPointF> positions;
+    for (CameraPicture* picture : pictures(window)) {
+        positions << picture->pos();
+        const QRectF shown = gv->viewportTransform().mapRect(picture->sceneBoundingRect());
+        if (!viewport.adjusted(-1, -1, 1, 1).contains(shown)) {
+            why = QString("slot %1 at %2,%3 %4x%5 outside %6x%7")
+                      .arg(picture->slot())
+                      .arg(shown.x())
+                      .arg(shown.y())
+                      .arg(shown.width())
+                      .arg(shown.height())
+                      .arg(viewport.width())
+                      .arg(viewport.height());
+            return false;
+        }
+    }
+    const auto fit = ZoomFit::compute(positions, frame, QSize(gv->width(), gv->height() - 2));
+    if (!fit || !qFuzzyCompare(fit->scale, gv->transform().m11())) {
+        why = QString("scale %1, the fit of %2x%3 is %4")
+                  .arg(gv->transform().m11())
+                  .arg(gv->width())
+                  .arg(gv->height())
+                  .arg(fit ? fit->scale : 0);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+class OperatorX11Test : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void fullScreenAndBackByKeys_data();
+    void fullScreenAndBackByKeys();
+    void wheelZoomsAboutThePointer();
+    void shortcutsOfTheMenus();
+
+private:
+    void start();
+    void settle();
+
+    std::unique_ptr<WindowManager> manager;
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<MainWindow> window;
+    QStringList prompts;
+};
+
+void OperatorX11Test::initTestCase()
+{
+    manager = std::make_unique<WindowManager>();
+    QVERIFY2(manager->isRunning(), "openbox did not start");
+}
+
+void OperatorX11Test::init()
+{
+    QVERIFY(startCase(dir, prompts));
+    korvid2test::useSimulatedCameras(0);
+}
+
+void OperatorX11Test::cleanup()
+{
+    window.reset();
+    Prompt::clearAnswerer();
+}
+
+// Four demo slots side by side, showing the frames the test feeds.
+void OperatorX11Test::start()
+{
+    QMap<QString, QVariant> values{{"Camera/Demo", 4}, {"File/Width", frame.width()},
+                                   {"File/Height", frame.height()}, {"File/Lang", 1}};
+    for (int slot = 0; slot < 4; ++slot) {
+        values[QString("Pos/X%1").arg(slot)] = slot * frame.width();
+        values[QString("Pos/Y%1").arg(slot)] = 0;
+    }
+    writeSettings(values);
+    window = std::make_unique<MainWindow>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    for (int slot = 0; slot < 4; ++slot)
+        feedFrame(*window, slot, frame, 40 + 50 * slot);
+    QTRY_VERIFY(window->isMaximized()); // the first start's own doing
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+}
+
+// The window manager's answers and the refit they cause have arrived.
+void OperatorX11Test::settle() { QTest::qWait(300); }
+
+void OperatorX11Test::fullScreenAndBackByKeys_data()
+{
+    QTest::addColumn<bool>("maximised");
+    QTest::newRow("from a normal window") << false;
+    QTest::newRow("from a maximised window") << true;
+}
+
+void OperatorX11Test::fullScreenAndBackByKeys()
+{
+    QFETCH(bool, maximised);
+    start();
+    if (!maximised) {
+        window->showNormal();
+        window->setGeometry(120, 100, 900, 680);
+        QTRY_COMPARE(window->geometry(), QRect(120, 100, 900, 680));
+    }
+    settle();
+    const QRect before = window->geometry();
+    QString why;
+    QTRY_VERIFY2(fitsAllPictures(*window, why), qPrintable(why));
+
+    QVERIFY(pressKeys("F4"));
+    QTRY_VERIFY(window->isFullScreen());
+    QTRY_COMPARE(window->geometry(), screenGeometry(*window));
+    QVERIFY(!window->menuBar()->isVisible());
+    QVERIFY(!window->findChild<QToolBar*>("toolBar")->isVisible());
+    QVERIFY(!window->statusBar()->isVisible());
+    QTRY_VERIFY2(fitsAllPictures(*window, why), qPrintable(why));
+    settle();
+    QVERIFY2(fitsAllPictures(*window, why), qPrintable(why));
+
+    QVERIFY(pressKeys("Escape"));
+    QTRY_VERIFY(!window->isFullScreen());
+    QTRY_COMPARE(window->geometry(), before);
+    QCOMPARE(window->isMaximized(), maximised);
+    QVERIFY(window->menuBar()->isVisible());
+    QVERIFY(window->statusBar()->isVisible());
+    QTRY_VERIFY2(fitsAllPictures(*window, why), qPrintable(why));
+    settle();
+    QVERIFY2(fitsAllPictures(*window, why), qPrintable(why));
+}
+
+void OperatorX11Test::wheelZoomsAboutThePointer()
+{
+    start();
+    settle();
+    QGraphicsView* gv = view(*window);
+    // Far enough in that the pictures overflow the view both ways and it can scroll.
+    for (int step = 0; step < 20; ++step)
+        action(*window, "actionZoom_In")->trigger();
+    const double scale = gv->transform().m11();
+    const QPoint pointer = gv->viewport()->rect().center() + QPoint(-130, 70);
+    QVERIFY(movePointer(gv->viewport()->mapToGlobal(pointer)));
+    QTRY_COMPARE(gv->viewport()->mapFromGlobal(QCursor::pos()), pointer);
+    const QPointF under = gv->viewportTransform().inverted().map(QPointF(pointer));
+
+    QVERIFY(turnWheel(4));
+    QTRY_COMPARE(gv->transform().m11(), scale * ZoomFit::zoomStep);
+    const QPointF now = gv->viewportTransform().map(under);
+    QVERIFY2(QLineF(now, pointer).length() <= 1, qPrintable(QString("%1,%2").arg(now.x()).arg(now.y())));
+    QCOMPARE(window->findChild<QLabel*>("lblZoom")->text(), StatusIndicators::zoomText(gv->transform().m11()));
+
+    QVERIFY(turnWheel(5));
+    QTRY_VERIFY(qFuzzyCompare(gv->transform().m11(), scale));
+}
+
+void OperatorX11Test::shortcutsOfTheMenus()
+{
+    start();
+    settle();
+    QGraphicsView* gv = view(*window);
+    const double fitted = gv->transform().m11();
+
+    QVERIFY(pressKeys("ctrl+equal"));
+    QTRY_VERIFY(qFuzzyCompare(gv->transform().m11(), fitted * 1.1));
+    QVERIFY(pressKeys("ctrl+minus"));
+    QTRY_VERIFY(qFuzzyCompare(gv->transform().m11(), fitted));
+    QVERIFY(pressKeys("ctrl+0"));
+    QTRY_COMPARE(gv->transform().m11(), 1.0);
+    QVERIFY(pressKeys("ctrl+f"));
+    QTRY_VERIFY(qFuzzyCompare(gv->transform().m11(), fitted));
+
+    QVERIFY(pressKeys("ctrl+s"));
+    QTRY_VERIFY_WITH_TIMEOUT(statusText(*window).startsWith("Saved image"), 10000);
+    QTRY_COMPARE(QDir(".").entryList({"snapshot-*"}, QDir::Files).size(), 1);
+}
+
+QTEST_MAIN(OperatorX11Test)
+#include "test_operator_x11.moc"
