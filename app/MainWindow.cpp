@@ -42,7 +42,9 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
+#include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
@@ -51,6 +53,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QTranslator>
+#include <QUrl>
 
 #include <opencv2/core/utility.hpp>
 
@@ -288,6 +291,7 @@ void MainWindow::createStatusLabels()
     fpsLabel->setMinimumSize(fpsLabel->sizeHint());
     ui->statusBar->addWidget(fpsLabel, 1);
     indicators = new StatusIndicators(*ui->statusBar, this);
+    connect(indicators, &StatusIndicators::snapshotFolderRequested, this, &MainWindow::openSnapshotFolder);
 }
 
 // The display plans follow what the view shows.
@@ -315,16 +319,48 @@ void MainWindow::connectActions()
     connect(ui->actionAbout, &QAction::triggered, this, &MainWindow::aboutMe);
 }
 
+// Also when the settings name another port: the one before is closed first.
 void MainWindow::openSerialPort()
 {
+    closeSerialPort();
     const QString portName = readSetting(*settings, Keys::serialPort).trimmed();
-    if (portName.isEmpty())
-        return;
-    serialRemote = new SerialRemote(*host, this);
-    serialPort = SerialRemote::openPort(portName, this);
-    connect(serialPort, &QSerialPort::readyRead, this, &MainWindow::CheckCom);
-    if (!serialPort->isOpen())
-        statusLabel->setText(QString("Serial port %1 open failed.").arg(portName));
+    if (!portName.isEmpty()) {
+        if (!serialRemote)
+            serialRemote = new SerialRemote(*host, this);
+        serialPort = SerialRemote::openPort(portName, this);
+        connect(serialPort, &QSerialPort::readyRead, this, &MainWindow::CheckCom);
+        connect(serialPort, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
+            // A device that went away leaves the port useless until it is opened again.
+            if (error == QSerialPort::ResourceError && serialPort) {
+                serialPort->close();
+                showSerialPort();
+            }
+        });
+        if (!serialPort->isOpen())
+            statusLabel->setText(tr("Serial port %1 open failed.").arg(portName));
+    }
+    showSerialPort();
+}
+
+void MainWindow::closeSerialPort()
+{
+    delete serialPort;
+    serialPort = nullptr;
+}
+
+void MainWindow::showSerialPort()
+{
+    const QString portName = serialPort ? readSetting(*settings, Keys::serialPort).trimmed() : QString();
+    indicators->showSerialPort(portName, serialPort && serialPort->isOpen());
+}
+
+void MainWindow::openSnapshotFolder()
+{
+    const QString folder = QDir(readSetting(*settings, Keys::snapshotFolder)).absolutePath();
+    if (!QFileInfo(folder).isDir())
+        statusLabel->setText(tr("The snapshot folder %1 does not exist.").arg(QDir::toNativeSeparators(folder)));
+    else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+        statusLabel->setText(tr("No file manager could open %1.").arg(QDir::toNativeSeparators(folder)));
 }
 
 void MainWindow::loadCalibrations()

@@ -131,6 +131,9 @@ private:
     void zoomedByOperator();
     void connectActions();
     void openSerialPort();
+    void closeSerialPort();
+    void showSerialPort();
+    void openSnapshotFolder();
     void loadCalibrations();
     void stopCaptureThreads();
     void releaseCameras();

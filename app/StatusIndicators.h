@@ -6,9 +6,11 @@
 
 class QLabel;
 class QStatusBar;
+class QToolButton;
 
 // The status bar's lasting read-outs, right of the message and the rates:
-// the view's zoom.
+// the view's zoom, the serial port and whether it is open, and the button
+// that opens the snapshot folder.
 class StatusIndicators : public QObject
 {
     Q_OBJECT
@@ -18,12 +20,22 @@ public:
 
     // `scale` 1 is one screen pixel per picture pixel.
     void showZoom(double scale);
+    // An empty port name: none is configured.
+    void showSerialPort(const QString& port, bool open);
     // Says it all again in the language now installed.
     void retranslate();
 
     static QString zoomText(double scale);
+    static QString serialPortText(const QString& port, bool open);
+
+signals:
+    void snapshotFolderRequested();
 
 private:
     QLabel* zoom = nullptr;
+    QLabel* serialPort = nullptr;
+    QToolButton* snapshotFolder = nullptr;
     double shownScale = 1;
+    QString portName;
+    bool portOpen = false;
 };

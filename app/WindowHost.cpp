@@ -19,6 +19,13 @@ bool WindowHost::demoMode() const { return window.demoCount != 0; }
 
 int WindowHost::slotDevice(int slot) const { return slot >= 0 && slot < 4 ? window.slotDevice[slot] : -1; }
 
+QString WindowHost::cameraSerial(int slot) const
+{
+    if (window.demoCount != 0 || slot < 0 || slot >= window.cameraCount)
+        return QString();
+    return QString::fromLatin1(window.serials[window.slotDevice[slot]]);
+}
+
 SettingAccess WindowHost::settings() { return SettingAccess(*window.settings); }
 
 void WindowHost::pauseVideo() { window.pauseVideo(); }
@@ -26,6 +33,8 @@ void WindowHost::pauseVideo() { window.pauseVideo(); }
 void WindowHost::streamVideo() { window.streamVideo(); }
 
 void WindowHost::setSceneDateTimeFormat(const QString& format) { window.scene->setDateTimeFormat(format); }
+
+void WindowHost::applySerialPort() { window.openSerialPort(); }
 
 int WindowHost::saveDelay() const { return window.settingDialog->saveDelay(); }
 

@@ -16,11 +16,13 @@ public:
     int demoCount() const override;
     bool demoMode() const override;
     int slotDevice(int slot) const override;
+    QString cameraSerial(int slot) const override;
 
     SettingAccess settings() override;
     void pauseVideo() override;
     void streamVideo() override;
     void setSceneDateTimeFormat(const QString& format) override;
+    void applySerialPort() override;
 
     int saveDelay() const override;
     void setSaveDelay(int ms) override;

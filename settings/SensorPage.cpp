@@ -120,7 +120,13 @@ void SensorPage::fillCameraList()
     if (host.demoCount() != 0)
         return;
     for (int slot = 0; slot < host.cameraCount(); ++slot)
-        ui.cbCamera->addItem(tr("Cam%1").arg(slot));
+        ui.cbCamera->addItem(cameraName(slot));
+}
+
+QString SensorPage::cameraName(int slot) const
+{
+    const QString serial = host.cameraSerial(slot);
+    return serial.isEmpty() ? tr("Cam%1").arg(slot) : tr("Cam%1 %2").arg(slot).arg(serial);
 }
 
 void SensorPage::fillPowerFrequencies()
@@ -208,7 +214,7 @@ void SensorPage::refreshCameraControlsAndScale()
 void SensorPage::retranslate()
 {
     for (int slot = 0; slot < ui.cbCamera->count(); ++slot)
-        ui.cbCamera->setItemText(slot, tr("Cam%1").arg(slot));
+        ui.cbCamera->setItemText(slot, cameraName(slot));
     fillPowerFrequencies();
     // The refresh reads the exposure in whole steps of the stored scale.
     exposureSteps.units = std::trunc(storedExposureScale(2));

@@ -46,6 +46,8 @@ private:
     const CameraParameter& parameterOf(const QObject* control) const;
 
     void fillCameraList();
+    // "Cam1 KS2560A0002": the slot and the serial number of its camera.
+    QString cameraName(int slot) const;
     void fillPowerFrequencies();
     void fillResolutions();
     void selectCamera(int index);

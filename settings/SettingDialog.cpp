@@ -119,8 +119,12 @@ void SettingDialog::on_rbJPG_clicked() { writeFileType(1); }
 
 void SettingDialog::on_rbPNG_clicked() { writeFileType(2); }
 
-// The open port stays as it is: the main window opens the stored one at start-up.
-void SettingDialog::on_cbCom_currentIndexChanged(QString arg1) { host->settings().store(Keys::serialPort, arg1); }
+// The window listens on the chosen port at once.
+void SettingDialog::on_cbCom_currentIndexChanged(QString arg1)
+{
+    host->settings().store(Keys::serialPort, arg1);
+    host->applySerialPort();
+}
 
 void SettingDialog::on_leDTFormat_editingFinished()
 {

@@ -4,7 +4,7 @@
 
 #include "SettingAccess.h"
 
-class QString;
+#include <QString>
 
 class SettingHost
 {
@@ -17,9 +17,13 @@ public:
     virtual int demoCount() const = 0;
     // The camera library's device index serving a slot.
     virtual int slotDevice(int slot) const = 0;
+    // The serial number of the camera serving a slot; empty when none does.
+    virtual QString cameraSerial(int slot) const = 0;
     // The dialog's options, key by key.
     virtual SettingAccess settings() = 0;
     virtual void pauseVideo() = 0;
     virtual void streamVideo() = 0;
     virtual void setSceneDateTimeFormat(const QString& format) = 0;
+    // Listens on the serial port the settings now name, in place of the one before.
+    virtual void applySerialPort() = 0;
 };

@@ -38,18 +38,22 @@ public:
     int cameraCount() const override { return cameras; }
     int demoCount() const override { return demo; }
     int slotDevice(int slot) const override { return devices.value(slot, -1); }
+    QString cameraSerial(int slot) const override { return serials.value(slot); }
     SettingAccess settings() override { return SettingAccess(store); }
     void pauseVideo() override { pausedAt << callCount(); }
     void streamVideo() override { streamedAt << callCount(); }
     void setSceneDateTimeFormat(const QString& format) override { sceneFormats << format; }
+    void applySerialPort() override { portsApplied << store.value("File/Port").toString(); }
 
     int cameras = 2;
     int demo = 0;
     QVector<int> devices{1, 0};
+    QStringList serials{"KS2560A0002", "KS2560A0001"};
     QSettings store;
     QVector<int> pausedAt;
     QVector<int> streamedAt;
     QStringList sceneFormats;
+    QStringList portsApplied; // the stored port each time the window was told to apply it
 };
 
 struct CameraState
@@ -986,11 +990,14 @@ void TestSettingDialog::choosingAPortStoresIt()
     openDialog();
     auto* ports = widget<QComboBox>("cbCom");
 
+    QVERIFY(host->portsApplied.isEmpty()); // loading the list applies nothing
     ports->setCurrentIndex(0);
     QCOMPARE(onDisk("File/Port").toString(), QString());
 
     ports->setCurrentIndex(ports->count() - 1);
     QCOMPARE(onDisk("File/Port").toString(), QString("/tmp/vistrel-missing-port"));
+    // Stored before the window is told, so that it opens the port chosen.
+    QCOMPARE(host->portsApplied, QStringList({QString(), "/tmp/vistrel-missing-port"}));
 }
 
 void TestSettingDialog::dateTimeFormatReachesTheScene()
@@ -1079,7 +1086,9 @@ void TestSettingDialog::retranslateReloadsOptions()
     QCOMPARE(widget<QLineEdit>("leSavePath")->text(), QString("/srv/next"));
     QCOMPARE(widget<QComboBox>("cbPowerFreq")->count(), 2);
     QCOMPARE(widget<QLabel>("lblGamm")->text(), QString("1.8"));
-    QCOMPARE(widget<QComboBox>("cbCamera")->itemText(1), QString("Cam1"));
+    // Each camera by its slot and its serial number.
+    QCOMPARE(widget<QComboBox>("cbCamera")->itemText(0), QString("Cam0 KS2560A0002"));
+    QCOMPARE(widget<QComboBox>("cbCamera")->itemText(1), QString("Cam1 KS2560A0001"));
 }
 
 QTEST_MAIN(TestSettingDialog)
