@@ -40,9 +40,8 @@ struct LibraryAccess
 
 struct CameraParameter
 {
-    // What the label shows: the library's value, the same but only as read
-    // from the camera, or the slider's position.
-    enum class Label { Value, ValueWhenRead, Position };
+    // What the label shows: the library's value or the slider's position.
+    enum class Label { Value, Position };
 
     QAbstractSlider* slider = nullptr; // a slider, or
     QAbstractButton* checkBox = nullptr; // a check box

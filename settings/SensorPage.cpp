@@ -67,7 +67,7 @@ void SensorPage::buildParameters()
         // Switched by switchAutoExposure, which also reads the exposure reached.
         checkBox(ui.chkAutoExposure, readOnly(CameraGetAEC)),
         slider(ui.hsExposure, ui.lblExposure, both(CameraGetExposure, CameraSetExposure), exposureSteps),
-        slider(ui.hsTimeOut, ui.lblTimeOut, both(CameraGetTimeout, CameraSetTimeout), whole, Label::ValueWhenRead),
+        slider(ui.hsTimeOut, ui.lblTimeOut, both(CameraGetTimeout, CameraSetTimeout), whole),
         slider(ui.hsAETarget, ui.lblTarget, both(CameraGetAETarget, CameraSetAETarget), whole),
         // Switched by switchAntiFlicker, with the mains frequency.
         checkBox(ui.chkAntiFlicker, readOnly(CameraGetAntiFlicker),

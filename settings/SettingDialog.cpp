@@ -85,6 +85,16 @@ void SettingDialog::on_btnSelectPath_clicked()
     host->settings().store(Keys::snapshotFolder, folder);
 }
 
+// A folder typed by hand counts as one chosen; whether it can be written
+// to shows at the next snapshot, as for a chosen one.
+void SettingDialog::on_leSavePath_editingFinished()
+{
+    const QString folder = ui->leSavePath->text().trimmed();
+    if (folder == host->settings().read(Keys::snapshotFolder))
+        return;
+    host->settings().store(Keys::snapshotFolder, folder);
+}
+
 void SettingDialog::on_sdQuality_valueChanged(int value)
 {
     ui->lbQuality->setText(QString::number(value));

@@ -41,6 +41,7 @@ public:
 
 private slots:
     void on_btnSelectPath_clicked();
+    void on_leSavePath_editingFinished();
     void on_sdQuality_valueChanged(int value);
     void on_leDelaySave_editingFinished();
     void on_rbBMP_clicked();

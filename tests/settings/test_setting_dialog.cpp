@@ -151,6 +151,8 @@ private slots:
     void dateTimeFormatReachesTheScene();
     void folderChooser_data();
     void folderChooser();
+    void typedFolderIsStored_data();
+    void typedFolderIsStored();
     void saveCapturedCheckBox();
     void retranslateReloadsOptions();
 
@@ -362,7 +364,7 @@ void TestSettingDialog::controlsSendTheirValue_data()
     QTest::newRow("advanced gain") << "hsAdvancedGain" << 2 << "CameraSetAdvancedGain 1 2" << "lblAdvancedGain" << "2";
     QTest::newRow("gain") << "hsGain" << 30 << "CameraSetGain 1 30" << "lblGain" << "30";
     QTest::newRow("AE target") << "hsAETarget" << 100 << "CameraSetAETarget 1 100" << "lblTarget" << "100";
-    QTest::newRow("timeout leaves its label") << "hsTimeOut" << 2000 << "CameraSetTimeout 1 2000" << "lblTimeOut" << "1500";
+    QTest::newRow("timeout") << "hsTimeOut" << 2000 << "CameraSetTimeout 1 2000" << "lblTimeOut" << "2000";
     QTest::newRow("mirror x") << "cbMirrorX" << 1 << "CameraSetMirrorX 1 1" << "" << "";
     QTest::newRow("mirror y") << "cbMirrorY" << 1 << "CameraSetMirrorY 1 1" << "" << "";
     QTest::newRow("high speed") << "cbHighspeed" << 1 << "CameraSetHighspeed 1 1" << "" << "";
@@ -1046,6 +1048,30 @@ void TestSettingDialog::folderChooser()
     QCOMPARE(asked.first().text, QString("/srv/old"));
     QCOMPARE(widget<QLineEdit>("leSavePath")->text(), shown);
     QCOMPARE(onDisk("File/Path").toString(), shown);
+}
+
+void TestSettingDialog::typedFolderIsStored_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("a folder") << "/srv/typed" << "/srv/typed";
+    QTest::newRow("blanks around it") << "  /srv/spaced  " << "/srv/spaced";
+    QTest::newRow("relative") << "shots" << "shots";
+    QTest::newRow("the same again") << "/srv/old" << "/srv/old";
+}
+
+void TestSettingDialog::typedFolderIsStored()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    host->store.setValue("File/Path", "/srv/old");
+    host->store.sync();
+    openDialog();
+    auto* field = widget<QLineEdit>("leSavePath");
+    field->clear();
+    QTest::keyClicks(field, typed);
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(onDisk("File/Path").toString(), stored);
 }
 
 void TestSettingDialog::saveCapturedCheckBox()
