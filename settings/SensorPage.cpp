@@ -3,6 +3,7 @@
 
 #include "SettingHost.h"
 #include "SettingKeys.h"
+#include "SliderSpin.h"
 #include "korvid2.h"
 
 #include <QSignalBlocker>
@@ -33,6 +34,7 @@ SensorPage::SensorPage(Ui::SettingDialog& form, SettingHost& owner, QObject* par
 {
     buildParameters();
     connectControls();
+    pairSpinBoxes();
     fillCameraList();
     // Connected after the list is filled, so the first selection is made once, explicitly.
     connect(ui.cbCamera, qOverload<int>(&QComboBox::currentIndexChanged), this, &SensorPage::selectCamera);
@@ -103,6 +105,19 @@ void SensorPage::connectControls()
     connect(ui.cbSnapMode, &QCheckBox::clicked, this, &SensorPage::switchTriggerMode);
     connect(ui.btnDefault, &QPushButton::clicked, this, &SensorPage::loadDefaults);
     connect(ui.btnSaveParam, &QPushButton::clicked, this, &SensorPage::saveParameters);
+}
+
+void SensorPage::pairSpinBoxes()
+{
+    const std::pair<QAbstractSlider*, QDoubleSpinBox*> pairs[] = {
+        {ui.hsGamma, ui.sbGamma},       {ui.hsContrast, ui.sbContrast},     {ui.hsSaturation, ui.sbSaturation},
+        {ui.hsBlackLevel, ui.sbBlackLevel}, {ui.hsAdvancedGain, ui.sbAdvancedGain}, {ui.hsGain, ui.sbGain},
+        {ui.hsExposure, ui.sbExposure}, {ui.hsTimeOut, ui.sbTimeOut},       {ui.hsAETarget, ui.sbAETarget},
+        {ui.hsFrameSpeed, ui.sbFrameSpeed},
+    };
+    for (const auto& [slider, spin] : pairs)
+        SliderSpin::pair(slider, spin, parameterOf(slider).steps, this);
+    SliderSpin::pair(ui.hsExposureScale, ui.sbExposureScale, &whole, this);
 }
 
 const CameraParameter& SensorPage::parameterOf(const QObject* control) const
@@ -188,6 +203,7 @@ void SensorPage::loadExposureScale(double defaultScale)
     exposureSteps.units = storedExposureScale(defaultScale);
     ui.hsExposureScale->setValue(CameraParameter::sliderPosition(ui.hsExposureScale, exposureSteps.units, 1));
     ui.lblExposureScale->setText(CameraParameter::realText(exposureSteps.units));
+    SliderSpin::followSteps(ui.hsExposure, ui.sbExposure, exposureSteps);
 }
 
 void SensorPage::changeExposureScale(int value)
@@ -195,6 +211,7 @@ void SensorPage::changeExposureScale(int value)
     exposureSteps.units = value;
     ui.lblExposureScale->setText(QString::number(value));
     host.settings().write(Keys::exposureScale, value);
+    SliderSpin::followSteps(ui.hsExposure, ui.sbExposure, exposureSteps);
 }
 
 void SensorPage::refreshCameraControls()
@@ -218,6 +235,7 @@ void SensorPage::retranslate()
     fillPowerFrequencies();
     // The refresh reads the exposure in whole steps of the stored scale.
     exposureSteps.units = std::trunc(storedExposureScale(2));
+    SliderSpin::followSteps(ui.hsExposure, ui.sbExposure, exposureSteps);
 }
 
 // The manual control starts from the value the automatic mode had reached,

@@ -43,6 +43,7 @@ private:
 
     void buildParameters();
     void connectControls();
+    void pairSpinBoxes();
     const CameraParameter& parameterOf(const QObject* control) const;
 
     void fillCameraList();

@@ -5,6 +5,7 @@
 #include "korvid2_test.h"
 
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -119,6 +120,9 @@ private slots:
     void gammaSliderAndRefresh_data();
     void gammaSliderAndRefresh();
     void exposureFollowsTheScale();
+    void spinBoxSendsAsItsSliderDoes_data();
+    void spinBoxSendsAsItsSliderDoes();
+    void spinBoxShowsItsSliderInUnits();
     void storedExposureScaleLoads_data();
     void storedExposureScaleLoads();
     void loadedScaleStaysUntilTheSliderMoves_data();
@@ -473,6 +477,74 @@ void TestSettingDialog::exposureFollowsTheScale()
 
     exposure->setValue(334);
     QCOMPARE(setCalls(), QStringList{"CameraSetExposure 1 1670"});
+}
+
+void TestSettingDialog::spinBoxSendsAsItsSliderDoes_data()
+{
+    QTest::addColumn<QString>("spin");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("slider");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<QString>("shown");
+    const auto row = [](const char* name, const char* spin, double value, const char* slider, int position,
+                        QStringList calls, const char* shown) {
+        QTest::newRow(name) << spin << value << slider << position << calls << QString::fromUtf8(shown);
+    };
+    row("gamma", "sbGamma", 1.55, "hsGamma", 155, {"CameraSetGamma 1 1.55"}, "1.55");
+    row("black level", "sbBlackLevel", 12, "hsBlackLevel", 12, {"CameraSetBlackLevel 1 12"}, "12 / 255");
+    row("gain", "sbGain", 30, "hsGain", 30, {"CameraSetGain 1 30"}, "30 / 255");
+    // Three microseconds a step: the nearest step is sent and shown.
+    row("exposure between steps", "sbExposure", 1000, "hsExposure", 333, {"CameraSetExposure 1 999"}, "999 µs");
+    row("timeout", "sbTimeOut", 2345, "hsTimeOut", 2345, {"CameraSetTimeout 1 2345"}, "2345 ms");
+    row("timeout beyond the range", "sbTimeOut", 9000, "hsTimeOut", 5000, {"CameraSetTimeout 1 5000"}, "5000 ms");
+    row("frame delay", "sbFrameSpeed", 300, "hsFrameSpeed", 3, {"CameraSetDelay 1 300"}, "300");
+    row("the value it shows already", "sbAETarget", 60, "hsAETarget", 60, {}, "60 / 255");
+}
+
+void TestSettingDialog::spinBoxSendsAsItsSliderDoes()
+{
+    QFETCH(QString, spin);
+    QFETCH(double, value);
+    QFETCH(QString, slider);
+    QFETCH(int, position);
+    QFETCH(QStringList, calls);
+    QFETCH(QString, shown);
+    host->store.setValue("Control/ExposureScale", 3);
+    openDialog();
+    auto* box = widget<QDoubleSpinBox>(qPrintable(spin));
+    QVERIFY(box->isEnabled());
+    QVERIFY(!box->keyboardTracking()); // typing sends only the finished value
+    korvid2test::clearCallLog();
+    box->setValue(value);
+    QCOMPARE(widget<QSlider>(qPrintable(slider))->value(), position);
+    QCOMPARE(setCalls(), calls);
+    QCOMPARE(box->text(), shown);
+}
+
+void TestSettingDialog::spinBoxShowsItsSliderInUnits()
+{
+    openDialog();
+    auto* exposure = widget<QDoubleSpinBox>("sbExposure");
+    widget<QSlider>("hsExposureScale")->setValue(4);
+    QCOMPARE(widget<QDoubleSpinBox>("sbExposureScale")->value(), 4.0);
+    widget<QSlider>("hsExposure")->setValue(250);
+    QCOMPARE(exposure->value(), 1000.0);
+    QCOMPARE(exposure->singleStep(), 4.0);
+    QCOMPARE(exposure->maximum(), 16000.0);
+    widget<QSlider>("hsGamma")->setValue(80);
+    QCOMPARE(widget<QDoubleSpinBox>("sbGamma")->value(), 0.8);
+
+    // A refresh shows what the camera's value puts the slider at.
+    CameraSetGamma(1, 2.347);
+    dialog->refreshCameraControls();
+    QCOMPARE(widget<QDoubleSpinBox>("sbGamma")->value(), 2.34);
+
+    // Greyed with its slider while automatic gain is at work.
+    widget<QCheckBox>("chkAutoGain")->setChecked(true);
+    QVERIFY(!widget<QDoubleSpinBox>("sbGain")->isEnabled());
+    widget<QCheckBox>("chkAutoGain")->setChecked(false);
+    QVERIFY(widget<QDoubleSpinBox>("sbGain")->isEnabled());
 }
 
 void TestSettingDialog::storedExposureScaleLoads_data()
