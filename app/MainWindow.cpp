@@ -62,31 +62,29 @@
 namespace {
 
 const char* const settingsFile = "setting.ini";
-const char* const translationName = "orvalo_zh_CN";
 constexpr int maxSlots = 4;
 constexpr quint64 maxFrameAgeMs = 300;
 constexpr int markFileIndex = 0;
 
 quint64 nowMs() { return quint64(QDateTime::currentMSecsSinceEpoch()); }
 
-QString chineseTranslation()
-{
-    return InstalledFiles::ofRunningProgram().findTranslation(translationName, QDir::currentPath());
-}
-
 } // namespace
 
 MainWindow::MainWindow(QWidget* parent, std::optional<Language> startLanguage)
     : QMainWindow(parent)
     , ui(new Ui::MainWindow)
+    , translation(QDir::currentPath())
     , host(std::make_unique<WindowHost>(*this))
 {
     ui->setupUi(this);
     setWindowIcon(QIcon(":/icon/app"));
-    registerHotkey();
 
     settings = new QSettings(settingsFile, QSettings::IniFormat, this);
     settings->setIniCodec("UTF-8");
+    // Before any text is made, the boxes of the start-up among them.
+    language = startLanguage ? int(*startLanguage) : readSetting(*settings, Keys::language);
+    translation.use(language == 2 ? Language::Chinese : Language::English);
+    registerHotkey();
 
     aboutDialog = new AboutDialog(this);
     calibrateDialog = new CalibrateDialog(this);
@@ -146,7 +144,8 @@ MainWindow::MainWindow(QWidget* parent, std::optional<Language> startLanguage)
 
     loadCalibrations();
 
-    applyStartLanguage(startLanguage);
+    if (language == 2)
+        retranslateForms();
     setWindowTitle(readSetting(*settings, Keys::windowTitle));
     ui->actionFreeze->setChecked(settingDialog->freezeImage());
     QTimer::singleShot(100, this, &MainWindow::sizeWindow);
@@ -171,14 +170,14 @@ void MainWindow::registerHotkey()
     hotkey = new GlobalHotkey(this);
     connect(hotkey, &GlobalHotkey::activated, this, &MainWindow::saveImage);
     if (hotkey->registerHotkey() == GlobalHotkey::Registration::Failed)
-        Prompt::information(this, "Error", "Register hotkey save img failed");
+        Prompt::information(this, tr("Error"), tr("Register hotkey save img failed"));
 }
 
 void MainWindow::countCameraMessages()
 {
     cameraMessages = new CameraMessageFilter(this, this);
     connect(cameraMessages, &CameraMessageFilter::received, this, [this] {
-        statusLabel->setText(QString("%1 WM_USERDEFMSG received.").arg(userMessageCount++));
+        statusLabel->setText(tr("%1 WM_USERDEFMSG received.").arg(userMessageCount++));
     });
 }
 
@@ -192,7 +191,7 @@ bool MainWindow::assignSlots(int timeoutMs)
 
     const SlotAssignment::Outcome outcome = SlotAssignment::assign(*settings, deviceSerials, cameraCount, demoCount != 0);
     if (!outcome.accepted()) {
-        Prompt::warning(this, "Error", SlotAssignment::mismatchMessage());
+        Prompt::warning(this, tr("Error"), SlotAssignment::mismatchMessage());
         return false;
     }
     for (int slot = 0; slot < cameraCount; ++slot)
@@ -709,7 +708,7 @@ void MainWindow::on_actionRearrange_triggered()
     savePos(arrangement.order);
     on_actionZoom_Fit_triggered();
     if (arrangement.changed())
-        Prompt::warning(this, "Restart", "Restart to continue.");
+        Prompt::warning(this, tr("Restart"), tr("Restart to continue."));
 }
 
 void MainWindow::savePos(const QList<ImagePos>& lst)
@@ -798,7 +797,7 @@ void MainWindow::setMark(double x, double y, int item_type, Mark* mark)
         if (CoordinatesMark* oldest = CornerMarks::markOf(*scene, corners.takeFirst().id))
             scene->removeCoordinatesMark(oldest);
     }
-    statusLabel->setText(QString("#%1: %2 %3 Total:%4")
+    statusLabel->setText(tr("#%1: %2 %3 Total:%4")
                              .arg(hit->camera)
                              .arg(hit->point.x())
                              .arg(hit->point.y())
@@ -822,7 +821,7 @@ void MainWindow::on_actionClear_triggered()
 void MainWindow::on_actionSave_Corner_triggered()
 {
     if (scene->marks().isEmpty()
-        && Prompt::question(this, "Override?", "No marks in the curvas, do you still want to save?",
+        && Prompt::question(this, tr("Override?"), tr("No marks in the canvas, do you still want to save?"),
                             QMessageBox::Save | QMessageBox::Cancel)
                != QMessageBox::Save)
         return;
@@ -854,7 +853,7 @@ void MainWindow::on_actionDate_Time_triggered()
 void MainWindow::on_actionExecute_triggered()
 {
     if (!CornerOrder::cornersComplete(scene->marks().size(), cornerSrc, cameraCount)) {
-        Prompt::information(this, "Info", CornerOrder::incompleteMessage());
+        Prompt::information(this, tr("Info"), CornerOrder::incompleteMessage());
         return;
     }
     setPictureFlags(QGraphicsItem::ItemIsMovable);
@@ -866,7 +865,7 @@ void MainWindow::on_actionExecute_triggered()
         CalibrationRun::compute(cornerSrc, *counts, cameraCount, CameraCells(layoutMode, frameWidth, frameHeight),
                                 CornerMarks::placesIn(*scene));
     if (!outcome.accepted()) {
-        Prompt::information(this, "Info", outcome.refusal);
+        Prompt::information(this, tr("Info"), outcome.refusal);
         return;
     }
     writeSetting(*settings, Keys::gridCountsX, CalibrationRun::joinCounts(counts->x, cameraCount));
@@ -925,7 +924,7 @@ void MainWindow::saveScanned(const QString& barcode)
 void MainWindow::saveImageByName(const QString& name)
 {
     if (cameraCount == 0 || !cameras[0].item) {
-        statusLabel->setText("No image");
+        statusLabel->setText(tr("No image"));
         return;
     }
     writeSnapshot(name);
@@ -937,7 +936,7 @@ std::optional<MainWindow::SnapshotTarget> MainWindow::snapshotTarget(const QStri
     const int type = readSetting(*settings, Keys::snapshotType);
     const int quality = readSetting(*settings, Keys::snapshotQuality);
     if (!SnapshotNames::isUsableFolder(folder)) {
-        Prompt::information(this, "notice", "Please select valid path!");
+        Prompt::information(this, tr("notice"), tr("Please select valid path!"));
         return std::nullopt;
     }
     return SnapshotTarget{SnapshotNames::snapshotPath(folder, name, type), SnapshotNames::formatForType(type), quality};
@@ -1049,30 +1048,11 @@ void MainWindow::setBarsVisible(bool visible)
 
 void MainWindow::switchlanguage()
 {
-    QTranslator translator;
-    if (language == 1) {
-        translator.load(chineseTranslation());
-        language = 2;
-    } else {
-        language = 1;
-    }
+    language = language == 1 ? 2 : 1;
+    translation.use(Language(language));
     writeSetting(*settings, Keys::language, language);
-    QCoreApplication::installTranslator(&translator);
     retranslateForms();
     setWindowTitle(readSetting(*settings, Keys::windowTitle));
-    QCoreApplication::removeTranslator(&translator);
-}
-
-void MainWindow::applyStartLanguage(std::optional<Language> startLanguage)
-{
-    language = startLanguage ? int(*startLanguage) : readSetting(*settings, Keys::language);
-    if (language != 2)
-        return;
-    QTranslator translator;
-    translator.load(chineseTranslation());
-    QCoreApplication::installTranslator(&translator);
-    retranslateForms();
-    QCoreApplication::removeTranslator(&translator);
 }
 
 void MainWindow::retranslateForms()

@@ -6,6 +6,7 @@
 #include "CornerRecord.h"
 #include "Language.h"
 #include "Stitching.h"
+#include "Translation.h"
 
 #include <QGraphicsItem>
 #include <QMainWindow>
@@ -168,7 +169,6 @@ private:
     CameraPicture* pictureForSaveSingle() const;
 
     void setBarsVisible(bool visible);
-    void applyStartLanguage(std::optional<Language> startLanguage);
     void retranslateForms();
 
     Ui::MainWindow* ui = nullptr;
@@ -183,6 +183,7 @@ private:
     InteractiveScene* scene = nullptr;
     std::array<CameraSlot, 4> cameras{};
     int language = 2;
+    Translation translation;
     int layoutMode = 1;
     QSettings* settings = nullptr;
     QSerialPort* serialPort = nullptr;

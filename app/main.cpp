@@ -2,50 +2,29 @@
 #include "InstalledFiles.h"
 #include "MainWindow.h"
 #include "Prompt.h"
+#include "Translation.h"
 #include "WorkFolder.h"
 
 #include <QApplication>
 #include <QDebug>
-#include <QTranslator>
 
 #include <cstdio>
 
 namespace {
-
-const char* const programTranslation = "orvalo_zh_CN";
-const char* const qtTranslation = "qtbase_zh_CN";
 
 QString workDirOf(const StartOptions& options)
 {
     return options.workDir.isEmpty() ? WorkFolder::perUserPath() : options.workDir;
 }
 
-// Puts the command line's texts, Qt's own among them, into the language they are shown in.
-class MessageTranslation
-{
-public:
-    MessageTranslation(Language language, const QString& workDir)
-    {
-        if (language != Language::Chinese)
-            return;
-        const InstalledFiles files = InstalledFiles::ofRunningProgram();
-        if (own.load(files.findTranslation(programTranslation, workDir)))
-            QCoreApplication::installTranslator(&own);
-        if (qt.load(files.findTranslation(qtTranslation, workDir)))
-            QCoreApplication::installTranslator(&qt);
-    }
-
-private:
-    QTranslator own;
-    QTranslator qt;
-};
-
 // Help, version and refusals need no display, so they are answered before a
 // window system is reached.
 int answerWithoutWindow(int argc, char* argv[], const QStringList& arguments, const StartOptions& untranslated)
 {
     QCoreApplication app(argc, argv);
-    const MessageTranslation translation(CommandLine::messageLanguage(untranslated), workDirOf(untranslated));
+    // The command line's texts, Qt's own among them, in the language they are shown in.
+    Translation translation(workDirOf(untranslated));
+    translation.use(CommandLine::messageLanguage(untranslated));
     const StartOptions options = CommandLine::parse(arguments);
     const bool refused = options.action == StartOptions::Action::Refuse;
     const QString text = options.action == StartOptions::Action::ShowHelp ? CommandLine::helpText() : options.message;
@@ -58,6 +37,9 @@ int answerWithoutWindow(int argc, char* argv[], const QStringList& arguments, co
 bool enterWorkFolder(const StartOptions& options)
 {
     const QString folder = workDirOf(options);
+    // The window installs the language its settings choose; until then the system's.
+    Translation translation(folder);
+    translation.use(CommandLine::messageLanguage(options));
     QStringList problems;
     if (options.workDir.isEmpty())
         problems = WorkFolder::seed(folder, InstalledFiles::ofRunningProgram().samples());

@@ -92,4 +92,4 @@ bool SlotAssignment::reopen(int device, const QString& serial, int timeoutMs)
     return true;
 }
 
-QString SlotAssignment::mismatchMessage() { return QStringLiteral("Set sn correctly first. Camera/Cam<i>"); }
+QString SlotAssignment::mismatchMessage() { return tr("Set sn correctly first. Camera/Cam<i>"); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
@@ -11,6 +12,8 @@
 // keeps the enumeration order and writes it down.
 class SlotAssignment
 {
+    Q_DECLARE_TR_FUNCTIONS(SlotAssignment)
+
 public:
     static constexpr int maxSlots = 4;
     static constexpr int serialLength = 12;

@@ -4,17 +4,17 @@
 <context>
     <name>AboutDialog</name>
     <message>
-        <location filename="../forms/AboutDialog.ui" line="14"/>
+        <location filename="../forms/AboutDialog.ui" line="+14"/>
         <source>About</source>
         <translation>关于</translation>
     </message>
     <message>
-        <location filename="../forms/AboutDialog.ui" line="34"/>
+        <location line="+20"/>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Vistrel multiple cameras demo application.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Vistrel 多相机演示程序。&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <location filename="../forms/AboutDialog.ui" line="73"/>
+        <location line="+39"/>
         <source>Close</source>
         <translation>关闭</translation>
     </message>
@@ -22,565 +22,905 @@
 <context>
     <name>CalibrateDialog</name>
     <message>
-        <location filename="../forms/CalibrateDialog.ui" line="14"/>
+        <location filename="../forms/CalibrateDialog.ui" line="+14"/>
         <source>Calibrate</source>
         <translation>标定</translation>
     </message>
     <message>
-        <location filename="../forms/CalibrateDialog.ui" line="20"/>
+        <location line="+6"/>
         <source>Set grid count.</source>
         <translation>请设置网格数。</translation>
     </message>
     <message>
-        <location filename="../forms/CalibrateDialog.ui" line="29"/>
+        <location line="+9"/>
         <source>Camera 0</source>
         <translation>相机 0</translation>
     </message>
     <message>
-        <location filename="../forms/CalibrateDialog.ui" line="36"/>
+        <location line="+7"/>
         <source>Camera 1</source>
         <translation>相机 1</translation>
     </message>
     <message>
-        <location filename="../forms/CalibrateDialog.ui" line="43"/>
+        <location line="+7"/>
         <source>Camera 2</source>
         <translation>相机 2</translation>
     </message>
     <message>
-        <location filename="../forms/CalibrateDialog.ui" line="50"/>
+        <location line="+7"/>
         <source>Camera 3</source>
         <translation>相机 3</translation>
     </message>
     <message>
-        <location filename="../forms/CalibrateDialog.ui" line="57"/>
+        <location line="+7"/>
         <source>X Grid Count</source>
         <translation>X 方向网格数</translation>
     </message>
     <message>
-        <location filename="../forms/CalibrateDialog.ui" line="76"/>
+        <location line="+19"/>
         <source>Y Grid Count</source>
         <translation>Y 方向网格数</translation>
     </message>
     <message>
-        <location filename="../forms/CalibrateDialog.ui" line="115"/>
+        <location line="+39"/>
         <source>OK</source>
         <translation>确定</translation>
     </message>
     <message>
-        <location filename="../forms/CalibrateDialog.ui" line="122"/>
+        <location line="+7"/>
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
 </context>
 <context>
+    <name>CalibrationFile</name>
+    <message>
+        <location filename="../../calibration/CalibrationFile.cpp" line="+127"/>
+        <location line="+9"/>
+        <source>Cannot write calibration file %1: %2</source>
+        <translation>无法写入标定文件 %1：%2</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Calibration file %1 is not usable (%2); calibration is off.</source>
+        <translation>标定文件 %1 无法使用（%2）；标定已关闭。</translation>
+    </message>
+</context>
+<context>
+    <name>CalibrationLoader</name>
+    <message>
+        <location filename="../../calibration/CalibrationLoader.cpp" line="+42"/>
+        <source>Calibration file %1 is not usable (no remap tables can be built from its matrix); calibration is off.</source>
+        <translation>标定文件 %1 无法使用（无法从其矩阵生成映射表）；标定已关闭。</translation>
+    </message>
+</context>
+<context>
+    <name>CalibrationRun</name>
+    <message>
+        <location filename="../../calibration/CalibrationRun.cpp" line="+67"/>
+        <source>The frame size %1 x %2 leaves nothing to calibrate.</source>
+        <translation>图像尺寸 %1 x %2 无可标定的区域。</translation>
+    </message>
+    <message>
+        <location line="+36"/>
+        <source>Camera %1: the marked corners enclose no area; please mark them again.</source>
+        <translation>相机 %1：所标记的角点未围成区域，请重新标记。</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Camera %1: the X grid count is %2; it must be 1 or more.</source>
+        <translation>相机 %1：X 方向网格数为 %2，必须至少为 1。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Camera %1: the Y grid count is %2; it must be 1 or more.</source>
+        <translation>相机 %1：Y 方向网格数为 %2，必须至少为 1。</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
+        <location filename="../../app/CommandLine.cpp" line="+58"/>
         <source>See --help for what can be given.</source>
         <translation>可用的选项见 --help。</translation>
     </message>
     <message>
+        <location line="+10"/>
         <source>Show this help and quit.</source>
         <translation>显示本帮助并退出。</translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>Show the version and quit.</source>
         <translation>显示版本并退出。</translation>
     </message>
     <message>
+        <location line="+3"/>
         <source>Keep settings, calibrations, marks and snapshots in &lt;folder&gt;, which must exist (default: %1, made on first use).</source>
         <translation>将设置、标定、标记和快照保存在 &lt;文件夹&gt; 中，该文件夹必须已存在（默认：%1，首次使用时创建）。</translation>
     </message>
     <message>
+        <location line="+3"/>
         <source>folder</source>
         <translation>文件夹</translation>
     </message>
     <message>
+        <location line="+3"/>
         <source>Show &lt;count&gt; simulated cameras (1 to %1) instead of the attached ones.</source>
         <translation>显示 &lt;数量&gt; 台模拟相机（1 到 %1 台），代替已连接的相机。</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>count</source>
         <translation>数量</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>Use &lt;language&gt; (en or zh) for this start only; the stored choice stays as it is.</source>
         <translation>仅本次启动使用 &lt;语言&gt;（en 或 zh）；已保存的选择保持不变。</translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>language</source>
         <translation>语言</translation>
     </message>
     <message>
+        <location line="+7"/>
         <source>Vistrel shows up to four inspection cameras live in one view, stitches them with a four-corner calibration and saves snapshots with their marks.</source>
         <translation>Vistrel 在一个视图中实时显示最多四台检测相机，用四角标定将画面拼接起来，并保存带标记的快照。</translation>
     </message>
     <message>
-        <source>Unexpected argument '%1'.</source>
+        <location line="+16"/>
+        <source>Unexpected argument &apos;%1&apos;.</source>
         <translation>多余的参数“%1”。</translation>
     </message>
     <message>
-        <source>--lang takes en or zh, not '%1'.</source>
+        <location line="+5"/>
+        <source>--lang takes en or zh, not &apos;%1&apos;.</source>
         <translation>--lang 只接受 en 或 zh，不接受“%1”。</translation>
     </message>
     <message>
-        <source>--simulated takes a number of cameras from 1 to %1, not '%2'.</source>
+        <location line="+20"/>
+        <source>--simulated takes a number of cameras from 1 to %1, not &apos;%2&apos;.</source>
         <translation>--simulated 只接受 1 到 %1 的相机数量，不接受“%2”。</translation>
     </message>
     <message>
+        <location line="-16"/>
         <source>--workdir needs a folder.</source>
         <translation>--workdir 需要一个文件夹。</translation>
     </message>
 </context>
 <context>
-    <name>LiveView</name>
+    <name>CornerOrder</name>
     <message>
-        <location filename="../../view/LiveView.cpp" line="58"/>
-        <source>No signal</source>
-        <translation>无信号</translation>
+        <location filename="../../calibration/CornerOrder.cpp" line="+58"/>
+        <source>Please mark 4 corners for each camera first.</source>
+        <translation>请先为每个相机标记 4 个角点。</translation>
+    </message>
+</context>
+<context>
+    <name>FrameRate</name>
+    <message>
+        <location filename="../../view/FrameRate.cpp" line="+15"/>
+        <location line="+6"/>
+        <source>Camera fps: %1</source>
+        <translation>相机帧率：%1</translation>
+    </message>
+    <message>
+        <location line="-6"/>
+        <source>no device</source>
+        <translation>无设备</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Cam%1 %2</source>
+        <translation>相机%1 %2</translation>
+    </message>
+</context>
+<context>
+    <name>InteractiveScene</name>
+    <message>
+        <location filename="../../marks/InteractiveScene.cpp" line="+124"/>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Please finish the current action first.</source>
+        <translation>请先完成当前操作。</translation>
     </message>
 </context>
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../forms/MainWindow.ui" line="14"/>
+        <location filename="../forms/MainWindow.ui" line="+14"/>
         <source>Vistrel</source>
         <translation>Vistrel</translation>
     </message>
     <message>
-        <location filename="../forms/MainWindow.ui" line="74"/>
+        <location line="+60"/>
         <source>&amp;File</source>
         <translation>文件(&amp;F)</translation>
     </message>
     <message>
-        <location filename="../forms/MainWindow.ui" line="84"/>
+        <location line="+10"/>
         <source>&amp;View</source>
         <translation>视图(&amp;V)</translation>
     </message>
     <message>
-        <location filename="../forms/MainWindow.ui" line="96"/>
+        <location line="+12"/>
         <source>&amp;Tools</source>
         <translation>工具(&amp;T)</translation>
     </message>
     <message>
-        <location filename="../forms/MainWindow.ui" line="104"/>
+        <location line="+8"/>
         <source>Calibrate</source>
         <translation>标定</translation>
     </message>
     <message>
-        <location filename="../forms/MainWindow.ui" line="115"/>
+        <location line="+11"/>
         <source>&amp;Language</source>
         <translation>语言(&amp;L)</translation>
     </message>
     <message>
-        <location filename="../forms/MainWindow.ui" line="121"/>
+        <location line="+6"/>
         <source>&amp;Help</source>
         <translation>帮助(&amp;H)</translation>
     </message>
     <message>
-        <location filename="../forms/MainWindow.ui" line="134"/>
+        <location line="+13"/>
         <source>toolBar</source>
         <translation>工具栏</translation>
     </message>
     <message>
-        <location filename="../forms/MainWindow.ui" line="170"/>
+        <location line="+36"/>
         <source>&amp;Play</source>
         <translation>播放(&amp;P)</translation>
     </message>
     <message>
-        <location filename="../forms/MainWindow.ui" line="179"/>
+        <location line="+9"/>
         <source>Pa&amp;use</source>
         <translation>暂停(&amp;U)</translation>
     </message>
     <message>
-        <location filename="../forms/MainWindow.ui" line="188"/>
+        <location line="+9"/>
         <source>&amp;Save</source>
         <translation>保存(&amp;S)</translation>
     </message>
     <message>
-        <location filename="../forms/MainWindow.ui" line="193"/>
+        <location line="+3"/>
+        <source>Ctrl+S</source>
+        <translation>Ctrl+S</translation>
+    </message>
+    <message>
+        <location line="+5"/>
         <source>Exit</source>
         <translation>退出</translation>
     </message>
     <message>
-        <location filename="../forms/MainWindow.ui" line="202"/>
+        <location line="+9"/>
         <source>Zoom In</source>
         <translation>放大</translation>
     </message>
     <message>
-        <location filename="../forms/MainWindow.ui" line="211"/>
+        <location line="+3"/>
+        <source>Ctrl+=</source>
+        <translation>Ctrl+=</translation>
+    </message>
+    <message>
+        <location line="+9"/>
         <source>Zoom Out</source>
         <translation>缩小</translation>
     </message>
     <message>
-        <location filename="../forms/MainWindow.ui" line="220"/>
+        <location line="+3"/>
+        <source>Ctrl+-</source>
+        <translation>Ctrl+-</translation>
+    </message>
+    <message>
+        <location line="+9"/>
         <source>Reset</source>
         <translation>复位</translation>
     </message>
     <message>
-        <location filename="../forms/MainWindow.ui" line="229"/>
+        <location line="+3"/>
+        <source>Ctrl+0</source>
+        <translation>Ctrl+0</translation>
+    </message>
+    <message>
+        <location line="+9"/>
         <source>&amp;Setting</source>
         <translation>设置(&amp;S)</translation>
     </message>
     <message>
-        <location filename="../forms/MainWindow.ui" line="234"/>
+        <location line="+5"/>
         <source>English&lt;-&gt;Chinese</source>
         <translation>English&lt;-&gt;中文</translation>
     </message>
     <message>
-        <location filename="../forms/MainWindow.ui" line="239"/>
+        <location line="+5"/>
         <source>About </source>
         <translation>关于</translation>
     </message>
     <message>
-        <location filename="../forms/MainWindow.ui" line="244"/>
+        <location line="+5"/>
         <source>IO Control</source>
         <translation>IO 控制</translation>
     </message>
     <message>
-        <location filename="../forms/MainWindow.ui" line="253"/>
-        <location filename="../forms/MainWindow.ui" line="256"/>
+        <location line="+9"/>
+        <location line="+3"/>
         <source>Zoom Fit</source>
         <translation>适应窗口</translation>
     </message>
     <message>
-        <location filename="../forms/MainWindow.ui" line="265"/>
+        <location line="+3"/>
+        <source>Ctrl+F</source>
+        <translation>Ctrl+F</translation>
+    </message>
+    <message>
+        <location line="+9"/>
         <source>Rearrange</source>
         <translation>重新排列</translation>
     </message>
     <message>
-        <location filename="../forms/MainWindow.ui" line="274"/>
+        <location line="+9"/>
         <source>LOGO</source>
         <translation>标志</translation>
     </message>
     <message>
-        <location filename="../forms/MainWindow.ui" line="283"/>
+        <location line="+9"/>
         <source>Trigger</source>
         <translation>触发</translation>
     </message>
     <message>
-        <location filename="../forms/MainWindow.ui" line="292"/>
+        <location line="+9"/>
         <source>Save Single</source>
         <translation>单张保存</translation>
     </message>
     <message>
-        <location filename="../forms/MainWindow.ui" line="301"/>
+        <location line="+9"/>
         <source>Tilt</source>
         <translation>标记角点</translation>
     </message>
     <message>
-        <location filename="../forms/MainWindow.ui" line="310"/>
+        <location line="+9"/>
         <source>Clear</source>
         <translation>清除标记</translation>
     </message>
     <message>
-        <location filename="../forms/MainWindow.ui" line="319"/>
+        <location line="+9"/>
         <source>Execute</source>
         <translation>执行标定</translation>
     </message>
     <message>
-        <location filename="../forms/MainWindow.ui" line="331"/>
+        <location line="+12"/>
         <source>Enable</source>
         <translation>启用标定</translation>
     </message>
     <message>
-        <location filename="../forms/MainWindow.ui" line="340"/>
+        <location line="+9"/>
         <source>Save Corner</source>
         <translation>保存角点</translation>
     </message>
     <message>
-        <location filename="../forms/MainWindow.ui" line="349"/>
+        <location line="+9"/>
         <source>Load Corner</source>
         <translation>加载角点</translation>
     </message>
     <message>
-        <location filename="../forms/MainWindow.ui" line="358"/>
+        <location line="+9"/>
         <source>Barcode</source>
         <translation>条码</translation>
     </message>
     <message>
-        <location filename="../forms/MainWindow.ui" line="367"/>
-        <location filename="../forms/MainWindow.ui" line="370"/>
+        <location line="+9"/>
+        <location line="+3"/>
         <source>Date Time</source>
         <translation>日期时间</translation>
     </message>
     <message>
-        <location filename="../forms/MainWindow.ui" line="375"/>
+        <location line="+5"/>
         <source>Full screen</source>
         <translation>全屏</translation>
     </message>
     <message>
-        <location filename="../forms/MainWindow.ui" line="378"/>
+        <location line="+3"/>
         <source>F4</source>
         <translation>F4</translation>
     </message>
     <message>
-        <location filename="../forms/MainWindow.ui" line="383"/>
+        <location line="+5"/>
         <source>Exit full screen</source>
         <translation>退出全屏</translation>
     </message>
     <message>
-        <location filename="../forms/MainWindow.ui" line="386"/>
+        <location line="+3"/>
         <source>Esc</source>
         <translation>Esc</translation>
     </message>
     <message>
-        <location filename="../forms/MainWindow.ui" line="398"/>
+        <location line="+12"/>
         <source>Freeze</source>
         <translation>冻结画面</translation>
     </message>
-</context>
-<context>
-    <name>SettingDialog</name>
     <message>
-        <location filename="../forms/SettingDialog.ui" line="14"/>
-        <source>Setting</source>
-        <translation>设置</translation>
+        <location filename="../../app/MainWindow.cpp" line="+173"/>
+        <location line="+21"/>
+        <source>Error</source>
+        <translation>错误</translation>
     </message>
     <message>
-        <location filename="../forms/SettingDialog.ui" line="39"/>
-        <source>Sensor</source>
-        <translation>传感器</translation>
+        <location line="-21"/>
+        <source>Register hotkey save img failed</source>
+        <translation>注册保存图像的热键失败</translation>
     </message>
     <message>
-        <location filename="../forms/SettingDialog.ui" line="45"/>
-        <source>Select Camera</source>
-        <translation>选择相机</translation>
+        <location line="+7"/>
+        <source>%1 WM_USERDEFMSG received.</source>
+        <translation>已收到 %1 条 WM_USERDEFMSG 消息。</translation>
     </message>
     <message>
-        <location filename="../forms/SettingDialog.ui" line="60"/>
-        <source>Image Enhancement</source>
-        <translation>图像增强</translation>
+        <location line="+159"/>
+        <source>Serial port %1 open failed.</source>
+        <translation>串口 %1 打开失败。</translation>
     </message>
     <message>
-        <location filename="../forms/SettingDialog.ui" line="66"/>
-        <source>Gamma</source>
-        <translation>伽马</translation>
+        <location line="+21"/>
+        <source>The snapshot folder %1 does not exist.</source>
+        <translation>抓拍文件夹 %1 不存在。</translation>
     </message>
     <message>
-        <location filename="../forms/SettingDialog.ui" line="105"/>
-        <source>Contrast</source>
-        <translation>对比度</translation>
+        <location line="+2"/>
+        <source>No file manager could open %1.</source>
+        <translation>没有文件管理器能打开 %1。</translation>
     </message>
     <message>
-        <location filename="../forms/SettingDialog.ui" line="144"/>
-        <source>Saturation</source>
-        <translation>饱和度</translation>
+        <location line="+349"/>
+        <source>Restart</source>
+        <translation>重新启动</translation>
     </message>
     <message>
-        <location filename="../forms/SettingDialog.ui" line="183"/>
-        <source>Black Level</source>
-        <translation>黑电平</translation>
+        <location line="+0"/>
+        <source>Restart to continue.</source>
+        <translation>请重新启动程序以继续。</translation>
     </message>
     <message>
-        <location filename="../forms/SettingDialog.ui" line="219"/>
-        <source>Exposure</source>
-        <translation>曝光</translation>
+        <location line="+89"/>
+        <source>#%1: %2 %3 Total:%4</source>
+        <translation>#%1：%2 %3 共:%4</translation>
     </message>
     <message>
-        <location filename="../forms/SettingDialog.ui" line="225"/>
-        <source>Advanced Gain</source>
-        <translation>高级增益</translation>
+        <location line="+24"/>
+        <source>Override?</source>
+        <translation>覆盖？</translation>
     </message>
     <message>
-        <location filename="../forms/SettingDialog.ui" line="267"/>
-        <source>Auto Gain</source>
-        <translation>自动增益</translation>
+        <location line="+0"/>
+        <source>No marks in the canvas, do you still want to save?</source>
+        <translation>画面中没有标记，仍要保存吗？</translation>
     </message>
     <message>
-        <location filename="../forms/SettingDialog.ui" line="312"/>
-        <source>Auto Exposure</source>
-        <translation>自动曝光</translation>
+        <location line="+32"/>
+        <location line="+12"/>
+        <source>Info</source>
+        <translation>提示</translation>
     </message>
     <message>
-        <location filename="../forms/SettingDialog.ui" line="357"/>
-        <source>Exposure Scale</source>
-        <translation>曝光倍率</translation>
+        <location line="+59"/>
+        <source>No image</source>
+        <translation>没有图像</translation>
     </message>
     <message>
-        <location filename="../forms/SettingDialog.ui" line="402"/>
-        <source>Timeout  </source>
-        <translation>超时  </translation>
+        <location line="+12"/>
+        <source>notice</source>
+        <translation>注意</translation>
     </message>
     <message>
-        <location filename="../forms/SettingDialog.ui" line="441"/>
-        <source>AE Target</source>
-        <translation>自动曝光目标</translation>
-    </message>
-    <message>
-        <location filename="../forms/SettingDialog.ui" line="474"/>
-        <source>Flicker Avoidence</source>
-        <translation>抗频闪</translation>
-    </message>
-    <message>
-        <location filename="../forms/SettingDialog.ui" line="487"/>
-        <source>Frame Control</source>
-        <translation>帧控制</translation>
-    </message>
-    <message>
-        <location filename="../forms/SettingDialog.ui" line="495"/>
-        <source>Mirror X</source>
-        <translation>水平镜像</translation>
-    </message>
-    <message>
-        <location filename="../forms/SettingDialog.ui" line="502"/>
-        <source>Mirror Y</source>
-        <translation>垂直镜像</translation>
-    </message>
-    <message>
-        <location filename="../forms/SettingDialog.ui" line="513"/>
-        <source>HighSpeed</source>
-        <translation>高速模式</translation>
-    </message>
-    <message>
-        <location filename="../forms/SettingDialog.ui" line="520"/>
-        <source>Delay</source>
-        <translation>帧延时</translation>
-    </message>
-    <message>
-        <location filename="../forms/SettingDialog.ui" line="564"/>
-        <source>Enter trigger mode</source>
-        <translation>进入触发模式</translation>
-    </message>
-    <message>
-        <location filename="../forms/SettingDialog.ui" line="574"/>
-        <source>Parameter</source>
-        <translation>相机参数</translation>
-    </message>
-    <message>
-        <location filename="../forms/SettingDialog.ui" line="580"/>
-        <source>Default</source>
-        <translation>默认</translation>
-    </message>
-    <message>
-        <location filename="../forms/SettingDialog.ui" line="587"/>
-        <source>Save</source>
-        <translation>保存</translation>
-    </message>
-    <message>
-        <location filename="../forms/SettingDialog.ui" line="611"/>
-        <source>Capture</source>
-        <translation>抓拍</translation>
-    </message>
-    <message>
-        <location filename="../forms/SettingDialog.ui" line="617"/>
-        <source>Save Path</source>
-        <translation>保存路径</translation>
-    </message>
-    <message>
-        <location filename="../forms/SettingDialog.ui" line="628"/>
-        <source>Browse...</source>
-        <translation>浏览...</translation>
-    </message>
-    <message>
-        <location filename="../forms/SettingDialog.ui" line="639"/>
-        <source>Quality</source>
-        <translation>质量</translation>
-    </message>
-    <message>
-        <location filename="../forms/SettingDialog.ui" line="682"/>
-        <source>Delay </source>
-        <translation>延时 </translation>
-    </message>
-    <message>
-        <location filename="../forms/SettingDialog.ui" line="696"/>
-        <source>ms to save</source>
-        <translation>毫秒后保存</translation>
-    </message>
-    <message>
-        <location filename="../forms/SettingDialog.ui" line="708"/>
-        <source>File Format</source>
-        <translation>文件格式</translation>
-    </message>
-    <message>
-        <location filename="../forms/SettingDialog.ui" line="714"/>
-        <source>BMP</source>
-        <translation>BMP</translation>
-    </message>
-    <message>
-        <location filename="../forms/SettingDialog.ui" line="724"/>
-        <source>JPG</source>
-        <translation>JPG</translation>
-    </message>
-    <message>
-        <location filename="../forms/SettingDialog.ui" line="731"/>
-        <source>PNG</source>
-        <translation>PNG</translation>
-    </message>
-    <message>
-        <location filename="../forms/SettingDialog.ui" line="741"/>
-        <source>COM</source>
-        <translation>串口</translation>
-    </message>
-    <message>
-        <location filename="../forms/SettingDialog.ui" line="747"/>
-        <source>Port</source>
-        <translation>端口</translation>
-    </message>
-    <message>
-        <location filename="../forms/SettingDialog.ui" line="767"/>
-        <source>Overlay</source>
-        <translation>叠加信息</translation>
-    </message>
-    <message>
-        <location filename="../forms/SettingDialog.ui" line="773"/>
-        <source>Date time format</source>
-        <translation>日期时间格式</translation>
-    </message>
-    <message>
-        <location filename="../forms/SettingDialog.ui" line="793"/>
-        <source>Save the captured image</source>
-        <translation>保存抓拍图像</translation>
-    </message>
-    <message>
-        <location filename="../../settings/SettingDialog.cpp" line="459"/>
-        <source>Open Directory</source>
-        <translation>选择保存文件夹</translation>
-    </message>
-</context>
-<context>
-    <name>WorkFolder</name>
-    <message>
-        <source>Cannot make the working folder %1.</source>
-        <translation>无法创建工作文件夹 %1。</translation>
-    </message>
-    <message>
-        <source>Cannot copy %1 into %2: %3</source>
-        <translation>无法将 %1 复制到 %2：%3</translation>
-    </message>
-    <message>
-        <source>The working folder %1 does not exist.</source>
-        <translation>工作文件夹 %1 不存在。</translation>
-    </message>
-    <message>
-        <source>%1 is not a folder.</source>
-        <translation>%1 不是文件夹。</translation>
-    </message>
-    <message>
-        <source>The working folder %1 cannot be written.</source>
-        <translation>工作文件夹 %1 无法写入。</translation>
-    </message>
-    <message>
-        <source>Cannot enter the working folder %1.</source>
-        <translation>无法进入工作文件夹 %1。</translation>
+        <location line="+0"/>
+        <source>Please select valid path!</source>
+        <translation>请选择有效的路径！</translation>
     </message>
 </context>
 <context>
     <name>SensorPage</name>
     <message>
-        <location filename="../../settings/SensorPage.cpp" line="123"/>
-        <location filename="../../settings/SensorPage.cpp" line="211"/>
+        <location filename="../../settings/SensorPage.cpp" line="+144"/>
         <source>Cam%1</source>
         <translation>相机%1</translation>
     </message>
     <message>
-        <location filename="../../settings/SensorPage.cpp" line="129"/>
+        <location line="+0"/>
+        <source>Cam%1 %2</source>
+        <translation>相机%1 %2</translation>
+    </message>
+    <message>
+        <location line="+6"/>
         <source>50Hz</source>
         <translation>50Hz</translation>
     </message>
     <message>
-        <location filename="../../settings/SensorPage.cpp" line="129"/>
+        <location line="+0"/>
         <source>60Hz</source>
         <translation>60Hz</translation>
+    </message>
+</context>
+<context>
+    <name>SerialRemote</name>
+    <message>
+        <location filename="../../remote/SerialRemote.cpp" line="+45"/>
+        <source>Serial command longer than %1 bytes dropped.</source>
+        <translation>串口命令超过 %1 字节，已丢弃。</translation>
+    </message>
+</context>
+<context>
+    <name>SettingDialog</name>
+    <message>
+        <location filename="../forms/SettingDialog.ui" line="+14"/>
+        <source>Setting</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>Sensor</source>
+        <translation>传感器</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Select Camera</source>
+        <translation>选择相机</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Image Enhancement</source>
+        <translation>图像增强</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Gamma</source>
+        <translation>伽马</translation>
+    </message>
+    <message>
+        <location line="+49"/>
+        <source>Contrast</source>
+        <translation>对比度</translation>
+    </message>
+    <message>
+        <location line="+49"/>
+        <source>Saturation</source>
+        <translation>饱和度</translation>
+    </message>
+    <message>
+        <location line="+49"/>
+        <source>Black Level</source>
+        <translation>黑电平</translation>
+    </message>
+    <message>
+        <location line="+36"/>
+        <location line="+122"/>
+        <location line="+217"/>
+        <source> / 255</source>
+        <translation> / 255</translation>
+    </message>
+    <message>
+        <location line="-326"/>
+        <source>Exposure</source>
+        <translation>曝光</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Advanced Gain</source>
+        <translation>高级增益</translation>
+    </message>
+    <message>
+        <location line="+52"/>
+        <source>Auto Gain</source>
+        <translation>自动增益</translation>
+    </message>
+    <message>
+        <location line="+61"/>
+        <source>Auto Exposure</source>
+        <translation>自动曝光</translation>
+    </message>
+    <message>
+        <location line="+51"/>
+        <source> µs</source>
+        <translation> 微秒</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Exposure Scale</source>
+        <translation>曝光倍率</translation>
+    </message>
+    <message>
+        <location line="+48"/>
+        <source> µs/step</source>
+        <translation> 微秒/格</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Timeout  </source>
+        <translation>超时  </translation>
+    </message>
+    <message>
+        <location line="+42"/>
+        <source> ms</source>
+        <translation> 毫秒</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>AE Target</source>
+        <translation>自动曝光目标</translation>
+    </message>
+    <message>
+        <location line="+46"/>
+        <source>Flicker Avoidence</source>
+        <translation>抗频闪</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Frame Control</source>
+        <translation>帧控制</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Mirror X</source>
+        <translation>水平镜像</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Mirror Y</source>
+        <translation>垂直镜像</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>HighSpeed</source>
+        <translation>高速模式</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Delay</source>
+        <translation>帧延时</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>Enter trigger mode</source>
+        <translation>进入触发模式</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Parameter</source>
+        <translation>相机参数</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Default</source>
+        <translation>默认</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Capture</source>
+        <translation>抓拍</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Save Path</source>
+        <translation>保存路径</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Browse...</source>
+        <translation>浏览...</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Quality</source>
+        <translation>质量</translation>
+    </message>
+    <message>
+        <location line="+43"/>
+        <source>Delay </source>
+        <translation>延时 </translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>ms to save</source>
+        <translation>毫秒后保存</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>File Format</source>
+        <translation>文件格式</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>BMP</source>
+        <translation>BMP</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>JPG</source>
+        <translation>JPG</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>PNG</source>
+        <translation>PNG</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>COM</source>
+        <translation>串口</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Port</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Overlay</source>
+        <translation>叠加信息</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Date time format</source>
+        <translation>日期时间格式</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Save the captured image</source>
+        <translation>保存抓拍图像</translation>
+    </message>
+    <message>
+        <location filename="../../settings/SettingDialog.cpp" line="+81"/>
+        <source>Open Directory</source>
+        <translation>选择保存文件夹</translation>
+    </message>
+</context>
+<context>
+    <name>SlotAssignment</name>
+    <message>
+        <location filename="../../camera/SlotAssignment.cpp" line="+95"/>
+        <source>Set sn correctly first. Camera/Cam&lt;i&gt;</source>
+        <translation>请先正确设置序列号。Camera/Cam&lt;i&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>SlotBadge</name>
+    <message>
+        <location filename="../../view/SlotBadge.cpp" line="+29"/>
+        <source>Cam%1</source>
+        <translation>相机%1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cam%1 %2</source>
+        <translation>相机%1 %2</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>%1 fps</source>
+        <translation>%1 帧/秒</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>No signal</source>
+        <translation>无信号</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Paused</source>
+        <translation>已暂停</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Frozen</source>
+        <translation>已冻结</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Waiting for trigger</source>
+        <translation>等待触发</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Demo</source>
+        <translation>演示</translation>
+    </message>
+</context>
+<context>
+    <name>SnapshotWriter</name>
+    <message>
+        <location filename="../../capture/SnapshotWriter.cpp" line="+65"/>
+        <source>Saved image </source>
+        <translation>已保存图像 </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Failed to save image %1: %2</source>
+        <translation>保存图像 %1 失败：%2</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>unknown image type</source>
+        <translation>未知的图像类型</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>nothing to save: the scene is empty or too large</source>
+        <translation>没有可保存的内容：画面为空或过大</translation>
+    </message>
+</context>
+<context>
+    <name>StatusIndicators</name>
+    <message>
+        <location filename="../../app/StatusIndicators.cpp" line="+41"/>
+        <source>Snapshot folder</source>
+        <translation>抓拍文件夹</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Open the snapshot folder in the file manager</source>
+        <translation>在文件管理器中打开抓拍文件夹</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Zoom %1%</source>
+        <translation>缩放 %1%</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Serial port: none</source>
+        <translation>串口：无</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Serial port %1: open</source>
+        <translation>串口 %1：已打开</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Serial port %1: closed</source>
+        <translation>串口 %1：已关闭</translation>
+    </message>
+</context>
+<context>
+    <name>WorkFolder</name>
+    <message>
+        <location filename="../../app/WorkFolder.cpp" line="+16"/>
+        <source>Cannot make the working folder %1.</source>
+        <translation>无法创建工作文件夹 %1。</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Cannot copy %1 into %2: %3</source>
+        <translation>无法将 %1 复制到 %2：%3</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>The working folder %1 does not exist.</source>
+        <translation>工作文件夹 %1 不存在。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 is not a folder.</source>
+        <translation>%1 不是文件夹。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The working folder %1 cannot be written.</source>
+        <translation>工作文件夹 %1 无法写入。</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Cannot enter the working folder %1.</source>
+        <translation>无法进入工作文件夹 %1。</translation>
     </message>
 </context>
 </TS>

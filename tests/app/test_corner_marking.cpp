@@ -212,7 +212,7 @@ void CornerMarkingTest::saveCornerWithoutMarksAsks()
     auto window = start(1);
     answer = QMessageBox::StandardButton(button);
     action(*window, "actionSave_Corner")->trigger();
-    QCOMPARE(prompts, QStringList{"No marks in the curvas, do you still want to save?"});
+    QCOMPARE(prompts, QStringList{"No marks in the canvas, do you still want to save?"});
     QCOMPARE(fileContent("mark0.txt"), expected);
 }
 
