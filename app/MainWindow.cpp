@@ -215,6 +215,7 @@ void MainWindow::createCaptureThread(int slot, int device)
     connect(thread, &CaptureThread::captured, this, &MainWindow::process);
     connect(thread, &CaptureThread::signalLost, this, &MainWindow::showSignalLost);
     connect(thread, &CaptureThread::signalRestored, this, &MainWindow::showSignalRestored);
+    connect(thread, &CaptureThread::demoImageUnreadable, this, &MainWindow::showDemoImageUnreadable);
     cameras[slot].thread = thread;
 }
 
@@ -233,6 +234,17 @@ void MainWindow::showSignalRestored(int slot)
         return;
     qDebug() << "camera" << slot << "back";
     cameras[slot].signalLost = false;
+    refreshBadges();
+}
+
+void MainWindow::showDemoImageUnreadable(int slot, const QString& path, bool exists)
+{
+    if (slot < 0 || slot >= cameraCount)
+        return;
+    const QString file = QDir::toNativeSeparators(path);
+    statusLabel->setText(exists ? tr("The demo image %1 cannot be read.").arg(file)
+                                : tr("The demo image %1 is missing.").arg(file));
+    cameras[slot].signalLost = true;
     refreshBadges();
 }
 
@@ -273,9 +285,18 @@ QRectF MainWindow::slotPictureRect(int slot) const
     if (const CameraPicture* item = cameras[slot].item)
         return item->sceneBoundingRect();
     // Never shown yet: where its picture will be.
-    const QPointF at(truncateToInt(readSetting(*settings, Keys::pictureX(slot))),
-                     truncateToInt(readSetting(*settings, Keys::pictureY(slot))));
-    return QRectF(at, QSizeF(frameWidth, frameHeight));
+    const QSizeF size(frameWidth, frameHeight);
+    return QRectF(firstPosition(slot, size), size);
+}
+
+// The stored position, or beside the other pictures on a first start.
+QPointF MainWindow::firstPosition(int slot, QSizeF pictureSize) const
+{
+    if (!settings->contains(Keys::pictureX(slot).name) && !settings->contains(Keys::pictureY(slot).name))
+        return Rearrangement::firstPosition(slot, layoutMode, pictureSize);
+    // Positions are stored as doubles; toInt() would read "100.5" as 0.
+    return QPointF(truncateToInt(readSetting(*settings, Keys::pictureX(slot))),
+                   truncateToInt(readSetting(*settings, Keys::pictureY(slot))));
 }
 
 void MainWindow::createStatusLabels()
@@ -497,9 +518,7 @@ void MainWindow::showFrame(int id, const CapturedFrame& frame)
     if (!slot.item) {
         slot.item = new CameraPicture(id, pictureSizeFor(id, frame.raw.size()));
         scene->addItem(slot.item);
-        // Positions are stored as doubles; toInt() would read "100.5" as 0.
-        slot.item->setPos(truncateToInt(readSetting(*settings, Keys::pictureX(id))),
-                          truncateToInt(readSetting(*settings, Keys::pictureY(id))));
+        slot.item->setPos(firstPosition(id, slot.item->pictureSize()));
         slot.item->setFlags(QGraphicsItem::ItemIsMovable);
         connect(slot.item, &CameraPicture::xChanged, planTimer, qOverload<>(&QTimer::start));
         connect(slot.item, &CameraPicture::yChanged, planTimer, qOverload<>(&QTimer::start));

@@ -124,9 +124,11 @@ private:
     void createCaptureThread(int slot, int device);
     void showSignalLost(int slot);
     void showSignalRestored(int slot);
+    void showDemoImageUnreadable(int slot, const QString& path, bool exists);
     void readTriggerModes();
     void refreshBadges();
     QRectF slotPictureRect(int slot) const;
+    QPointF firstPosition(int slot, QSizeF pictureSize) const;
     void createStatusLabels();
     void viewTransformChanged();
     void zoomedByOperator();

@@ -8,6 +8,8 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 
 #include <chrono>
@@ -87,12 +89,24 @@ void CaptureThread::deliver(CapturedFrame& frame)
     emit captured(frame);
 }
 
+// A file that cannot be read delivers nothing: an empty frame would count
+// as a picture shown.
 void CaptureThread::deliverDemoFrame(QImage::Format format)
 {
+    const QString path = QDir::current().absoluteFilePath(QString::number(slotIndex) + ".jpg");
     CapturedFrame frame;
     frame.timestamp = nowMs();
-    frame.raw = ImageConversion::converted(QImage(QString::number(slotIndex) + ".jpg"), format);
-    deliver(frame);
+    frame.raw = ImageConversion::converted(QImage(path), format);
+    if (frame.raw.isNull()) {
+        if (!demoImageFailed)
+            emit demoImageUnreadable(slotIndex, path, QFileInfo::exists(path));
+        demoImageFailed = true;
+    } else {
+        if (demoImageFailed)
+            emit signalRestored(slotIndex);
+        demoImageFailed = false;
+        deliver(frame);
+    }
     msleep(200);
 }
 

@@ -47,6 +47,9 @@ signals:
     void captured(CapturedFrame frame);
     void signalLost(int id);
     void signalRestored(int id);
+    // Demo mode: the slot's image file is missing (`exists` false) or cannot
+    // be read; said once, until the file is read again (signalRestored).
+    void demoImageUnreadable(int id, QString path, bool exists);
 
 protected:
     void run() override;
@@ -76,4 +79,5 @@ private:
     bool colour = false;
     int timeoutMs = 0;
     SignalWatch watch;
+    bool demoImageFailed = false;
 };

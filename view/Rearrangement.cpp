@@ -71,3 +71,10 @@ Rearrangement Rearrangement::calibrated(int layoutMode, const QVector<QSizeF>& s
     result.storedPositions = result.targets;
     return result;
 }
+
+QPointF Rearrangement::firstPosition(int slot, int layoutMode, QSizeF cell)
+{
+    if (layoutMode == 0)
+        return QPointF((slot % 2) * cell.width(), (slot / 2) * cell.height());
+    return QPointF(slot * cell.width(), 0);
+}

@@ -38,4 +38,8 @@ struct Rearrangement
     // Calibrated: the cut-outs (the shown size of each slot in use) butt
     // against each other so the stitched picture joins.
     static Rearrangement calibrated(int layoutMode, const QVector<QSizeF>& shownSizes);
+
+    // Where a slot's picture of `cell` size goes when no position is stored
+    // for it: side by side in row layout, in its quadrant in the 2 x 2 grid.
+    static QPointF firstPosition(int slot, int layoutMode, QSizeF cell);
 };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "CameraPicture.h"
+#include "LiveView.h"
 #include "MainWindow.h"
 #include "Prompt.h"
 
@@ -75,6 +76,18 @@ inline QString statusText(MainWindow& window) { return statusLabels(window).valu
 inline QString fpsText(MainWindow& window) { return statusLabels(window).value(1)->text(); }
 
 inline QGraphicsView* view(MainWindow& window) { return window.findChild<QGraphicsView*>("gvMain"); }
+
+// Demo slots without image files say so once each, on the status line, as
+// soon as streaming starts; a test that reads the status line waits for that.
+inline bool demoSlotsHaveSpoken(MainWindow& window)
+{
+    auto* live = window.findChild<LiveView*>("gvMain");
+    for (int slot = 0; slot < window.cameraCount; ++slot) {
+        if (!live->badge(slot).has(SlotBadge::State::NoSignal))
+            return false;
+    }
+    return true;
+}
 inline QGraphicsScene* scene(MainWindow& window) { return view(window)->scene(); }
 inline QAction* action(MainWindow& window, const char* name) { return window.findChild<QAction*>(name); }
 

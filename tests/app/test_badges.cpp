@@ -7,6 +7,7 @@
 #include "korvid2.h"
 #include "korvid2_test.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
@@ -51,6 +52,8 @@ private slots:
     void badgeShowsTheState_data();
     void badgeShowsTheState();
     void stateGoesWhenItEnds();
+    void unreadableDemoImageIsNamed_data();
+    void unreadableDemoImageIsNamed();
 
 private:
     void startStreaming(int cameras);
@@ -160,6 +163,43 @@ void BadgesTest::stateGoesWhenItEnds()
     CameraSetSnapMode(window->slotDevice[0], 1);
     window->updateFps();
     QCOMPARE(firstBadge().state(), SlotBadge::State::Live);
+}
+
+void BadgesTest::unreadableDemoImageIsNamed_data()
+{
+    QTest::addColumn<QByteArray>("content"); // empty: no file
+    QTest::addColumn<QString>("status");
+    QTest::newRow("missing") << QByteArray() << "The demo image %1 is missing.";
+    QTest::newRow("not an image") << QByteArray("no JPEG at all") << "The demo image %1 cannot be read.";
+}
+
+void BadgesTest::unreadableDemoImageIsNamed()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, status);
+    korvid2test::useSimulatedCameras(0);
+    writeSettings({{"Camera/Demo", 2}});
+    writeDemoImage("0.jpg");
+    if (!content.isEmpty()) {
+        QFile file("1.jpg");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    startStreaming(1);
+    const QString path = QDir::toNativeSeparators(QDir::current().absoluteFilePath("1.jpg"));
+    QTRY_COMPARE(statusText(*window), status.arg(path));
+    QTRY_VERIFY(liveView(*window)->badge(1).has(SlotBadge::State::NoSignal));
+    window->updateFps();
+    QCOMPARE(liveView(*window)->badge(1).text(), QString::fromUtf8("Cam1 · No signal · Demo"));
+    QVERIFY2(fpsText(*window).endsWith("Cam1 No signal"), qPrintable(fpsText(*window)));
+    QVERIFY(!liveView(*window)->badge(0).has(SlotBadge::State::NoSignal));
+
+    // Put right, the slot shows its picture and its rate.
+    writeDemoImage("1.jpg");
+    QTRY_COMPARE(pictures(*window).size(), 2);
+    QTRY_VERIFY(!liveView(*window)->badge(1).has(SlotBadge::State::NoSignal));
+    window->updateFps();
+    QVERIFY(liveView(*window)->badge(1).text().endsWith(" fps"));
 }
 
 QTEST_MAIN(BadgesTest)

@@ -117,9 +117,13 @@ void FrameDisplayTest::firstPictureTakesStoredPositionAndFitsView_data()
     QTest::addColumn<QVariant>("storedX");
     QTest::addColumn<QVariant>("storedY");
     QTest::addColumn<QPointF>("expected");
-    QTest::newRow("no keys: (slot, slot)") << QVariant() << QVariant() << QPointF(2, 2);
-    QTest::newRow("stored cell") << QVariant(640) << QVariant(0) << QPointF(640, 0);
-    QTest::newRow("stored fraction truncated") << QVariant("100.75") << QVariant("50.5") << QPointF(100, 50);
+    QTest::addColumn<QRectF>("sceneRect");
+    // Slots 0 and 1 have no keys: side by side, from the left.
+    QTest::newRow("no keys: beside the others") << QVariant() << QVariant() << QPointF(128, 0)
+                                                << QRectF(0, 0, 192, 48);
+    QTest::newRow("stored cell") << QVariant(640) << QVariant(0) << QPointF(640, 0) << QRectF(0, 0, 704, 48);
+    QTest::newRow("stored fraction truncated") << QVariant("100.75") << QVariant("50.5") << QPointF(100, 50)
+                                               << QRectF(0, 0, 164, 98);
 }
 
 void FrameDisplayTest::firstPictureTakesStoredPositionAndFitsView()
@@ -127,6 +131,7 @@ void FrameDisplayTest::firstPictureTakesStoredPositionAndFitsView()
     QFETCH(QVariant, storedX);
     QFETCH(QVariant, storedY);
     QFETCH(QPointF, expected);
+    QFETCH(QRectF, sceneRect);
     QMap<QString, QVariant> keys;
     if (storedX.isValid())
         keys = {{"Pos/X2", storedX}, {"Pos/Y2", storedY}};
@@ -143,7 +148,7 @@ void FrameDisplayTest::firstPictureTakesStoredPositionAndFitsView()
     QCOMPARE(third->pos(), expected);
     QCOMPARE(third->flags(), QGraphicsItem::ItemIsMovable);
 
-    const QRectF rect(0, 0, std::max(1.0, expected.x()) + frame.width(), std::max(1.0, expected.y()) + frame.height());
+    const QRectF rect = sceneRect;
     QCOMPARE(scene(*window)->sceneRect(), rect);
     const double scale = std::min((gv->width() - 2) / rect.width(), (gv->height() - 2) / rect.height());
     QCOMPARE(gv->transform().m11(), scale);

@@ -216,6 +216,7 @@ void SnapshotsTest::nothingWritten()
     QFETCH(QString, status);
     QFETCH(QStringList, expectedPrompts);
     auto window = start({{"File/Path", folder}, {"File/SaveCaptured", saveCaptured}}, feed);
+    QTRY_VERIFY(demoSlotsHaveSpoken(*window));
     const QString before = statusText(*window);
     window->saveImage();
     QTest::qWait(200);

@@ -84,6 +84,8 @@ std::unique_ptr<MainWindow> WindowX11Test::start()
     auto window = std::make_unique<MainWindow>();
     window->show();
     feedFrame(*window, 0, frame, 70);
+    if (!QTest::qWaitFor([&window] { return demoSlotsHaveSpoken(*window); }))
+        qWarning("the demo slot did not say that its image is missing");
     return window;
 }
 

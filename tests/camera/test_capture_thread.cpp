@@ -89,7 +89,8 @@ private slots:
     void shortFailuresAreNoLoss();
     void timeOutsAreNoLoss();
     void demoFramesComeFromSlotFile();
-    void missingDemoFileDeliversEmptyFrame();
+    void unreadableDemoFileIsToldOnceAndDeliversNothing_data();
+    void unreadableDemoFileIsToldOnceAndDeliversNothing();
 
 private:
     std::unique_ptr<CaptureThread> makeThread(int device, bool demo = false);
@@ -387,14 +388,41 @@ void CaptureThreadTest::demoFramesComeFromSlotFile()
     QCOMPARE(queryCalls(), 0);
 }
 
-void CaptureThreadTest::missingDemoFileDeliversEmptyFrame()
+void CaptureThreadTest::unreadableDemoFileIsToldOnceAndDeliversNothing_data()
 {
+    QTest::addColumn<QByteArray>("content"); // empty: no file at all
+    QTest::newRow("missing") << QByteArray();
+    QTest::newRow("not an image") << QByteArray("this is no JPEG");
+}
+
+void CaptureThreadTest::unreadableDemoFileIsToldOnceAndDeliversNothing()
+{
+    QFETCH(QByteArray, content);
+    if (!content.isEmpty()) {
+        QFile file("0.jpg");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
     auto thread = makeThread(0, true);
+    QList<QVariantList> told;
+    connect(thread.get(), &CaptureThread::demoImageUnreadable, &sink,
+            [&told](int id, const QString& path, bool exists) { told << QVariantList{id, path, exists}; });
     thread->start();
     thread->startCapture();
+    QTRY_COMPARE(told.size(), 1);
+    QTest::qWait(500); // two more tries
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told[0], (QVariantList{0, QDir::current().absoluteFilePath("0.jpg"), !content.isEmpty()}));
+    QVERIFY(sink.frames.isEmpty());
+
+    // Readable again: frames come, and the slot is told it is back.
+    QImage picture(32, 24, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    QVERIFY(picture.save("0.jpg", "JPG"));
     QTRY_VERIFY(!sink.frames.isEmpty());
+    QTRY_COMPARE(sink.signalChanges, QStringList{"restored 0"});
     stopAndJoin(*thread);
-    QVERIFY(sink.frames[0].image.isNull());
+    QCOMPARE(told.size(), 1);
 }
 
 QTEST_MAIN(CaptureThreadTest)

@@ -30,6 +30,8 @@ private slots:
     void zeroColumnsDoNotDivideByZero();
     void calibrated_data();
     void calibrated();
+    void firstPosition_data();
+    void firstPosition();
 };
 
 void TestRearrangement::byPosition_data()
@@ -137,6 +139,22 @@ void TestRearrangement::calibrated()
     QCOMPARE(result.storedPositions, targets);
     QVERIFY(result.order.isEmpty());
     QVERIFY(!result.changed());
+}
+
+void TestRearrangement::firstPosition_data()
+{
+    QTest::addColumn<int>("layoutMode");
+    QTest::addColumn<QList<QPointF>>("positions");
+    QTest::newRow("one row") << 1 << QList<QPointF>{{0, 0}, {640, 0}, {1280, 0}, {1920, 0}};
+    QTest::newRow("2 x 2 grid") << 0 << QList<QPointF>{{0, 0}, {640, 0}, {0, 480}, {640, 480}};
+}
+
+void TestRearrangement::firstPosition()
+{
+    QFETCH(int, layoutMode);
+    QFETCH(QList<QPointF>, positions);
+    for (int slot = 0; slot < positions.size(); ++slot)
+        QCOMPARE(Rearrangement::firstPosition(slot, layoutMode, cell), positions[slot]);
 }
 
 QTEST_APPLESS_MAIN(TestRearrangement)
