@@ -20,7 +20,8 @@ public:
     QStringList translationFolders(const QString& workDir) const;
     // The full path of `name`.qm along translationFolders(); empty when none holds it.
     QString findTranslation(const QString& name, const QString& workDir) const;
-    // The sample files a new working folder starts with, those that are installed.
+    // The sample files a new working folder starts with (settings, marks and
+    // the demo images), those that are installed.
     QStringList samples() const;
 
 private:

@@ -26,7 +26,16 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo > /dev/null 2>&1; then
+        echo "install-deps.sh: these Debian packages are missing: ${missing[*]}" >&2
+        echo "install-deps.sh: neither root nor sudo is available here. As root, run" >&2
+        echo "    apt-get install --no-install-recommends ${missing[*]}" >&2
+        echo "install-deps.sh: (or ask the machine's administrator to), then run this again." >&2
+        exit 1
+    fi
+    sudo="sudo"
+fi
+# Through env, so that sudo does not drop it.
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"

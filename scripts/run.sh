@@ -3,15 +3,29 @@
 # cameras in a working folder of its own (default ~/vistrel-run, or VISTREL_RUN_DIR).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+
+no_display() {
+    echo "run.sh: Vistrel needs an X11 display, and $1." >&2
+    echo "run.sh: start it from a desktop session, or on a virtual display:" >&2
+    echo "    xvfb-run -a -s '-screen 0 1920x1080x24' $0" >&2
+    exit 1
+}
+[ -n "${DISPLAY:-}" ] || no_display "DISPLAY is not set"
+
 "$root/scripts/install-deps.sh"
+xdpyinfo > /dev/null 2>&1 || no_display "the display '$DISPLAY' does not answer"
 "$root/scripts/build.sh" "$root/build"
 
 run_dir="${VISTREL_RUN_DIR:-$HOME/vistrel-run}"
 mkdir -p "$run_dir/lang"
 cp "$root/build/resources/orvalo_zh_CN.qm" "$run_dir/lang/"
-# A first run starts with the four pictures side by side and a mark file to try.
+# A first run starts with the four pictures side by side, a mark file to try
+# and the demo images; files already there are kept.
 [ -f "$run_dir/setting.ini" ] || cp "$root/resources/samples/setting.ini" "$run_dir/setting.ini"
 [ -f "$run_dir/mark0.txt" ] || cp "$root/resources/samples/mark0.txt" "$run_dir/mark0.txt"
+for image in "$root"/build/demo/*.jpg; do
+    [ -f "$run_dir/$(basename "$image")" ] || cp "$image" "$run_dir/"
+done
 
 cd "$run_dir"
 export KORVID2_SIMULATED="${KORVID2_SIMULATED:-4}"
@@ -21,4 +35,5 @@ export KORVID2_SIMULATED_UNPLUGGED="${KORVID2_SIMULATED_UNPLUGGED:-$run_dir/unpl
 if [ -z "${KORVID2_SIMULATED_LAYOUT:-}" ] && grep -qE '^Mode=0[[:space:]]*$' setting.ini; then
     export KORVID2_SIMULATED_LAYOUT=grid
 fi
+echo "run.sh: Vistrel works in $run_dir (settings, calibration, marks, demo images; snapshots unless set elsewhere)"
 exec "$root/build/app/vistrel" --workdir "$run_dir"

@@ -461,7 +461,17 @@
         <translation>已收到 %1 条 WM_USERDEFMSG 消息。</translation>
     </message>
     <message>
-        <location line="+159"/>
+        <location line="+65"/>
+        <source>The demo image %1 cannot be read.</source>
+        <translation>演示图像 %1 无法读取。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The demo image %1 is missing.</source>
+        <translation>演示图像 %1 缺失。</translation>
+    </message>
+    <message>
+        <location line="+114"/>
         <source>Serial port %1 open failed.</source>
         <translation>串口 %1 打开失败。</translation>
     </message>
@@ -476,7 +486,7 @@
         <translation>没有文件管理器能打开 %1。</translation>
     </message>
     <message>
-        <location line="+349"/>
+        <location line="+365"/>
         <source>Restart</source>
         <translation>重新启动</translation>
     </message>

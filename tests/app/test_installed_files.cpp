@@ -98,6 +98,10 @@ void InstalledFilesTest::samplesComeFromBesideTheProgram()
     QCOMPARE(files.samples(), QStringList{samples + "/mark0.txt"});
     QVERIFY(touch(samples + "/setting.ini"));
     QCOMPARE(files.samples(), (QStringList{samples + "/setting.ini", samples + "/mark0.txt"}));
+    QVERIFY(touch(samples + "/0.jpg"));
+    QVERIFY(touch(samples + "/3.jpg"));
+    QCOMPARE(files.samples(),
+             (QStringList{samples + "/setting.ini", samples + "/mark0.txt", samples + "/0.jpg", samples + "/3.jpg"}));
 }
 
 void InstalledFilesTest::installedPrefixIsListedOnce()

@@ -125,6 +125,8 @@ void OneLanguageTest::textsAreChinese_data()
     }, "没有图像");
     row("saved image", [feedBoth](MainWindow& window, QStringList&, QStringList&) {
         feedBoth(window);
+        if (!QTest::qWaitFor([&window] { return demoSlotsHaveSpoken(window); }))
+            return QString("the demo slots said nothing");
         const QString before = statusText(window);
         window.saveImage();
         if (!QTest::qWaitFor([&] { return statusText(window) != before; }, 10000))
@@ -134,6 +136,11 @@ void OneLanguageTest::textsAreChinese_data()
     row("serial port failed", [](MainWindow& window, QStringList&, QStringList&) {
         return statusText(window).left(2) + statusText(window).right(5);
     }, "串口打开失败。");
+    row("demo image missing", [](MainWindow& window, QStringList&, QStringList&) {
+        if (!QTest::qWaitFor([&window] { return demoSlotsHaveSpoken(window); }))
+            return QString("the demo slots said nothing");
+        return statusText(window).left(4) + statusText(window).right(3);
+    }, "演示图像缺失。");
     row("rates", [](MainWindow& window, QStringList&, QStringList&) {
         window.updateFps();
         return fpsText(window);

@@ -79,6 +79,9 @@ std::unique_ptr<MainWindow> SnapshotsTest::start(const QMap<QString, QVariant>& 
         values[it.key()] = it.value();
     writeSettings(values);
     auto window = std::make_unique<MainWindow>();
+    // The demo slots have no image files; what they say of that comes first.
+    if (!QTest::qWaitFor([&window] { return demoSlotsHaveSpoken(*window); }))
+        qWarning("the demo slots did not say that their images are missing");
     if (feed) {
         feedFrame(*window, 0, frame, 60);
         feedFrame(*window, 1, frame, 180);
@@ -216,7 +219,6 @@ void SnapshotsTest::nothingWritten()
     QFETCH(QString, status);
     QFETCH(QStringList, expectedPrompts);
     auto window = start({{"File/Path", folder}, {"File/SaveCaptured", saveCaptured}}, feed);
-    QTRY_VERIFY(demoSlotsHaveSpoken(*window));
     const QString before = statusText(*window);
     window->saveImage();
     QTest::qWait(200);
