@@ -411,7 +411,7 @@ void MainWindow::loadCalibrations()
 
 void MainWindow::sizeWindow()
 {
-    setWindowState(Qt::WindowMaximized);
+    restoreWindowGeometry();
     streamVideo();
     scene->restoreBarcodeMark(readSetting(*settings, Keys::barcodeMark));
     const QString dateTimeLine = readSetting(*settings, Keys::dateTimeMark);
@@ -451,9 +451,27 @@ void MainWindow::openSetting()
     settingDialog->show();
 }
 
+// As the operator left it; maximised on the first start.
+void MainWindow::restoreWindowGeometry()
+{
+    const QByteArray stored = readSetting(*settings, Keys::windowGeometry);
+    if (stored.isEmpty() || !restoreGeometry(stored))
+        setWindowState(Qt::WindowMaximized);
+}
+
+// Full screen is left out: the next start shows the window it was entered from.
+void MainWindow::storeWindowGeometry()
+{
+    if (!isVisible())
+        return;
+    writeSetting(*settings, Keys::windowGeometry, isFullScreen() ? geometryBeforeFullScreen : saveGeometry());
+    settings->sync();
+}
+
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     qDebug() << "Close event";
+    storeWindowGeometry();
     if (fpsTimer)
         fpsTimer->stop();
     stopCaptureThreads();
@@ -1035,8 +1053,10 @@ void MainWindow::on_gvMain_customContextMenuRequested(const QPoint& pos)
 // The fit runs again when the full-screen geometry is in place (keepFitted).
 void MainWindow::on_actionFull_screen_triggered()
 {
-    if (!isFullScreen())
+    if (!isFullScreen()) {
         stateBeforeFullScreen = windowState();
+        geometryBeforeFullScreen = saveGeometry();
+    }
     setBarsVisible(false);
     showFullScreen();
     ui->gvMain->showFullScreen();

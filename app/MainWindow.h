@@ -139,6 +139,8 @@ private:
     void openSnapshotFolder();
     void loadCalibrations();
     void stopCaptureThreads();
+    void restoreWindowGeometry();
+    void storeWindowGeometry();
     void releaseCameras();
 
     void showFrame(int id, const CapturedFrame& frame);
@@ -207,6 +209,7 @@ private:
     bool keepFitted = false;
     QTimer* refitTimer = nullptr;
     Qt::WindowStates stateBeforeFullScreen = Qt::WindowNoState;
+    QByteArray geometryBeforeFullScreen;
     int userMessageCount = 0;
     int fpsTicks = 0;
     bool logRates = false;

@@ -3,6 +3,7 @@
 // never change.
 #pragma once
 
+#include <QByteArray>
 #include <QSettings>
 #include <QString>
 #include <QVariant>
@@ -48,6 +49,8 @@ inline const SettingKey<bool> saveCaptured{QStringLiteral("File/SaveCaptured"), 
 inline const SettingKey<QString> gridCountsX{QStringLiteral("File/XCount"), QStringLiteral("5,3,5")};
 inline const SettingKey<QString> gridCountsY{QStringLiteral("File/YCount"), QStringLiteral("2,2,2")};
 inline const SettingKey<int> colour{QStringLiteral("File/Color"), 0}; // non-zero: colour frames
+// The main window's size, place and maximised state at the last close; none at first.
+inline const SettingKey<QByteArray> windowGeometry{QStringLiteral("File/WindowGeometry"), QByteArray()};
 
 // [Pos]: a slot's picture position in the scene, by default (slot, slot).
 SettingKey<double> pictureX(int slot);

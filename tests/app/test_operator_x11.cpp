@@ -1,6 +1,6 @@
 // The operator's window on a real X server with a window manager: full
 // screen and back by its keys, the fit after each, the wheel zooming about
-// the pointer, the menus' shortcuts.
+// the pointer, the menus' shortcuts, and the window as it was last left.
 #include "CameraPicture.h"
 #include "LiveView.h"
 #include "MainWindow.h"
@@ -78,6 +78,8 @@ private slots:
     void fullScreenAndBackByKeys();
     void wheelZoomsAboutThePointer();
     void shortcutsOfTheMenus();
+    void windowComesBackAsItWasLeft_data();
+    void windowComesBackAsItWasLeft();
 
 private:
     void start();
@@ -123,6 +125,7 @@ void OperatorX11Test::start()
     for (int slot = 0; slot < 4; ++slot)
         feedFrame(*window, slot, frame, 40 + 50 * slot);
     QTRY_VERIFY(window->isMaximized()); // the first start's own doing
+    QTRY_VERIFY(demoSlotsHaveSpoken(*window)); // no image files: said once, first
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
 }
@@ -215,6 +218,47 @@ void OperatorX11Test::shortcutsOfTheMenus()
     QVERIFY(pressKeys("ctrl+s"));
     QTRY_VERIFY_WITH_TIMEOUT(statusText(*window).startsWith("Saved image"), 10000);
     QTRY_COMPARE(QDir(".").entryList({"snapshot-*"}, QDir::Files).size(), 1);
+}
+
+void OperatorX11Test::windowComesBackAsItWasLeft_data()
+{
+    QTest::addColumn<QString>("leftAs");
+    QTest::newRow("a normal window") << "normal";
+    QTest::newRow("maximised") << "maximised";
+    QTest::newRow("full screen, entered from a normal window") << "full screen";
+}
+
+void OperatorX11Test::windowComesBackAsItWasLeft()
+{
+    QFETCH(QString, leftAs);
+    start();
+    const QRect normal(150, 120, 1000, 700);
+    window->showNormal();
+    window->setGeometry(normal);
+    QTRY_COMPARE(window->geometry(), normal);
+    if (leftAs == "maximised") {
+        window->showMaximized();
+        QTRY_VERIFY(window->isMaximized());
+    } else if (leftAs == "full screen") {
+        action(*window, "actionFull_screen")->trigger();
+        QTRY_VERIFY(window->isFullScreen());
+    }
+    settle();
+    QVERIFY(window->close());
+    window.reset();
+
+    window = std::make_unique<MainWindow>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    if (leftAs == "maximised") {
+        QTRY_VERIFY(window->isMaximized());
+        window->showNormal();
+    } else {
+        settle();
+        QVERIFY(!window->isMaximized());
+        QVERIFY(!window->isFullScreen());
+    }
+    QTRY_COMPARE(window->geometry(), normal);
 }
 
 QTEST_MAIN(OperatorX11Test)
