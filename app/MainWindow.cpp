@@ -37,6 +37,7 @@
 #include "WindowHost.h"
 #include "ZoomFit.h"
 #include "korvid2.h"
+#include "korvid2_about.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -143,6 +144,7 @@ MainWindow::MainWindow(QWidget* parent, std::optional<Language> startLanguage)
     connect(snapshotWriter, &SnapshotWriter::written, this, &MainWindow::showSnapshotResult);
 
     loadCalibrations();
+    aboutDialog->showCameras(QString::fromStdString(korvid2about::backendName()), cameraCount, demoCount != 0);
 
     if (language == 2)
         retranslateForms();

@@ -1,5 +1,6 @@
 // Real GenICam cameras (USB3 Vision, and GigE Vision on request) through Aravis.
 #include "korvid2.h"
+#include "korvid2_about.h"
 #include "korvid2_test.h"
 #include "korvid2/AravisCamera.h"
 #include "korvid2/Backend.h"
@@ -72,6 +73,7 @@ public:
     }
 
     int count() override { return static_cast<int>(cameras.size()); }
+    std::string name() const override { return "Aravis " + korvid2about::aravisVersion(); }
     AravisCamera* camera(int dev) override
     {
         return dev >= 0 && dev < static_cast<int>(cameras.size()) ? cameras[dev].get() : nullptr;
@@ -97,6 +99,16 @@ std::unique_ptr<Backend> makeAravisBackend()
 }
 
 } // namespace korvid2
+
+namespace korvid2about {
+
+std::string aravisVersion()
+{
+    return std::to_string(arv_get_major_version()) + '.' + std::to_string(arv_get_minor_version()) + '.'
+           + std::to_string(arv_get_micro_version());
+}
+
+} // namespace korvid2about
 
 namespace korvid2test {
 

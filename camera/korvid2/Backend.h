@@ -5,6 +5,7 @@
 #include "korvid2/Camera.h"
 
 #include <memory>
+#include <string>
 
 namespace korvid2 {
 
@@ -14,6 +15,8 @@ public:
     virtual ~Backend() = default;
 
     virtual int count() = 0;
+    // What serves the cameras, for the operator to read ("simulated", "Aravis 0.8.26").
+    virtual std::string name() const = 0;
     // The camera with that device index, or null; it lives as long as the backend.
     virtual Camera* camera(int dev) = 0;
 };

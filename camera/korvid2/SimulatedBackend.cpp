@@ -67,6 +67,7 @@ public:
     }
 
     int count() override { return int(cameras.size()); }
+    std::string name() const override { return "simulated"; }
     SimCamera* camera(int dev) override { return dev >= 0 && dev < int(cameras.size()) ? cameras[dev].get() : nullptr; }
 
 private:

@@ -1,4 +1,5 @@
 #include "korvid2.h"
+#include "korvid2_about.h"
 #include "korvid2_test.h"
 #include "korvid2/Backend.h"
 
@@ -17,6 +18,7 @@ class NullBackend : public Backend
 {
 public:
     int count() override { return 0; }
+    std::string name() const override { return "none"; }
     Camera* camera(int) override { return nullptr; }
 };
 
@@ -89,6 +91,16 @@ void installBackend(std::unique_ptr<Backend> replacement)
 }
 
 } // namespace korvid2
+
+namespace korvid2about {
+
+std::string backendName() { return korvid2::backend().name(); }
+
+#ifndef KORVID2_HAVE_ARAVIS
+std::string aravisVersion() { return {}; }
+#endif
+
+} // namespace korvid2about
 
 namespace korvid2test {
 

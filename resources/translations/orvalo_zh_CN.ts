@@ -18,6 +18,51 @@
         <source>Close</source>
         <translation>关闭</translation>
     </message>
+    <message>
+        <location filename="../../app/AboutDialog.cpp" line="+40"/>
+        <source>demo images, %1 slots</source>
+        <translation>演示图像，%1 个位置</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1, %2 in use</source>
+        <translation>%1，使用中 %2 个</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Version</source>
+        <translation>版本</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Built</source>
+        <translation>构建日期</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Qt</source>
+        <translation>Qt 版本</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>OpenCV</source>
+        <translation>OpenCV 版本</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Aravis</source>
+        <translation>Aravis 版本</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>not built in</source>
+        <translation>未编入</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cameras</source>
+        <translation>相机</translation>
+    </message>
 </context>
 <context>
     <name>CalibrateDialog</name>
@@ -445,7 +490,7 @@
         <translation>冻结画面</translation>
     </message>
     <message>
-        <location filename="../../app/MainWindow.cpp" line="+173"/>
+        <location filename="../../app/MainWindow.cpp" line="+175"/>
         <location line="+21"/>
         <source>Error</source>
         <translation>错误</translation>

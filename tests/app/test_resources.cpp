@@ -467,7 +467,15 @@ void ResourcesTest::aboutBoxShowsLogoAndClosesWithItsButton()
     QCOMPARE(about.windowTitle(), QStringLiteral("About"));
     const QLabel* logo = about.findChild<QLabel*>("label");
     QVERIFY(logo && !logo->pixmap(Qt::ReturnByValue).isNull());
-    QVERIFY(about.findChild<QLabel*>("lblHardware")->text().isEmpty());
+    // What it is built from and runs on.
+    about.showCameras("simulated", 4, false);
+    const QString details = about.findChild<QLabel*>("lblHardware")->text();
+    for (const QString& part : {QStringLiteral("Version"), QStringLiteral(VISTREL_VERSION), QStringLiteral("Built"),
+                                QString::fromLatin1(qVersion()), QStringLiteral("OpenCV"), QStringLiteral("Aravis"),
+                                QStringLiteral("simulated, 4 in use")})
+        QVERIFY2(details.contains(part), qPrintable(part + " in " + details));
+    about.showCameras("simulated", 2, true);
+    QVERIFY(about.findChild<QLabel*>("lblHardware")->text().contains("demo images, 2 slots"));
 
     about.show();
     QVERIFY(QTest::qWaitForWindowExposed(&about));
@@ -485,9 +493,11 @@ void ResourcesTest::aboutBoxShowsLogoAndClosesWithItsButton()
 void ResourcesTest::aboutBoxRetranslates()
 {
     AboutDialog about;
+    about.showCameras("Aravis 0.8.26", 2, false);
     const QPushButton* close = about.findChild<QPushButton*>("closeBtn");
     const QLabel* line = about.findChild<QLabel*>("label_2");
     QVERIFY(line->text().contains("Vistrel multiple cameras demo application."));
+    const auto english = about.details();
     {
         ChineseTranslation chinese;
         QVERIFY(chinese.loaded);
@@ -495,9 +505,20 @@ void ResourcesTest::aboutBoxRetranslates()
         QCOMPARE(about.windowTitle(), QString::fromUtf8("关于"));
         QCOMPARE(close->text(), QString::fromUtf8("关闭"));
         QVERIFY(line->text().contains(QString::fromUtf8("多相机")));
+        // Laid out alike: the same lines with the same values, only the captions translated.
+        const auto translated = about.details();
+        QCOMPARE(translated.size(), english.size());
+        for (int row = 0; row < english.size(); ++row) {
+            QVERIFY2(translated[row].first != english[row].first, qPrintable(english[row].first));
+            if (english[row].first != "Cameras" && english[row].first != "Aravis")
+                QCOMPARE(translated[row].second, english[row].second);
+        }
+        QVERIFY(translated.last().second.contains("Aravis 0.8.26"));
+        QVERIFY(about.size().expandedTo(about.sizeHint()) == about.size());
     }
     about.retranslate();
     QCOMPARE(close->text(), QStringLiteral("Close"));
+    QCOMPARE(about.details(), english);
 }
 
 QTEST_MAIN(ResourcesTest)
