@@ -37,16 +37,21 @@ void LiveView::setBadge(int slot, const SlotBadge& badge)
 QRectF LiveView::badgeBox(int slot) const
 {
     const SlotBadge shown = badge(slot);
-    if (!shown.isShown() || !locate)
+    if (!shown.isShown())
         return QRectF();
-    const QRectF picture = locate(slot);
-    if (picture.isEmpty())
-        return QRectF();
-    // The part of the picture on the screen, so that the badge stays in sight when scrolled.
-    const QRectF onScreen = viewportTransform().mapRect(picture).intersected(QRectF(viewport()->rect()));
+    // At the part of the picture on the screen, so that the badge stays in sight when scrolled.
+    const QRectF onScreen = pictureOnScreen(slot);
     if (onScreen.isEmpty())
         return QRectF();
     return shown.box(onScreen.topLeft() + QPointF(inset, inset));
+}
+
+QRectF LiveView::pictureOnScreen(int slot) const
+{
+    const QRectF picture = locate ? locate(slot) : QRectF();
+    if (picture.isEmpty())
+        return QRectF();
+    return viewportTransform().mapRect(picture).intersected(QRectF(viewport()->rect()));
 }
 
 void LiveView::drawForeground(QPainter* painter, const QRectF& rect)
@@ -58,8 +63,11 @@ void LiveView::drawForeground(QPainter* painter, const QRectF& rect)
     painter->resetTransform();
     for (auto it = badges.cbegin(); it != badges.cend(); ++it) {
         const QRectF box = badgeBox(it.key());
-        if (!box.isEmpty())
-            it->paint(*painter, box.topLeft());
+        if (box.isEmpty())
+            continue;
+        // A picture scrolled nearly out of sight keeps its badge off its neighbour.
+        painter->setClipRect(pictureOnScreen(it.key()));
+        it->paint(*painter, box.topLeft());
     }
     painter->restore();
 }

@@ -43,6 +43,8 @@ protected:
 
 private:
     void repaintBadges();
+    // The part of the slot's picture on the screen, in viewport pixels.
+    QRectF pictureOnScreen(int slot) const;
 
     PictureLocator locate;
     std::function<bool()> plainWheelZooms;

@@ -52,6 +52,7 @@ private slots:
     void sizeStaysOnTheScreen();
     void badgeFollowsItsPicture();
     void scrolledPictureKeepsItsBadgeInSight();
+    void badgeStaysOnItsOwnPicture();
     void noBadgeWithoutPicture();
     void snapshotOfTheSceneHasNoBadge();
     void clearedBadgeIsGone();
@@ -198,6 +199,20 @@ void SlotBadgesTest::scrolledPictureKeepsItsBadgeInSight()
     const QRectF box = view->badgeBox(0);
     QVERIFY(QRectF(view->viewport()->rect()).contains(box));
     QVERIFY(badgePixels(shownView().copy(box.toAlignedRect())) > box.width() * box.height() / 3);
+}
+
+void SlotBadgesTest::badgeStaysOnItsOwnPicture()
+{
+    view->setBadge(0, lostBadge(0));
+    view->resetTransform();
+    // Only a sliver of the first picture stays in sight, narrower than its badge.
+    view->centerOn(pictureSize.width() + view->viewport()->width() / 2 - 40, pictureSize.height() / 2);
+    const QRectF first = view->viewportTransform().mapRect(pictures[0]->sceneBoundingRect());
+    const QRectF second = view->viewportTransform().mapRect(pictures[1]->sceneBoundingRect());
+    QVERIFY(first.right() > 0 && first.right() < view->badgeBox(0).right());
+    const QImage shown = shownView();
+    QVERIFY(badgePixels(shown) > 0);
+    QCOMPARE(badgePixels(shown.copy(second.toAlignedRect().intersected(shown.rect()))), 0);
 }
 
 void SlotBadgesTest::noBadgeWithoutPicture()
