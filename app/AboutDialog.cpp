@@ -38,7 +38,7 @@ QVector<QPair<QString, QString>> AboutDialog::details() const
 {
     const QString aravis = QString::fromStdString(korvid2about::aravisVersion());
     const QString cameras = demoImages ? tr("demo images, %1 slots").arg(cameraSlots)
-                                       : tr("%1, %2 in use").arg(cameraBackend).arg(cameraSlots);
+                                       : tr("%1, %2 in use").arg(backendText()).arg(cameraSlots);
     return {
         {tr("Version"), QStringLiteral(VISTREL_VERSION)},
         {tr("Built"), QStringLiteral(VISTREL_BUILD_DATE)},
@@ -47,6 +47,16 @@ QVector<QPair<QString, QString>> AboutDialog::details() const
         {tr("Aravis"), aravis.isEmpty() ? tr("not built in") : aravis},
         {tr("Cameras"), cameras},
     };
+}
+
+// The library names its backends in English; Aravis is a name of its own.
+QString AboutDialog::backendText() const
+{
+    if (cameraBackend == QLatin1String("simulated"))
+        return tr("simulated");
+    if (cameraBackend == QLatin1String("none"))
+        return tr("none");
+    return cameraBackend;
 }
 
 // One table, caption and value side by side, whatever the language.

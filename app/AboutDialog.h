@@ -35,6 +35,7 @@ private slots:
 
 private:
     void showDetails();
+    QString backendText() const;
 
     Ui::AboutDialog* ui;
     QString cameraBackend;

@@ -63,6 +63,16 @@
         <source>Cameras</source>
         <translation>相机</translation>
     </message>
+    <message>
+        <location line="+8"/>
+        <source>simulated</source>
+        <translation>模拟相机</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>none</source>
+        <translation>无</translation>
+    </message>
 </context>
 <context>
     <name>CalibrateDialog</name>
