@@ -123,6 +123,8 @@ private slots:
     void spinBoxSendsAsItsSliderDoes_data();
     void spinBoxSendsAsItsSliderDoes();
     void spinBoxShowsItsSliderInUnits();
+    void enterInAFieldPressesNoButton_data();
+    void enterInAFieldPressesNoButton();
     void storedExposureScaleLoads_data();
     void storedExposureScaleLoads();
     void loadedScaleStaysUntilTheSliderMoves_data();
@@ -545,6 +547,53 @@ void TestSettingDialog::spinBoxShowsItsSliderInUnits()
     QVERIFY(!widget<QDoubleSpinBox>("sbGain")->isEnabled());
     widget<QCheckBox>("chkAutoGain")->setChecked(false);
     QVERIFY(widget<QDoubleSpinBox>("sbGain")->isEnabled());
+}
+
+void TestSettingDialog::enterInAFieldPressesNoButton_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("exposure") << "sbExposure" << "2500";
+    QTest::newRow("gamma") << "sbGamma" << "1.5";
+    QTest::newRow("save delay") << "leDelaySave" << "800";
+    QTest::newRow("save path") << "leSavePath" << "/srv/typed";
+    QTest::newRow("date-time format") << "leDTFormat" << "HH:mm";
+}
+
+// The dialog has no button that Enter stands for: it ends the typing, and
+// neither reloads the camera's parameters nor opens the folder chooser.
+void TestSettingDialog::enterInAFieldPressesNoButton()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QStringList asked;
+    Prompt::Answerer answerer;
+    answerer.chosenDirectory = [&asked](const Prompt::Request& request) {
+        asked << request.title;
+        return QString();
+    };
+    Prompt::setAnswerer(answerer);
+    openDialog();
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    auto* target = dialog->findChild<QWidget*>(field);
+    QVERIFY(target);
+    widget<QTabWidget>("tabWidget")->setCurrentWidget(field.startsWith("sb") ? widget<QWidget>("tabSensor")
+                                                                              : widget<QWidget>("tabCapture"));
+    target->setFocus();
+    if (auto* spin = qobject_cast<QDoubleSpinBox*>(target))
+        spin->selectAll();
+    else
+        qobject_cast<QLineEdit*>(target)->selectAll();
+    korvid2test::clearCallLog();
+    QTest::keyClicks(target, typed);
+    QTest::keyClick(target, Qt::Key_Return);
+
+    QVERIFY2(!log().contains("CameraLoadParameter 1 0"), qPrintable(log().join('\n')));
+    QVERIFY(host->pausedAt.isEmpty());
+    QVERIFY(asked.isEmpty());
+    if (field == "sbExposure")
+        QVERIFY(setCalls().contains("CameraSetExposure 1 2500"));
 }
 
 void TestSettingDialog::storedExposureScaleLoads_data()
