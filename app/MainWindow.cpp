@@ -26,7 +26,7 @@
 #include "SettingDialog.h"
 #include "SettingKeys.h"
 #include "SnapshotNames.h"
-#include "SnapshotRenderer.h"
+#include "SnapshotOptions.h"
 #include "SnapshotWriter.h"
 #include "WindowHost.h"
 #include "ZoomFit.h"
@@ -700,22 +700,20 @@ void MainWindow::saveImageByName(const QString& name)
     writeSnapshot(name);
 }
 
-std::optional<MainWindow::SnapshotTarget> MainWindow::snapshotTarget(const QString& name)
+std::optional<SnapshotTarget> MainWindow::snapshotTarget(const QString& name)
 {
-    const QString folder = readSetting(*settings, Keys::snapshotFolder);
-    const int type = readSetting(*settings, Keys::snapshotType);
-    const int quality = readSetting(*settings, Keys::snapshotQuality);
-    if (!SnapshotNames::isUsableFolder(folder)) {
+    const SnapshotOptions options = SnapshotOptions::read(*settings);
+    if (!options.hasUsableFolder()) {
         Prompt::information(this, "notice", "Please select valid path!");
         return std::nullopt;
     }
-    return SnapshotTarget{SnapshotNames::snapshotPath(folder, name, type), SnapshotNames::formatForType(type), quality};
+    return options.targetFor(name);
 }
 
 void MainWindow::writeSnapshot(const QString& name)
 {
     if (const auto target = snapshotTarget(name))
-        snapshotWriter->snapshot(*scene, target->path, target->format, target->quality);
+        snapshotWriter->snapshot(*scene, *target);
 }
 
 void MainWindow::showSnapshotResult(const QString& path, bool ok, const QString& error)
@@ -740,7 +738,7 @@ void MainWindow::on_actionSave_Single_triggered()
     if (!picture)
         return;
     if (const auto target = snapshotTarget(SnapshotNames::dateTimeName(QDateTime::currentDateTime())))
-        snapshotWriter->write(picture->pixmap().toImage(), target->path, target->format, target->quality);
+        snapshotWriter->write(picture->pixmap().toImage(), *target);
 }
 
 // ---- remote ---------------------------------------------------------------

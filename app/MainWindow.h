@@ -4,6 +4,7 @@
 #include "CornerRecord.h"
 #include "CropLayout.h"
 #include "FrameRectifier.h"
+#include "SnapshotTarget.h"
 
 #include <QGraphicsItem>
 #include <QMainWindow>
@@ -132,12 +133,6 @@ private:
 
     void setPictureFlags(QGraphicsItem::GraphicsItemFlags flags);
     void forgetCornerMark(Mark* mark);
-    struct SnapshotTarget
-    {
-        QString path;
-        QByteArray format;
-        int quality;
-    };
     // Where the settings put a snapshot named `name`; none, after telling
     // the operator, when the folder setting names no folder.
     std::optional<SnapshotTarget> snapshotTarget(const QString& name);

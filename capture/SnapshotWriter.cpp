@@ -22,21 +22,22 @@ SnapshotWriter::~SnapshotWriter()
     worker.waitForDone();
 }
 
-void SnapshotWriter::write(const QImage& image, const QString& path, const QByteArray& format, int quality)
+void SnapshotWriter::write(const QImage& image, const SnapshotTarget& target)
 {
     // The destructor waits for the worker, so `this` outlives every task; a
     // report still queued when the writer goes is dropped with it.
-    worker.start([this, image, path, format, quality]() mutable {
-        const QString error = writeNow(image, path, format, quality);
+    worker.start([this, image, target]() mutable {
+        const QString error = writeNow(image, target);
         keepSpare(std::move(image));
         QMetaObject::invokeMethod(
-            this, [this, path, error] { emit written(path, error.isEmpty(), error); }, Qt::QueuedConnection);
+            this, [this, path = target.path, error] { emit written(path, error.isEmpty(), error); },
+            Qt::QueuedConnection);
     });
 }
 
-void SnapshotWriter::snapshot(QGraphicsScene& scene, const QString& path, const QByteArray& format, int quality)
+void SnapshotWriter::snapshot(QGraphicsScene& scene, const SnapshotTarget& target)
 {
-    write(SnapshotRenderer::render(scene, takeSpare()), path, format, quality);
+    write(SnapshotRenderer::render(scene, takeSpare()), target);
 }
 
 QImage SnapshotWriter::takeSpare()
@@ -66,17 +67,17 @@ QString SnapshotWriter::statusText(const QString& path, bool ok, const QString& 
     return tr("Failed to save image %1: %2").arg(path, error);
 }
 
-QString SnapshotWriter::writeNow(const QImage& image, const QString& path, const QByteArray& format, int quality)
+QString SnapshotWriter::writeNow(const QImage& image, const SnapshotTarget& target)
 {
-    if (format.isEmpty())
+    if (target.format.isEmpty())
         return tr("unknown image type");
     if (image.isNull())
         return tr("nothing to save: the scene is empty or too large");
-    QSaveFile file(path);
+    QSaveFile file(target.path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
-    QImageWriter writer(&file, format);
-    writer.setQuality(quality);
+    QImageWriter writer(&file, target.format);
+    writer.setQuality(target.quality);
     if (!writer.write(image)) {
         file.cancelWriting();
         return writer.errorString();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SnapshotTarget.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QMutex>
@@ -21,15 +23,12 @@ public:
     // Finishes the snapshots still in flight; their results are not reported.
     ~SnapshotWriter() override;
 
-    // `format` as QImageWriter names it ("bmp", "jpg", "png"); an empty one
-    // is reported as a failure. `quality` as configured, 0 to 100 (for PNG
-    // it sets the compression the way Qt's PNG writer maps it).
-    void write(const QImage& image, const QString& path, const QByteArray& format, int quality);
+    void write(const QImage& image, const SnapshotTarget& target);
 
     // Renders the whole scene rectangle here, on the calling thread, and
     // writes it like write(). A scene that cannot be rendered is reported
     // as a failure.
-    void snapshot(QGraphicsScene& scene, const QString& path, const QByteArray& format, int quality);
+    void snapshot(QGraphicsScene& scene, const SnapshotTarget& target);
 
     // For tests and benchmarks: true when every handed snapshot was written.
     bool waitForDone(int msecs = -1);
@@ -39,7 +38,7 @@ public:
 
     // Encodes and writes on the calling thread; an empty string on success,
     // else the reason. The existing file is kept when writing fails.
-    static QString writeNow(const QImage& image, const QString& path, const QByteArray& format, int quality);
+    static QString writeNow(const QImage& image, const SnapshotTarget& target);
 
 signals:
     void written(const QString& path, bool ok, const QString& error);

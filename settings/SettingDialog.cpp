@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -426,12 +427,12 @@ void SettingDialog::loadCaptureOptions()
     QSettings* store = host->settings();
     ui->leSavePath->setText(readSetting(*store, Keys::snapshotFolder));
 
-    const int type = readSetting(*store, Keys::snapshotType);
-    if (type == 0)
+    const std::optional<SnapshotFileType> type = snapshotFileTypeFromCode(readSetting(*store, Keys::snapshotType));
+    if (type == SnapshotFileType::Bmp)
         ui->rbBMP->setChecked(true);
-    else if (type == 1)
+    else if (type == SnapshotFileType::Jpeg)
         ui->rbJPG->setChecked(true);
-    else if (type == 2)
+    else if (type == SnapshotFileType::Png)
         ui->rbPNG->setChecked(true);
 
     const int quality = readSetting(*store, Keys::snapshotQuality);
@@ -490,13 +491,13 @@ void SettingDialog::setFreezeImage(bool freeze)
     storeSetting(Keys::freezeImage, freeze);
 }
 
-void SettingDialog::writeFileType(int type) { storeSetting(Keys::snapshotType, type); }
+void SettingDialog::writeFileType(SnapshotFileType type) { storeSetting(Keys::snapshotType, codeOf(type)); }
 
-void SettingDialog::on_rbBMP_clicked() { writeFileType(0); }
+void SettingDialog::on_rbBMP_clicked() { writeFileType(SnapshotFileType::Bmp); }
 
-void SettingDialog::on_rbJPG_clicked() { writeFileType(1); }
+void SettingDialog::on_rbJPG_clicked() { writeFileType(SnapshotFileType::Jpeg); }
 
-void SettingDialog::on_rbPNG_clicked() { writeFileType(2); }
+void SettingDialog::on_rbPNG_clicked() { writeFileType(SnapshotFileType::Png); }
 
 // The open port stays as it is: the main window opens the stored one at start-up.
 void SettingDialog::on_cbCom_currentIndexChanged(QString arg1) { storeSetting(Keys::serialPort, arg1); }

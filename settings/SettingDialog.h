@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SnapshotFileType.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -92,7 +94,7 @@ private:
     // Stored and flushed at once.
     template <typename T, typename V>
     void storeSetting(const SettingKey<T>& key, const V& value);
-    void writeFileType(int type);
+    void writeFileType(SnapshotFileType type);
     void withCapturePaused(const std::function<void()>& work);
 
     Ui::SettingDialog* ui = nullptr;

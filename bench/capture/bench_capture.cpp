@@ -116,7 +116,7 @@ void BM_Snapshot(benchmark::State& state)
         encodeAlone += secondsOf([&] { composite.save(pathFor(format, "alone"), format.constData(), quality); });
         QElapsedTimer timer;
         timer.start();
-        writer.snapshot(scene(), pathFor(format), format, quality);
+        writer.snapshot(scene(), SnapshotTarget{pathFor(format), format, quality});
         const double handedOver = timer.nsecsElapsed() / 1e9;
         writer.waitForDone();
         const double written = timer.nsecsElapsed() / 1e9;
@@ -141,11 +141,11 @@ void BM_PngAgainstJpeg(benchmark::State& state)
     double jpeg = 0;
     for (auto _ : state) {
         const double jpegSeconds = secondsOf([&] {
-            writer.snapshot(scene(), pathFor("jpg"), "jpg", quality);
+            writer.snapshot(scene(), SnapshotTarget{pathFor("jpg"), "jpg", quality});
             writer.waitForDone();
         });
         const double pngSeconds = secondsOf([&] {
-            writer.snapshot(scene(), pathFor("png"), "png", quality);
+            writer.snapshot(scene(), SnapshotTarget{pathFor("png"), "png", quality});
             writer.waitForDone();
         });
         QCoreApplication::processEvents();

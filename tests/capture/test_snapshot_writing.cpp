@@ -1,4 +1,4 @@
-#include "SnapshotNames.h"
+#include "SnapshotOptions.h"
 #include "SnapshotRenderer.h"
 #include "SnapshotWriter.h"
 
@@ -25,6 +25,11 @@ QImage filledImage(QSize size, QColor colour)
     QImage image(size, QImage::Format_RGB32);
     image.fill(colour);
     return image;
+}
+
+SnapshotTarget target(const QString& path, const QByteArray& format, int quality = 75)
+{
+    return SnapshotTarget{path, format, quality};
 }
 
 } // namespace
@@ -180,16 +185,17 @@ void TestSnapshotWriting::writesEachType()
     QFETCH(int, type);
     SnapshotWriter writer;
     QSignalSpy spy(&writer, &SnapshotWriter::written);
-    const QString path = SnapshotNames::snapshotPath(QStringLiteral("."), QStringLiteral("12345"), type);
-    writer.write(filledImage({64, 48}, QColor(200, 30, 30)), path, SnapshotNames::formatForType(type), 75);
+    const SnapshotTarget where =
+        SnapshotOptions(QStringLiteral("."), snapshotFileTypeFromCode(type), 75).targetFor(QStringLiteral("12345"));
+    const QString path = where.path;
+    writer.write(filledImage({64, 48}, QColor(200, 30, 30)), where);
     QTRY_COMPARE(spy.count(), 1);
     QCOMPARE(spy[0][0].toString(), path);
     QCOMPARE(spy[0][1].toBool(), true);
     QCOMPARE(spy[0][2].toString(), QString());
 
     QImageReader reader(path);
-    QCOMPARE(reader.format(), SnapshotNames::formatForType(type) == "jpg" ? QByteArray("jpeg")
-                                                                          : SnapshotNames::formatForType(type));
+    QCOMPARE(reader.format(), where.format == "jpg" ? QByteArray("jpeg") : where.format);
     const QImage back = reader.read();
     QCOMPARE(back.size(), QSize(64, 48));
     QVERIFY(!back.hasAlphaChannel());
@@ -214,7 +220,7 @@ void TestSnapshotWriting::reportsFailures()
     QFETCH(bool, withImage);
     SnapshotWriter writer;
     QSignalSpy spy(&writer, &SnapshotWriter::written);
-    writer.write(withImage ? filledImage({8, 8}, Qt::red) : QImage(), path, format, 75);
+    writer.write(withImage ? filledImage({8, 8}, Qt::red) : QImage(), target(path, format));
     QTRY_COMPARE(spy.count(), 1);
     QCOMPARE(spy[0][0].toString(), path);
     QCOMPARE(spy[0][1].toBool(), false);
@@ -235,11 +241,11 @@ void TestSnapshotWriting::keepsTheOrderOfSeveralWrites()
     const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan};
     for (int i = 0; i < 5; ++i) {
         paths << QStringLiteral("./shot%1.png").arg(i);
-        writer.write(filledImage({800, 600}, colours[i]), paths.last(), "png", 75);
+        writer.write(filledImage({800, 600}, colours[i]), target(paths.last(), "png"));
     }
     // Two in the same millisecond share a name: the later one is on disk.
-    writer.write(filledImage({32, 32}, Qt::red), QStringLiteral("./same.bmp"), "bmp", 75);
-    writer.write(filledImage({32, 32}, Qt::blue), QStringLiteral("./same.bmp"), "bmp", 75);
+    writer.write(filledImage({32, 32}, Qt::red), target(QStringLiteral("./same.bmp"), "bmp"));
+    writer.write(filledImage({32, 32}, Qt::blue), target(QStringLiteral("./same.bmp"), "bmp"));
     paths << QStringLiteral("./same.bmp") << QStringLiteral("./same.bmp");
 
     QTRY_COMPARE(spy.count(), paths.size());
@@ -257,10 +263,10 @@ void TestSnapshotWriting::doesNotShareTheCallersImage()
     SnapshotWriter writer;
     QSignalSpy spy(&writer, &SnapshotWriter::written);
     QImage image = filledImage({1600, 1200}, Qt::red);
-    writer.write(image, QStringLiteral("./a.bmp"), "bmp", 75);
+    writer.write(image, target(QStringLiteral("./a.bmp"), "bmp"));
     // The GUI thread goes on drawing into its own image at once.
     image.fill(Qt::blue);
-    writer.write(image, QStringLiteral("./b.bmp"), "bmp", 75);
+    writer.write(image, target(QStringLiteral("./b.bmp"), "bmp"));
     QTRY_COMPARE(spy.count(), 2);
     QCOMPARE(QImage(QStringLiteral("./a.bmp")).pixelColor(5, 5), QColor(Qt::red));
     QCOMPARE(QImage(QStringLiteral("./b.bmp")).pixelColor(5, 5), QColor(Qt::blue));
@@ -273,13 +279,13 @@ void TestSnapshotWriting::snapshotsRepaintTheReusedCanvas()
     scene.setSceneRect(0, 0, 100, 40);
     SnapshotWriter writer;
     QSignalSpy spy(&writer, &SnapshotWriter::written);
-    writer.snapshot(scene, QStringLiteral("./first.png"), "png", 75);
+    writer.snapshot(scene, target(QStringLiteral("./first.png"), "png"));
     QTRY_COMPARE(spy.count(), 1);
 
     // The second snapshot paints over the first one's image: what the scene
     // no longer covers must be background again, not the old picture.
     picture->setPixmap(filled({30, 40}, Qt::blue));
-    writer.snapshot(scene, QStringLiteral("./second.png"), "png", 75);
+    writer.snapshot(scene, target(QStringLiteral("./second.png"), "png"));
     QTRY_COMPARE(spy.count(), 2);
     const QImage first(QStringLiteral("./first.png"));
     const QImage second(QStringLiteral("./second.png"));
@@ -295,7 +301,7 @@ void TestSnapshotWriting::unrenderableSceneIsReported()
     scene.setSceneRect(0, 0, 0, 0);
     SnapshotWriter writer;
     QSignalSpy spy(&writer, &SnapshotWriter::written);
-    writer.snapshot(scene, QStringLiteral("./empty.jpg"), "jpg", 75);
+    writer.snapshot(scene, target(QStringLiteral("./empty.jpg"), "jpg"));
     QTRY_COMPARE(spy.count(), 1);
     QCOMPARE(spy[0][1].toBool(), false);
     QVERIFY(!QFile::exists(QStringLiteral("./empty.jpg")));
