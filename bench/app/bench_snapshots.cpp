@@ -1,0 +1,210 @@
+// Snapshots of four simulated 2560 x 1440 cameras through the real window on
+// two cores, the cameras streaming meanwhile: triggers at a steady rate (200
+// at 10 per second by default) and a burst of triggers at once, as a serial
+// line delivers them, grey and colour. For each: snapshots written, failed,
+// the time until the last one is on disk, and the memory of the whole
+// program (resident set before, and its peak during the phase).
+//
+// Run without arguments: it runs itself once per mode under
+// `taskset -c 0,1` with QT_QPA_PLATFORM=offscreen and KORVID2_SIMULATED=4.
+// `bench_app_snapshots [count [per-second [burst]]]` changes the paced
+// count, its rate and the size of the burst (default 40).
+#include "BenchStart.h"
+#include "MainWindow.h"
+#include "SnapshotWriter.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsView>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+
+namespace {
+
+constexpr int cameraTotal = 4;
+constexpr int warmUpMs = 3000;
+const QSize frameSize(2560, 1440);
+const QStringList modes{"grey", "colour"};
+
+// The window's debug lines ("drop" for every frame it had no time for) would
+// drown the figures.
+void quietDebug(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type != QtDebugMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+// VmRSS or VmHWM of this process in MiB; 0 when unknown.
+double statusMiB(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(int(std::strlen(field))).trimmed().split(' ').value(0).toDouble() / 1024;
+    }
+    return 0;
+}
+
+// The peak resident set counts from here on.
+void resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+struct Outcome
+{
+    int written = 0;
+    int failed = 0;
+    void count(bool ok) { ++(ok ? written : failed); }
+    int reported() const { return written + failed; }
+};
+
+int picturesShown(MainWindow& window)
+{
+    int shown = 0;
+    for (QGraphicsItem* item : window.findChild<QGraphicsView*>("gvMain")->scene()->items()) {
+        if (dynamic_cast<QGraphicsPixmapItem*>(item))
+            ++shown;
+    }
+    return shown;
+}
+
+void waitFor(const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < timeoutMs)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// Triggers `count` snapshots, `perSecond` of them a second (all at once when
+// zero), and waits until every one is reported.
+void phase(MainWindow& window, SnapshotWriter& writer, const char* mode, const QString& title, int count,
+           double perSecond)
+{
+    Outcome outcome;
+    const QMetaObject::Connection counting =
+        QObject::connect(&writer, &SnapshotWriter::written, [&](const QString&, bool ok, const QString&) {
+            outcome.count(ok);
+        });
+    waitFor([] { return false; }, 500);
+    const double before = statusMiB("VmRSS:");
+    resetPeak();
+    QElapsedTimer clock;
+    clock.start();
+    int triggered = 0;
+    if (perSecond <= 0) {
+        for (; triggered < count; ++triggered)
+            window.saveImage();
+    } else {
+        QTimer pace;
+        QObject::connect(&pace, &QTimer::timeout, [&] {
+            if (triggered < count) {
+                ++triggered;
+                window.saveImage();
+            }
+        });
+        pace.start(int(1000 / perSecond));
+        waitFor([&] { return triggered == count; }, int(count / perSecond * 1000) + 60000);
+    }
+    waitFor([&] { return outcome.reported() >= count; }, 600000);
+    const double seconds = clock.elapsed() / 1000.0;
+    std::printf("%-6s %-22s triggered %d: written %d, failed %d, not reported %d; last on disk after %.1f s; "
+                "RSS before %.0f MiB, peak %.0f MiB\n",
+                mode, qPrintable(title), triggered, outcome.written, outcome.failed, count - outcome.reported(),
+                seconds, before, statusMiB("VmHWM:"));
+    std::fflush(stdout);
+    QObject::disconnect(counting);
+}
+
+int measure(const QString& mode, int count, double perSecond, int burst)
+{
+    if (!modes.contains(mode)) {
+        std::fprintf(stderr, "unknown mode %s, expected one of %s\n", qPrintable(mode), qPrintable(modes.join(' ')));
+        return 2;
+    }
+    QTemporaryDir folder;
+    if (!folder.isValid() || !QDir::setCurrent(folder.path()))
+        return 1;
+    BenchStart::writeSettings(cameraTotal, frameSize, false, mode == QLatin1String("colour"));
+
+    MainWindow window;
+    auto* writer = window.findChild<SnapshotWriter*>();
+    if (!window.startedUp() || window.cameraCount != cameraTotal || window.frameSize() != frameSize || !writer) {
+        std::fprintf(stderr, "%s: the window did not start with %d cameras of 2560 x 1440\n", qPrintable(mode),
+                     cameraTotal);
+        return 1;
+    }
+    window.show();
+    waitFor([&] { return picturesShown(window) == cameraTotal; }, 20000);
+    waitFor([] { return false; }, warmUpMs);
+    if (picturesShown(window) != cameraTotal) {
+        std::fprintf(stderr, "%s: the cameras show no pictures\n", qPrintable(mode));
+        return 1;
+    }
+    const QByteArray name = mode.toLatin1();
+    phase(window, *writer, name.constData(), QString("%1 at %2/s").arg(count).arg(perSecond), count, perSecond);
+    phase(window, *writer, name.constData(), QString("burst of %1").arg(burst), burst, 0);
+    window.close();
+    return 0;
+}
+
+// Every mode in a process of its own, pinned to two cores.
+int runAllModes(const QString& self, const QStringList& arguments)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("KORVID2_SIMULATED", QString::number(cameraTotal));
+    std::printf("four simulated 2560 x 1440 cameras streaming at 25 fps, JPEG 75, taskset -c 0,1\n");
+    std::fflush(stdout);
+    int failures = 0;
+    for (const QString& mode : modes) {
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start("taskset", QStringList{"-c", "0,1", self, "--mode", mode} + arguments);
+        if (!child.waitForStarted() || !child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit
+            || child.exitCode() != 0) {
+            std::fprintf(stderr, "%s: the run failed\n", qPrintable(mode));
+            ++failures;
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const bool child = argc >= 3 && std::strcmp(argv[1], "--mode") == 0;
+    const int first = child ? 3 : 1;
+    const int count = argc > first ? std::max(1, std::atoi(argv[first])) : 200;
+    const double perSecond = argc > first + 1 ? std::atof(argv[first + 1]) : 10;
+    const int burst = argc > first + 2 ? std::max(1, std::atoi(argv[first + 2])) : 40;
+    if (!child) {
+        QCoreApplication app(argc, argv);
+        if (perSecond <= 0) {
+            std::fprintf(stderr, "usage: %s [count [per-second [burst]]]\n", argv[0]);
+            return 2;
+        }
+        return runAllModes(QCoreApplication::applicationFilePath(),
+                           {QString::number(count), QString::number(perSecond), QString::number(burst)});
+    }
+    qInstallMessageHandler(quietDebug);
+    QApplication app(argc, argv);
+    return measure(QString::fromLatin1(argv[2]), count, perSecond, burst);
+}
