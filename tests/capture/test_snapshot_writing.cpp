@@ -9,6 +9,9 @@
 #include <QPainter>
 #include <QtTest>
 
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+
 #include <memory>
 
 namespace {
@@ -30,6 +33,26 @@ QImage filledImage(QSize size, QColor colour)
 SnapshotTarget target(const QString& path, const QByteArray& format, int quality = 75)
 {
     return SnapshotTarget{path, format, quality};
+}
+
+// Four pictures side by side with coloured overlays that straddle the bands
+// a grey render is drawn in: a rotated frame, an antialiased ring, text.
+void addCamerasWithMarks(QGraphicsScene& scene, QSize camera)
+{
+    for (int c = 0; c < 4; ++c) {
+        QImage picture(camera, QImage::Format_RGB32);
+        picture.fill(QColor::fromHsv(c * 80, 60, 90 + 40 * c));
+        scene.addPixmap(QPixmap::fromImage(picture))->setPos(c * camera.width(), 0);
+    }
+    QGraphicsRectItem* frame = scene.addRect(0, 0, 150, 300, QPen(Qt::yellow, 3));
+    frame->setPos(60, 180);
+    frame->setRotation(17);
+    QGraphicsEllipseItem* ring = scene.addEllipse(200, 230, 220, 90, QPen(QColor(255, 0, 0), 4));
+    ring->setTransform(QTransform().rotate(4));
+    QGraphicsSimpleTextItem* text = scene.addSimpleText(QStringLiteral("12345 2024-01-31"));
+    text->setBrush(Qt::green);
+    text->setScale(3);
+    text->setPos(30, 250);
 }
 
 } // namespace
@@ -54,6 +77,8 @@ private slots:
     void doesNotShareTheCallersImage();
     void snapshotsRepaintTheReusedCanvas();
     void unrenderableSceneIsReported();
+    void greyRenderIsTheColourRenderInGrey_data();
+    void greyRenderIsTheColourRenderInGrey();
     void statusTexts();
 
 private:
@@ -305,6 +330,39 @@ void TestSnapshotWriting::unrenderableSceneIsReported()
     QTRY_COMPARE(spy.count(), 1);
     QCOMPARE(spy[0][1].toBool(), false);
     QVERIFY(!QFile::exists(QStringLiteral("./empty.jpg")));
+}
+
+void TestSnapshotWriting::greyRenderIsTheColourRenderInGrey_data()
+{
+    QTest::addColumn<QRectF>("sceneRect");
+    // Taller than a band, so the render is put together from several.
+    QTest::newRow("whole pixels") << QRectF(0, 0, 480, 600);
+    QTest::newRow("fractional scene") << QRectF(0.5, 0.25, 479.3, 599.6);
+    QTest::newRow("scene not at the origin") << QRectF(40, 120, 400, 360);
+    QTest::newRow("one band") << QRectF(0, 0, 480, 100);
+}
+
+void TestSnapshotWriting::greyRenderIsTheColourRenderInGrey()
+{
+    QFETCH(QRectF, sceneRect);
+    QGraphicsScene scene;
+    addCamerasWithMarks(scene, QSize(120, 600));
+    scene.setSceneRect(sceneRect);
+
+    const QImage colour = SnapshotRenderer::render(scene);
+    QImage expected(colour.size(), QImage::Format_Grayscale8);
+    cv::cvtColor(cv::Mat(colour.height(), colour.width(), CV_8UC4, const_cast<uchar*>(colour.constBits()),
+                         size_t(colour.bytesPerLine())),
+                 cv::Mat(expected.height(), expected.width(), CV_8UC1, expected.bits(), size_t(expected.bytesPerLine())),
+                 cv::COLOR_BGRA2GRAY);
+    // A reused band and canvas, holding the last snapshot, must not show through.
+    QImage band(colour.width(), 256, QImage::Format_RGB32);
+    band.fill(Qt::magenta);
+    QImage canvas(colour.size(), QImage::Format_Grayscale8);
+    canvas.fill(255);
+    const QImage grey = SnapshotRenderer::renderGrey(scene, band, canvas);
+    QCOMPARE(grey.format(), QImage::Format_Grayscale8);
+    QCOMPARE(grey, expected);
 }
 
 void TestSnapshotWriting::statusTexts()
