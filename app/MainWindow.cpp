@@ -110,6 +110,7 @@ MainWindow::MainWindow(QWidget* parent)
 
     snapshotWriter = new SnapshotWriter(this);
     connect(snapshotWriter, &SnapshotWriter::written, this, &MainWindow::showSnapshotResult);
+    connect(snapshotWriter, &SnapshotWriter::dropped, this, &MainWindow::showSnapshotDropped);
 
     loadCalibrations();
 
@@ -719,6 +720,11 @@ void MainWindow::writeSnapshot(const QString& name)
 void MainWindow::showSnapshotResult(const QString& path, bool ok, const QString& error)
 {
     statusLabel->setText(SnapshotWriter::statusText(path, ok, error));
+}
+
+void MainWindow::showSnapshotDropped(const QString&, int pending)
+{
+    statusLabel->setText(SnapshotWriter::droppedText(pending));
 }
 
 QGraphicsPixmapItem* MainWindow::pictureForSaveSingle() const

@@ -139,6 +139,7 @@ private:
     void refreshFrozenFrames();
     void writeSnapshot(const QString& name);
     void showSnapshotResult(const QString& path, bool ok, const QString& error);
+    void showSnapshotDropped(const QString& path, int pending);
     QGraphicsPixmapItem* pictureForSaveSingle() const;
 
     void setBarsVisible(bool visible);

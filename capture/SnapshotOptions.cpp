@@ -5,10 +5,12 @@
 
 #include <utility>
 
-SnapshotOptions::SnapshotOptions(QString folder, std::optional<SnapshotFileType> fileType, int quality)
+SnapshotOptions::SnapshotOptions(QString folder, std::optional<SnapshotFileType> fileType, int quality,
+                                 bool greyPictures)
     : folderSetting(std::move(folder))
     , type(fileType)
     , qualitySetting(quality)
+    , grey(greyPictures)
 {
 }
 
@@ -16,7 +18,7 @@ SnapshotOptions SnapshotOptions::read(const QSettings& store)
 {
     return SnapshotOptions(readSetting(store, Keys::snapshotFolder),
                            snapshotFileTypeFromCode(readSetting(store, Keys::snapshotType)),
-                           readSetting(store, Keys::snapshotQuality));
+                           readSetting(store, Keys::snapshotQuality), readSetting(store, Keys::colour) == 0);
 }
 
 bool SnapshotOptions::hasUsableFolder() const { return SnapshotNames::isUsableFolder(folderSetting); }
@@ -30,5 +32,6 @@ SnapshotTarget SnapshotOptions::targetFor(const QString& name) const
         target.format = SnapshotNames::formatFor(*type);
     }
     target.quality = qualitySetting;
+    target.grey = grey;
     return target;
 }

@@ -9,13 +9,13 @@
 
 class QSettings;
 
-// The snapshot options the settings hold: folder, file type and quality.
-// They are read again for every snapshot, so a change in the settings
-// dialog applies to the next one.
+// The snapshot options the settings hold: folder, file type and quality,
+// and whether the cameras deliver grey pictures. They are read again for
+// every snapshot, so a change in the settings dialog applies to the next one.
 class SnapshotOptions
 {
 public:
-    SnapshotOptions(QString folder, std::optional<SnapshotFileType> type, int quality);
+    SnapshotOptions(QString folder, std::optional<SnapshotFileType> type, int quality, bool grey);
 
     static SnapshotOptions read(const QSettings& store);
 
@@ -23,6 +23,7 @@ public:
     // None when the stored code names no type.
     std::optional<SnapshotFileType> fileType() const { return type; }
     int quality() const { return qualitySetting; }
+    bool greyPictures() const { return grey; }
 
     // False when the folder setting names no folder (null, empty or blank).
     bool hasUsableFolder() const;
@@ -35,4 +36,5 @@ private:
     QString folderSetting;
     std::optional<SnapshotFileType> type;
     int qualitySetting;
+    bool grey;
 };

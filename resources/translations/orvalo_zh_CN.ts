@@ -486,4 +486,32 @@
         <translation>选择保存文件夹</translation>
     </message>
 </context>
+<context>
+    <name>SnapshotWriter</name>
+    <message>
+        <location filename="../../capture/SnapshotWriter.cpp" line="38"/>
+        <source>unknown image type</source>
+        <translation>未知的图像类型</translation>
+    </message>
+    <message>
+        <location filename="../../capture/SnapshotWriter.cpp" line="40"/>
+        <source>nothing to save: the scene is empty or too large</source>
+        <translation>无可保存内容：画面为空或过大</translation>
+    </message>
+    <message>
+        <location filename="../../capture/SnapshotWriter.cpp" line="297"/>
+        <source>Saved image </source>
+        <translation>已保存图像 </translation>
+    </message>
+    <message>
+        <location filename="../../capture/SnapshotWriter.cpp" line="298"/>
+        <source>Failed to save image %1: %2</source>
+        <translation>保存图像 %1 失败：%2</translation>
+    </message>
+    <message>
+        <location filename="../../capture/SnapshotWriter.cpp" line="303"/>
+        <source>Snapshot dropped: %1 pending snapshots are still being written</source>
+        <translation>快照已丢弃：仍有 %1 张快照正在写入</translation>
+    </message>
+</context>
 </TS>

@@ -50,23 +50,32 @@ void TestSnapshotOptions::targetFromTheSettings_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QByteArray>("format");
     QTest::addColumn<int>("quality");
+    QTest::addColumn<bool>("grey");
     const QString stamp = QStringLiteral("snapshot-20240131154502123");
-    QTest::newRow("no settings") << Values{} << stamp << "./" + stamp + ".jpg" << QByteArray("jpg") << 75;
-    QTest::newRow("barcode as PNG") << Values{{"File/Type", 2}} << "12345" << "./12345.png" << QByteArray("png") << 75;
+    QTest::newRow("no settings") << Values{} << stamp << "./" + stamp + ".jpg" << QByteArray("jpg") << 75 << true;
+    QTest::newRow("barcode as PNG") << Values{{"File/Type", 2}} << "12345" << "./12345.png" << QByteArray("png")
+                                    << 75 << true;
     QTest::newRow("BMP in an absolute folder")
         << Values{{"File/Type", 0}, {"File/Path", "/data/shots"}} << "a" << "/data/shots/a.bmp" << QByteArray("bmp")
-        << 75;
-    QTest::newRow("quality") << Values{{"File/Quality", 100}} << "a" << "./a.jpg" << QByteArray("jpg") << 100;
+        << 75 << true;
+    QTest::newRow("quality") << Values{{"File/Quality", 100}} << "a" << "./a.jpg" << QByteArray("jpg") << 100 << true;
     QTest::newRow("folder with spaces and Chinese")
         << Values{{"File/Path", QStringLiteral("/data/检测 图片")}} << "a" << QStringLiteral("/data/检测 图片/a.jpg")
-        << QByteArray("jpg") << 75;
+        << QByteArray("jpg") << 75 << true;
     // A code the file types do not know: no extension and no format, so the
     // writer reports the failure.
-    QTest::newRow("unknown type") << Values{{"File/Type", 3}} << "a" << "./a" << QByteArray() << 75;
-    QTest::newRow("negative type") << Values{{"File/Type", -1}} << "a" << "./a" << QByteArray() << 75;
+    QTest::newRow("unknown type") << Values{{"File/Type", 3}} << "a" << "./a" << QByteArray() << 75 << true;
+    QTest::newRow("negative type") << Values{{"File/Type", -1}} << "a" << "./a" << QByteArray() << 75 << true;
     // Hand-edited text that is no number reads as 0.
-    QTest::newRow("type as text") << Values{{"File/Type", "png"}} << "a" << "./a.bmp" << QByteArray("bmp") << 75;
-    QTest::newRow("quality as text") << Values{{"File/Quality", "high"}} << "a" << "./a.jpg" << QByteArray("jpg") << 0;
+    QTest::newRow("type as text") << Values{{"File/Type", "png"}} << "a" << "./a.bmp" << QByteArray("bmp") << 75
+                                  << true;
+    // Colour frames give a colour snapshot; the default is grey frames.
+    QTest::newRow("colour cameras") << Values{{"File/Color", 1}} << "a" << "./a.jpg" << QByteArray("jpg") << 75
+                                    << false;
+    QTest::newRow("any colour code") << Values{{"File/Color", 2}} << "a" << "./a.jpg" << QByteArray("jpg") << 75
+                                     << false;
+    QTest::newRow("quality as text") << Values{{"File/Quality", "high"}} << "a" << "./a.jpg" << QByteArray("jpg") << 0
+                                     << true;
 }
 
 void TestSnapshotOptions::targetFromTheSettings()
@@ -76,12 +85,14 @@ void TestSnapshotOptions::targetFromTheSettings()
     QFETCH(QString, path);
     QFETCH(QByteArray, format);
     QFETCH(int, quality);
+    QFETCH(bool, grey);
     const SnapshotOptions options = SnapshotOptions::read(*store(values));
     QVERIFY(options.hasUsableFolder());
     const SnapshotTarget target = options.targetFor(name);
     QCOMPARE(target.path, path);
     QCOMPARE(target.format, format);
     QCOMPARE(target.quality, quality);
+    QCOMPARE(target.grey, grey);
 }
 
 void TestSnapshotOptions::usableFolders_data()

@@ -1,3 +1,4 @@
+#include "GlobalPoolBlocker.h"
 #include "SnapshotOptions.h"
 #include "SnapshotRenderer.h"
 #include "SnapshotWriter.h"
@@ -7,6 +8,7 @@
 #include <QGraphicsSimpleTextItem>
 #include <QImageReader>
 #include <QPainter>
+#include <QTranslator>
 #include <QtTest>
 
 #include <opencv2/core.hpp>
@@ -30,10 +32,45 @@ QImage filledImage(QSize size, QColor colour)
     return image;
 }
 
-SnapshotTarget target(const QString& path, const QByteArray& format, int quality = 75)
+// Sensor noise: what takes an encoder longest.
+QImage noiseImage(QSize size)
 {
-    return SnapshotTarget{path, format, quality};
+    QImage image(size, QImage::Format_RGB32);
+    cv::Mat pixels(size.height(), size.width(), CV_8UC4, image.bits(), size_t(image.bytesPerLine()));
+    cv::randu(pixels, cv::Scalar::all(0), cv::Scalar::all(256));
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            line[x] |= 0xff000000u;
+    }
+    return image;
 }
+
+SnapshotTarget target(const QString& path, const QByteArray& format, int quality = 75, bool grey = false)
+{
+    return SnapshotTarget{path, format, quality, grey};
+}
+
+// Every report of a writer in the order it came: the path, and "written",
+// "failed" or the pending count of a drop.
+struct Reports
+{
+    explicit Reports(SnapshotWriter& writer)
+    {
+        QObject::connect(&writer, &SnapshotWriter::written, [this](const QString& path, bool ok, const QString&) {
+            paths << path;
+            outcomes << (ok ? QStringLiteral("written") : QStringLiteral("failed"));
+        });
+        QObject::connect(&writer, &SnapshotWriter::dropped, [this](const QString& path, int pending) {
+            paths << path;
+            outcomes << QString::number(pending);
+        });
+    }
+    int count(const QString& outcome) const { return outcomes.count(outcome); }
+
+    QStringList paths;
+    QStringList outcomes;
+};
 
 // Four pictures side by side with coloured overlays that straddle the bands
 // a grey render is drawn in: a rotated frame, an antialiased ring, text.
@@ -79,6 +116,10 @@ private slots:
     void unrenderableSceneIsReported();
     void greyRenderIsTheColourRenderInGrey_data();
     void greyRenderIsTheColourRenderInGrey();
+    void burstBeyondTheBoundIsDroppedAndReported();
+    void oneSnapshotIsAlwaysTaken();
+    void defaultBound();
+    void largeSnapshotsNeverWaitOnQtsPool();
     void statusTexts();
 
 private:
@@ -200,18 +241,23 @@ void TestSnapshotWriting::nothingToRender()
 void TestSnapshotWriting::writesEachType_data()
 {
     QTest::addColumn<int>("type");
-    QTest::newRow("BMP") << 0;
-    QTest::newRow("JPEG") << 1;
-    QTest::newRow("PNG") << 2;
+    QTest::addColumn<bool>("grey");
+    for (const bool grey : {false, true}) {
+        const char* kind = grey ? "grey" : "colour";
+        QTest::addRow("BMP, %s", kind) << 0 << grey;
+        QTest::addRow("JPEG, %s", kind) << 1 << grey;
+        QTest::addRow("PNG, %s", kind) << 2 << grey;
+    }
 }
 
 void TestSnapshotWriting::writesEachType()
 {
     QFETCH(int, type);
+    QFETCH(bool, grey);
     SnapshotWriter writer;
     QSignalSpy spy(&writer, &SnapshotWriter::written);
-    const SnapshotTarget where =
-        SnapshotOptions(QStringLiteral("."), snapshotFileTypeFromCode(type), 75).targetFor(QStringLiteral("12345"));
+    const SnapshotTarget where = SnapshotOptions(QStringLiteral("."), snapshotFileTypeFromCode(type), 75, grey)
+                                     .targetFor(QStringLiteral("12345"));
     const QString path = where.path;
     writer.write(filledImage({64, 48}, QColor(200, 30, 30)), where);
     QTRY_COMPARE(spy.count(), 1);
@@ -224,7 +270,11 @@ void TestSnapshotWriting::writesEachType()
     const QImage back = reader.read();
     QCOMPARE(back.size(), QSize(64, 48));
     QVERIFY(!back.hasAlphaChannel());
-    QVERIFY(qAbs(back.pixelColor(10, 10).red() - 200) < 8);
+    // A grey file holds one channel: 8 bits a pixel, the luma of the colour.
+    QCOMPARE(back.depth(), grey ? 8 : 32);
+    QCOMPARE(back.isGrayscale(), grey);
+    const QColor pixel = back.pixelColor(10, 10);
+    QVERIFY2(qAbs(pixel.red() - (grey ? 81 : 200)) < 8, qPrintable(pixel.name()));
 }
 
 void TestSnapshotWriting::reportsFailures_data()
@@ -353,7 +403,8 @@ void TestSnapshotWriting::greyRenderIsTheColourRenderInGrey()
     QImage expected(colour.size(), QImage::Format_Grayscale8);
     cv::cvtColor(cv::Mat(colour.height(), colour.width(), CV_8UC4, const_cast<uchar*>(colour.constBits()),
                          size_t(colour.bytesPerLine())),
-                 cv::Mat(expected.height(), expected.width(), CV_8UC1, expected.bits(), size_t(expected.bytesPerLine())),
+                 cv::Mat(expected.height(), expected.width(), CV_8UC1, expected.bits(),
+                         size_t(expected.bytesPerLine())),
                  cv::COLOR_BGRA2GRAY);
     // A reused band and canvas, holding the last snapshot, must not show through.
     QImage band(colour.width(), 256, QImage::Format_RGB32);
@@ -365,10 +416,110 @@ void TestSnapshotWriting::greyRenderIsTheColourRenderInGrey()
     QCOMPARE(grey, expected);
 }
 
+void TestSnapshotWriting::burstBeyondTheBoundIsDroppedAndReported()
+{
+    // A slow snapshot holds most of the bound while a burst comes in, as a
+    // serial line delivers many triggers at once.
+    const QImage slow = noiseImage({2400, 1600});
+    QGraphicsScene scene;
+    scene.addPixmap(filled({200, 100}, Qt::darkCyan));
+    scene.setSceneRect(0, 0, 200, 100);
+    const qint64 small = SnapshotRenderer::imageBytes(QSize(200, 100), false);
+    const qint64 bound = slow.sizeInBytes() + 3 * small;
+    SnapshotWriter writer(nullptr, bound);
+    Reports reports(writer);
+
+    QStringList paths{QStringLiteral("./slow.png")};
+    writer.write(slow, target(paths.first(), "png"));
+    for (int i = 0; i < 20; ++i) {
+        paths << QStringLiteral("./burst%1.bmp").arg(i, 2, 10, QLatin1Char('0'));
+        writer.snapshot(scene, target(paths.last(), "bmp"));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(reports.paths.size(), paths.size(), 30000);
+
+    // Each trigger is reported once, in trigger order, written or dropped.
+    QCOMPARE(reports.paths, paths);
+    const int dropped = paths.size() - reports.count(QStringLiteral("written"));
+    QVERIFY2(dropped > 0, "the burst did not outrun the slow snapshot");
+    QCOMPARE(writer.droppedCount(), dropped);
+    QVERIFY(writer.peakPendingBytes() <= bound);
+    QCOMPARE(writer.pendingCount(), 0);
+    QCOMPARE(writer.pendingBytes(), qint64(0));
+    for (int i = 0; i < paths.size(); ++i) {
+        const QString& outcome = reports.outcomes[i];
+        if (outcome == QLatin1String("written")) {
+            QVERIFY2(QFile::exists(paths[i]), qPrintable(paths[i]));
+            continue;
+        }
+        // Dropped while the slow one and at most three small ones were pending.
+        QVERIFY2(!QFile::exists(paths[i]), qPrintable(paths[i]));
+        const int pending = outcome.toInt();
+        QVERIFY2(pending >= 1 && pending <= 4, qPrintable(outcome));
+    }
+}
+
+void TestSnapshotWriting::oneSnapshotIsAlwaysTaken()
+{
+    QGraphicsScene scene;
+    scene.addPixmap(filled({300, 200}, Qt::red));
+    scene.setSceneRect(0, 0, 300, 200);
+    SnapshotWriter writer(nullptr, 1000);
+    Reports reports(writer);
+    writer.snapshot(scene, target(QStringLiteral("./first.png"), "png"));
+    QTRY_COMPARE(reports.outcomes, QStringList{"written"});
+    writer.write(filledImage({300, 200}, Qt::blue), target(QStringLiteral("./second.png"), "png"));
+    QTRY_COMPARE(reports.outcomes, (QStringList{"written", "written"}));
+    QCOMPARE(writer.droppedCount(), 0);
+}
+
+void TestSnapshotWriting::defaultBound()
+{
+    constexpr qint64 gib = qint64(1) << 30;
+    QFile meminfo(QStringLiteral("/proc/meminfo"));
+    QVERIFY(meminfo.open(QIODevice::ReadOnly));
+    const QByteArray total = meminfo.readLine().simplified(); // "MemTotal: N kB"
+    QVERIFY2(total.startsWith("MemTotal:"), total.constData());
+    const qint64 physical = total.split(' ').value(1).toLongLong() * 1024;
+    QVERIFY(physical > 0);
+    QVERIFY(qAbs(SnapshotWriter::defaultMemoryBound() - std::min(gib, physical / 4)) <= 4096);
+}
+
+void TestSnapshotWriting::largeSnapshotsNeverWaitOnQtsPool()
+{
+    QGraphicsScene scene;
+    addCamerasWithMarks(scene, QSize(1280, 720));
+    scene.setSceneRect(0, 0, 4 * 1280, 720);
+    SnapshotWriter writer;
+    Reports reports(writer);
+    QStringList paths;
+    GlobalPoolBlocker pool;
+    for (const bool grey : {false, true}) {
+        for (const char* format : {"bmp", "jpg", "png"}) {
+            paths << QStringLiteral("./%1.%2").arg(grey ? "grey" : "colour", format);
+            writer.snapshot(scene, target(paths.last(), format, 75, grey));
+        }
+    }
+    paths << QStringLiteral("./single.jpg");
+    writer.write(noiseImage({2560, 1440}), target(paths.last(), "jpg", 75, true));
+    QTRY_COMPARE_WITH_TIMEOUT(reports.paths.size(), paths.size(), 30000);
+    QVERIFY2(pool.open(), "a snapshot waited for Qt's global thread pool");
+    QCOMPARE(reports.count(QStringLiteral("written")), paths.size());
+    QCOMPARE(QImage(QStringLiteral("./grey.png")).format(), QImage::Format_Grayscale8);
+}
+
 void TestSnapshotWriting::statusTexts()
 {
     QCOMPARE(SnapshotWriter::statusText(QStringLiteral("./snapshot-20240131154502123.jpg"), true, QString()),
              QStringLiteral("Saved image ./snapshot-20240131154502123.jpg"));
+    QCOMPARE(SnapshotWriter::droppedText(3),
+             QStringLiteral("Snapshot dropped: 3 pending snapshots are still being written"));
+
+    QTranslator chinese;
+    QVERIFY(chinese.load(QStringLiteral(VISTREL_QM_FILE)));
+    QCoreApplication::installTranslator(&chinese);
+    const QString dropped = SnapshotWriter::droppedText(3);
+    QCoreApplication::removeTranslator(&chinese);
+    QCOMPARE(dropped, QString::fromUtf8("快照已丢弃：仍有 3 张快照正在写入"));
 }
 
 QTEST_MAIN(TestSnapshotWriting)
