@@ -1,9 +1,11 @@
 // Snapshots of four simulated 2560 x 1440 cameras through the real window on
-// two cores, the cameras streaming meanwhile: triggers at a steady rate (200
-// at 10 per second by default) and a burst of triggers at once, as a serial
-// line delivers them, grey and colour. For each: snapshots written, failed,
-// the time until the last one is on disk, and the memory of the whole
-// program (resident set before, and its peak during the phase).
+// two cores, the cameras streaming meanwhile, grey and colour: triggers at a
+// steady rate (200 at 10 per second by default), a burst of triggers at
+// once, as a serial line delivers them, and the sustained rate (a trigger
+// whenever the writer has a worker free, for ten seconds). For each:
+// snapshots written, failed and dropped, the time until the last one is on
+// disk, and the memory of the whole program (resident set before, and its
+// peak during the phase).
 //
 // Run without arguments: it runs itself once per mode under
 // `taskset -c 0,1` with QT_QPA_PLATFORM=offscreen and KORVID2_SIMULATED=4.
@@ -65,12 +67,15 @@ void resetPeak()
         refs.write("5");
 }
 
+constexpr int sustainedSeconds = 10;
+
 struct Outcome
 {
     int written = 0;
     int failed = 0;
+    int dropped = 0;
     void count(bool ok) { ++(ok ? written : failed); }
-    int reported() const { return written + failed; }
+    int reported() const { return written + failed + dropped; }
 };
 
 int picturesShown(MainWindow& window)
@@ -91,44 +96,98 @@ void waitFor(const std::function<bool()>& done, int timeoutMs)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
+struct Phase
+{
+    MainWindow& window;
+    SnapshotWriter& writer;
+    const char* mode;
+};
+
+// Counts the reports of the writer from construction on, and prints them
+// with the memory figures of the phase.
+class Tally
+{
+public:
+    explicit Tally(const Phase& phase)
+        : phase(phase)
+    {
+        connections << QObject::connect(&phase.writer, &SnapshotWriter::written,
+                                        [this](const QString&, bool ok, const QString&) { outcome.count(ok); });
+        connections << QObject::connect(&phase.writer, &SnapshotWriter::dropped,
+                                        [this](const QString&, int) { ++outcome.dropped; });
+        waitFor([] { return false; }, 500);
+        before = statusMiB("VmRSS:");
+        resetPeak();
+        clock.start();
+    }
+    ~Tally()
+    {
+        for (const QMetaObject::Connection& connection : connections)
+            QObject::disconnect(connection);
+    }
+
+    void waitForReports(int count) { waitFor([&] { return outcome.reported() >= count; }, 600000); }
+
+    void print(const QString& title, int triggered)
+    {
+        const double seconds = clock.elapsed() / 1000.0;
+        std::printf("%-6s %-22s triggered %d: written %d, failed %d, dropped %d, not reported %d; last on disk "
+                    "after %.1f s (%.1f written/s); RSS before %.0f MiB, peak %.0f MiB\n",
+                    phase.mode, qPrintable(title), triggered, outcome.written, outcome.failed, outcome.dropped,
+                    triggered - outcome.reported(), seconds, outcome.written / seconds, before,
+                    statusMiB("VmHWM:"));
+        std::fflush(stdout);
+    }
+
+private:
+    const Phase& phase;
+    QList<QMetaObject::Connection> connections;
+    Outcome outcome;
+    double before = 0;
+    QElapsedTimer clock;
+};
+
 // Triggers `count` snapshots, `perSecond` of them a second (all at once when
 // zero), and waits until every one is reported.
-void phase(MainWindow& window, SnapshotWriter& writer, const char* mode, const QString& title, int count,
-           double perSecond)
+void triggered(const Phase& phase, const QString& title, int count, double perSecond)
 {
-    Outcome outcome;
-    const QMetaObject::Connection counting =
-        QObject::connect(&writer, &SnapshotWriter::written, [&](const QString&, bool ok, const QString&) {
-            outcome.count(ok);
-        });
-    waitFor([] { return false; }, 500);
-    const double before = statusMiB("VmRSS:");
-    resetPeak();
-    QElapsedTimer clock;
-    clock.start();
+    Tally tally(phase);
     int triggered = 0;
     if (perSecond <= 0) {
         for (; triggered < count; ++triggered)
-            window.saveImage();
+            phase.window.saveImage();
     } else {
         QTimer pace;
         QObject::connect(&pace, &QTimer::timeout, [&] {
             if (triggered < count) {
                 ++triggered;
-                window.saveImage();
+                phase.window.saveImage();
             }
         });
         pace.start(int(1000 / perSecond));
         waitFor([&] { return triggered == count; }, int(count / perSecond * 1000) + 60000);
     }
-    waitFor([&] { return outcome.reported() >= count; }, 600000);
-    const double seconds = clock.elapsed() / 1000.0;
-    std::printf("%-6s %-22s triggered %d: written %d, failed %d, not reported %d; last on disk after %.1f s; "
-                "RSS before %.0f MiB, peak %.0f MiB\n",
-                mode, qPrintable(title), triggered, outcome.written, outcome.failed, count - outcome.reported(),
-                seconds, before, statusMiB("VmHWM:"));
-    std::fflush(stdout);
-    QObject::disconnect(counting);
+    tally.waitForReports(count);
+    tally.print(title, triggered);
+}
+
+// A trigger whenever fewer snapshots are pending than the two cores can
+// encode, so that the writer never waits and none is dropped.
+void sustained(const Phase& phase)
+{
+    Tally tally(phase);
+    QElapsedTimer clock;
+    clock.start();
+    int triggered = 0;
+    while (clock.elapsed() < sustainedSeconds * 1000) {
+        if (phase.writer.pendingCount() < 2) {
+            ++triggered;
+            phase.window.saveImage();
+        }
+        QApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    tally.waitForReports(triggered);
+    tally.print(QString("sustained, %1 s").arg(sustainedSeconds), triggered);
 }
 
 int measure(const QString& mode, int count, double perSecond, int burst)
@@ -157,8 +216,10 @@ int measure(const QString& mode, int count, double perSecond, int burst)
         return 1;
     }
     const QByteArray name = mode.toLatin1();
-    phase(window, *writer, name.constData(), QString("%1 at %2/s").arg(count).arg(perSecond), count, perSecond);
-    phase(window, *writer, name.constData(), QString("burst of %1").arg(burst), burst, 0);
+    const Phase phase{window, *writer, name.constData()};
+    triggered(phase, QString("%1 at %2/s").arg(count).arg(perSecond), count, perSecond);
+    triggered(phase, QString("burst of %1").arg(burst), burst, 0);
+    sustained(phase);
     window.close();
     return 0;
 }
@@ -169,7 +230,8 @@ int runAllModes(const QString& self, const QStringList& arguments)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     environment.insert("KORVID2_SIMULATED", QString::number(cameraTotal));
-    std::printf("four simulated 2560 x 1440 cameras streaming at 25 fps, JPEG 75, taskset -c 0,1\n");
+    std::printf("four simulated 2560 x 1440 cameras streaming at %s fps, JPEG 75, taskset -c 0,1\n",
+                qPrintable(environment.value("KORVID2_SIMULATED_FPS", "25")));
     std::fflush(stdout);
     int failures = 0;
     for (const QString& mode : modes) {
