@@ -11,7 +11,7 @@ packages=(
     libxcb1-dev
     libbenchmark-dev
     clang libclang-rt-14-dev
-    xvfb xauth xdotool x11-utils socat iproute2
+    xvfb xauth xdotool x11-utils socat iproute2 openbox wmctrl
     fonts-wqy-zenhei
 )
 
