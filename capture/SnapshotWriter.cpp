@@ -157,13 +157,13 @@ SnapshotWriter::JobPointer SnapshotWriter::admit(const SnapshotTarget& target, q
 {
     auto job = std::make_shared<Job>();
     job->target = target;
-    QMutexLocker locked(&lock);
+    std::unique_lock<std::mutex> locked(lock);
     if (writing > 0 && held + bytes > bound) {
         job->droppedForMemory = true;
         job->pendingWhenDropped = writing;
         ++droppedTotal;
         queue.push_back(job);
-        finishLocked(job);
+        finishLocked(job, locked);
         return nullptr;
     }
     job->heldBytes = bytes;
@@ -176,9 +176,9 @@ SnapshotWriter::JobPointer SnapshotWriter::admit(const SnapshotTarget& target, q
 
 void SnapshotWriter::finishWithoutFile(const JobPointer& job, const QString& error)
 {
-    QMutexLocker locked(&lock);
+    std::unique_lock<std::mutex> locked(lock);
     job->error = error;
-    finishLocked(job);
+    finishLocked(job, locked);
 }
 
 void SnapshotWriter::encode(const JobPointer& job)
@@ -186,7 +186,7 @@ void SnapshotWriter::encode(const JobPointer& job)
     QByteArray bytes;
     const QString error = encodeImage(job->image, job->target, bytes);
     QImage image = std::exchange(job->image, QImage());
-    QMutexLocker locked(&lock);
+    std::unique_lock<std::mutex> locked(lock);
     if (job->renderedHere)
         keepSpareLocked(std::move(image));
     held += bytes.size() - job->heldBytes;
@@ -194,10 +194,10 @@ void SnapshotWriter::encode(const JobPointer& job)
     job->heldBytes = bytes.size();
     job->encoded = std::move(bytes);
     job->error = error;
-    finishLocked(job);
+    finishLocked(job, locked);
 }
 
-void SnapshotWriter::finishLocked(const JobPointer& job)
+void SnapshotWriter::finishLocked(const JobPointer& job, std::unique_lock<std::mutex>& locked)
 {
     job->done = true;
     // One thread at a time writes the files, so they land in order; the
@@ -209,9 +209,9 @@ void SnapshotWriter::finishLocked(const JobPointer& job)
         const JobPointer next = queue.front();
         queue.pop_front();
         if (!next->droppedForMemory && next->error.isEmpty()) {
-            lock.unlock();
+            locked.unlock();
             next->error = writeFile(next->target.path, next->encoded);
-            lock.lock();
+            locked.lock();
         }
         reportLocked(*next);
     }
@@ -240,7 +240,7 @@ void SnapshotWriter::reportLocked(const Job& job)
 
 QImage SnapshotWriter::takeSpare(QImage::Format format)
 {
-    QMutexLocker locked(&lock);
+    const std::lock_guard<std::mutex> locked(lock);
     const auto match = std::find_if(spares.begin(), spares.end(),
                                     [format](const QImage& spare) { return spare.format() == format; });
     if (match == spares.end())
@@ -264,25 +264,25 @@ void SnapshotWriter::keepSpareLocked(QImage image)
 
 int SnapshotWriter::pendingCount() const
 {
-    QMutexLocker locked(&lock);
+    const std::lock_guard<std::mutex> locked(lock);
     return writing;
 }
 
 qint64 SnapshotWriter::pendingBytes() const
 {
-    QMutexLocker locked(&lock);
+    const std::lock_guard<std::mutex> locked(lock);
     return held;
 }
 
 qint64 SnapshotWriter::peakPendingBytes() const
 {
-    QMutexLocker locked(&lock);
+    const std::lock_guard<std::mutex> locked(lock);
     return peakHeld;
 }
 
 int SnapshotWriter::droppedCount() const
 {
-    QMutexLocker locked(&lock);
+    const std::lock_guard<std::mutex> locked(lock);
     return droppedTotal;
 }
 

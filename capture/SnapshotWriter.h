@@ -3,13 +3,13 @@
 #include "SnapshotTarget.h"
 
 #include <QImage>
-#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QThreadPool>
 
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class QGraphicsScene;
@@ -72,16 +72,17 @@ private:
     JobPointer admit(const SnapshotTarget& target, qint64 bytes);
     void finishWithoutFile(const JobPointer& job, const QString& error);
     void encode(const JobPointer& job);
-    // With the lock held: marks `job` done, and unless another thread is at
+    // With `locked` held: marks `job` done, and unless another thread is at
     // it, writes and reports every done job at the head of the queue.
-    void finishLocked(const JobPointer& job);
+    void finishLocked(const JobPointer& job, std::unique_lock<std::mutex>& locked);
     void reportLocked(const Job& job);
 
     QImage takeSpare(QImage::Format format);
     void keepSpareLocked(QImage image);
 
     const qint64 bound;
-    mutable QMutex lock;
+    // A standard mutex, which ThreadSanitizer sees into.
+    mutable std::mutex lock;
     std::deque<JobPointer> queue;
     bool flushing = false;
     int writing = 0;
