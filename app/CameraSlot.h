@@ -2,15 +2,15 @@
 
 #include <QImage>
 
+class CameraPicture;
 class CaptureThread;
-class QGraphicsPixmapItem;
 
 // The main window's record of one camera slot.
 struct CameraSlot
 {
     CaptureThread* thread = nullptr;
-    QGraphicsPixmapItem* item = nullptr; // owned by the scene; null until the first frame
-    QImage latest;                       // newest frame while the display is frozen
+    CameraPicture* item = nullptr; // owned by the scene; null until the first frame
+    QImage latest;                 // newest frame while the display is frozen
     bool hasLatest = false;
     int frameCount = 0;                  // frames shown since the last rate tick
     float fps = 0;

@@ -6,17 +6,19 @@
 #include "CalibrationFile.h"
 #include "CalibrationLoader.h"
 #include "CalibrationRun.h"
+#include "CameraPicture.h"
 #include "CameraCells.h"
 #include "CameraMessageFilter.h"
 #include "CameraTrigger.h"
 #include "CaptureThread.h"
 #include "CoordinatesMark.h"
+#include "CornerMarks.h"
 #include "CornerOrder.h"
-#include "FrameConversion.h"
 #include "FrameRate.h"
 #include "GlobalHotkey.h"
 #include "ImageConversion.h"
 #include "ImagePos.h"
+#include "InstalledFiles.h"
 #include "InteractiveScene.h"
 #include "ItemType.h"
 #include "Prompt.h"
@@ -28,6 +30,7 @@
 #include "SnapshotNames.h"
 #include "SnapshotOptions.h"
 #include "SnapshotWriter.h"
+#include "Truncation.h"
 #include "WindowHost.h"
 #include "ZoomFit.h"
 #include "korvid2.h"
@@ -36,30 +39,38 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
-#include <QGraphicsPixmapItem>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSerialPort>
 #include <QSettings>
 #include <QThread>
 #include <QTimer>
 #include <QTranslator>
 
+#include <opencv2/core/utility.hpp>
+
 #include <algorithm>
 
 namespace {
 
 const char* const settingsFile = "setting.ini";
-const char* const translationFile = "lang/orvalo_zh_CN";
+const char* const translationName = "orvalo_zh_CN";
 constexpr int maxSlots = 4;
 constexpr quint64 maxFrameAgeMs = 300;
 constexpr int markFileIndex = 0;
 
 quint64 nowMs() { return quint64(QDateTime::currentMSecsSinceEpoch()); }
 
+QString chineseTranslation()
+{
+    return InstalledFiles::ofRunningProgram().findTranslation(translationName, QDir::currentPath());
+}
+
 } // namespace
 
-MainWindow::MainWindow(QWidget* parent)
+MainWindow::MainWindow(QWidget* parent, std::optional<Language> startLanguage)
     : QMainWindow(parent)
     , ui(new Ui::MainWindow)
     , host(std::make_unique<WindowHost>(*this))
@@ -74,6 +85,8 @@ MainWindow::MainWindow(QWidget* parent)
     aboutDialog = new AboutDialog(this);
     calibrateDialog = new CalibrateDialog(this);
     scene = new InteractiveScene(this, 1);
+    displayPlanner = new DisplayPlanner(this);
+    connect(displayPlanner, &DisplayPlanner::remade, this, &MainWindow::showRemade);
 
     int attached = 0;
     CameraGetCount(&attached);
@@ -93,10 +106,18 @@ MainWindow::MainWindow(QWidget* parent)
     }
 
     ui->gvMain->setScene(scene);
+    // Whatever changes what the view shows changes what is made of the frames.
+    planTimer = new QTimer(this);
+    planTimer->setSingleShot(true);
+    connect(planTimer, &QTimer::timeout, this, &MainWindow::requestDisplayPlans);
+    ui->gvMain->viewport()->installEventFilter(this);
+    connect(ui->gvMain->horizontalScrollBar(), &QScrollBar::valueChanged, planTimer, qOverload<>(&QTimer::start));
+    connect(ui->gvMain->verticalScrollBar(), &QScrollBar::valueChanged, planTimer, qOverload<>(&QTimer::start));
     connect(scene, &InteractiveScene::finished, this, &MainWindow::setMark);
     connect(scene, &InteractiveScene::scanned, this, &MainWindow::saveScanned);
     connect(scene, &InteractiveScene::markDeleted, this, &MainWindow::forgetCornerMark);
 
+    logRates = FrameRate::logRequested();
     fpsTimer = new QTimer(this);
     connect(fpsTimer, &QTimer::timeout, this, &MainWindow::updateFps);
     fpsTimer->start(1000);
@@ -114,7 +135,7 @@ MainWindow::MainWindow(QWidget* parent)
 
     loadCalibrations();
 
-    applyStartLanguage();
+    applyStartLanguage(startLanguage);
     setWindowTitle(readSetting(*settings, Keys::windowTitle));
     ui->actionFreeze->setChecked(settingDialog->freezeImage());
     QTimer::singleShot(100, this, &MainWindow::sizeWindow);
@@ -125,9 +146,10 @@ MainWindow::~MainWindow()
     if (hotkey)
         hotkey->unregisterHotkey();
     stopCaptureThreads();
-    releaseQueuedFrames();
     for (CameraSlot& slot : cameras)
         delete slot.thread;
+    // The threads used its displays; its builders finish before it goes.
+    delete displayPlanner;
     if (demoCount == 0) {
         for (int device = 0; device < cameraCount; ++device)
             CameraFree(device);
@@ -214,6 +236,7 @@ void MainWindow::createCaptureThread(int slot, int device)
     thread->setDeviceIndex(device);
     thread->setDemoMode(demoCount != 0);
     thread->setSettingsFile(settings->fileName());
+    thread->setFrameProcessor(&displayPlanner->display(slot));
     connect(thread, &CaptureThread::captured, this, &MainWindow::process);
     cameras[slot].thread = thread;
 }
@@ -263,17 +286,15 @@ void MainWindow::loadCalibrations()
     if (cameraCount > 0 && demoCount == 0)
         CameraGetImageSize(0, &frameWidth, &frameHeight);
 
+    stitching.configure(layoutMode, cameraCount, QSize(frameWidth, frameHeight));
     LoadedCalibrations loaded = CalibrationLoader::load(cameraCount, cv::Size(frameWidth, frameHeight));
     for (int slot = 0; slot < cameraCount; ++slot) {
         if (!loaded.loaded[slot])
             continue;
-        SlotCalibration& stored = loaded.cameras[slot];
-        calib[slot] = stored.matrix;
-        map1[slot] = stored.map1;
-        map2[slot] = stored.map2;
+        const SlotCalibration& stored = loaded.cameras[slot];
         for (const QPointF& point : stored.sourceCorners)
-            cornerSrc[slot].append(CornerRecord{point, nullptr});
-        cornerDst[slot] = stored.destinationCorners;
+            cornerSrc[slot].append(CornerRecord{point, noCorner});
+        stitching.setSlot(slot, stored.map1, stored.map2, stored.destinationCorners);
     }
     if (!loaded.complete)
         calibrationEnabled = false;
@@ -352,67 +373,162 @@ void MainWindow::stopCaptureThreads()
     }
 }
 
-void MainWindow::releaseQueuedFrames()
-{
-    // Frames still queued for this window own their buffers; delivering them
-    // now is the only way to free them before the window goes.
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-}
-
 // ---- frames ---------------------------------------------------------------
 
-void MainWindow::process(int id, QImage img, unsigned char* buffer, quint64 timestamp)
+// Frames arrive here through the event queue, prepared on their capture
+// thread: `frame.shown` is what the view paints, made with the slot's
+// display plan. Both images are shared with the capture side's pools; a
+// frame kept (the picture's source, the frozen `latest`) keeps its memory
+// out of the pool until it is replaced.
+void MainWindow::process(const CapturedFrame& frame)
 {
-    const std::unique_ptr<unsigned char[]> release(buffer);
-    if (nowMs() - timestamp > maxFrameAgeMs) {
+    if (nowMs() - frame.timestamp > maxFrameAgeMs) {
         qDebug() << "drop";
         return;
     }
+    const int id = frame.slot;
     if (id < 0 || id >= cameraCount)
         return;
-    cv::Mat keep;
-    const QImage shown = calibrationEnabled ? rectified(id, img, keep) : img;
     ++cameras[id].frameCount;
-    if (!shown.isNull())
-        showFrame(id, shown);
+    if (!frame.raw.isNull())
+        showFrame(id, frame);
 }
 
-QImage MainWindow::rectified(int id, const QImage& img, cv::Mat& keep)
-{
-    const QSize frame(frameWidth, frameHeight);
-    if (img.size() != frame) {
-        if (!unrectifiableReported[id])
-            qDebug() << "camera" << id << "delivers" << img.size() << "frames, the calibration is for" << frame
-                     << ": shown unrectified";
-        unrectifiableReported[id] = true;
-        return img;
-    }
-    cropLayout = CropLayout::compute(cornerDst, layoutMode, cameraCount, frame);
-    const QRect crop = cropLayout.cropRect(id, cornerDst, layoutMode, cameraCount, frame);
-    keep = rectifiers[id].rectify(FrameConversion::matOver(img), map1[id], map2[id], crop);
-    if (keep.empty())
-        return img;
-    return FrameConversion::imageOver(keep, img.format());
-}
-
-void MainWindow::showFrame(int id, const QImage& frame)
+void MainWindow::showFrame(int id, const CapturedFrame& frame)
 {
     CameraSlot& slot = cameras[id];
-    const QImage img = ImageConversion::converted(frame, ImageConversion::screenFormat);
     if (!slot.item) {
+        slot.item = new CameraPicture(id, pictureSizeFor(id, frame.raw.size()));
+        scene->addItem(slot.item);
         // Positions are stored as doubles; toInt() would read "100.5" as 0.
-        const int x = truncateToInt(readSetting(*settings, Keys::pictureX(id)));
-        const int y = truncateToInt(readSetting(*settings, Keys::pictureY(id)));
-        slot.item = scene->addPixmap(QPixmap::fromImage(img));
-        slot.item->setPos(x, y);
+        slot.item->setPos(truncateToInt(readSetting(*settings, Keys::pictureX(id))),
+                          truncateToInt(readSetting(*settings, Keys::pictureY(id))));
         slot.item->setFlags(QGraphicsItem::ItemIsMovable);
+        connect(slot.item, &CameraPicture::xChanged, planTimer, qOverload<>(&QTimer::start));
+        connect(slot.item, &CameraPicture::yChanged, planTimer, qOverload<>(&QTimer::start));
+        slot.item->setSource(frame.raw);
         on_actionZoom_Fit_triggered();
+        // The first picture must not wait for a plan built elsewhere.
+        requestDisplayPlan(id);
+        displayPlanner->waitForDone();
+        showOnPicture(*slot.item, frame);
     } else if (settingDialog->freezeImage()) {
-        slot.latest = img;
+        slot.latest = frame.raw;
         slot.hasLatest = true;
     } else {
-        slot.item->setPixmap(QPixmap::fromImage(img));
+        showOnPicture(*slot.item, frame);
     }
+}
+
+void MainWindow::showOnPicture(CameraPicture& picture, const CapturedFrame& frame)
+{
+    const QSize size = pictureSizeFor(picture.slot(), frame.raw.size());
+    if (size != picture.pictureSize()) {
+        picture.setPictureSize(size);
+        requestDisplayPlan(picture.slot());
+    }
+    picture.setSource(frame.raw);
+    if (!frame.shown.isNull() && frame.shownPicture == size) {
+        picture.show(frame.shown, frame.shownRegion);
+        return;
+    }
+    // Not made on the capture side with a plan for this picture: made here,
+    // once, after the plan for its new geometry is in effect if it is not
+    // yet, so that a picture never goes blank.
+    CapturedFrame remade = frame;
+    displayPlanner->display(picture.slot()).prepare(remade);
+    if (remade.shownPicture != size) {
+        displayPlanner->waitForDone();
+        displayPlanner->display(picture.slot()).prepare(remade);
+    }
+    if (!remade.shown.isNull() && remade.shownPicture == size)
+        picture.show(remade.shown, remade.shownRegion);
+}
+
+void MainWindow::showRemade(int slot, const QImage& frame, const QImage& shown, const QRect& region,
+                            const QSize& picture)
+{
+    if (slot < 0 || slot >= cameraCount || !cameras[slot].item)
+        return;
+    CameraPicture& item = *cameras[slot].item;
+    if (item.source().cacheKey() == frame.cacheKey() && item.pictureSize() == picture)
+        item.show(shown, region);
+}
+
+QSize MainWindow::pictureSizeFor(int slot, QSize frameSize)
+{
+    return calibrationEnabled && stitching.canRectify(slot, frameSize) ? stitching.cropRect(slot).size() : frameSize;
+}
+
+DisplayPlanner::Source MainWindow::displaySource(int slot, QSize frameSize)
+{
+    DisplayPlanner::Source source;
+    source.frame = frameSize;
+    source.rectified = calibrationEnabled && stitching.canRectify(slot, frameSize);
+    if (source.rectified) {
+        source.mapX = stitching.tableX(slot);
+        source.mapY = stitching.tableY(slot);
+        source.crop = stitching.cropRect(slot);
+        source.generation = stitching.generation();
+    }
+    return source;
+}
+
+void MainWindow::requestDisplayPlan(int slot)
+{
+    CameraPicture* picture = cameras[slot].item;
+    if (!picture || picture->source().isNull())
+        return;
+    displayPlanner->request(slot, displaySource(slot, picture->source().size()),
+                            DisplayPlanner::visiblePart(*ui->gvMain, *picture), picture->source());
+}
+
+void MainWindow::requestDisplayPlans()
+{
+    for (int slot = 0; slot < cameraCount; ++slot)
+        requestDisplayPlan(slot);
+}
+
+// Calibration switched on or off, or new tables: the pictures change size.
+void MainWindow::followCalibrationSwitch()
+{
+    for (int slot = 0; slot < cameraCount; ++slot) {
+        if (CameraPicture* picture = cameras[slot].item)
+            showOnPicture(*picture, CapturedFrame{slot, picture->source(), 0, {}, {}, {}});
+    }
+}
+
+QImage MainWindow::fullResolution(const CameraPicture& picture)
+{
+    const QImage frame = picture.source();
+    if (calibrationEnabled && stitching.canRectify(picture.slot(), frame.size()))
+        return stitching.fullPicture(picture.slot(), frame);
+    return ImageConversion::converted(frame, ImageConversion::screenFormat);
+}
+
+// Snapshots show every picture at full resolution, made from the frame it shows.
+void MainWindow::showFullResolution(bool on)
+{
+    std::array<QImage, 4> full;
+    if (on) {
+        cv::parallel_for_(cv::Range(0, cameraCount), [&](const cv::Range& range) {
+            for (int slot = range.start; slot < range.end; ++slot) {
+                if (cameras[slot].item)
+                    full[slot] = fullResolution(*cameras[slot].item);
+            }
+        });
+    }
+    for (int slot = 0; slot < cameraCount; ++slot) {
+        if (cameras[slot].item)
+            cameras[slot].item->setFullImage(full[slot]);
+    }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->gvMain->viewport() && event->type() == QEvent::Resize)
+        planTimer->start();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::updateFps()
@@ -425,6 +541,8 @@ void MainWindow::updateFps()
         rates << record.fps;
     }
     fpsLabel->setText(FrameRate::text(rates));
+    if (logRates)
+        qInfo().noquote() << FrameRate::logLine(rates);
     if (++fpsTicks % 60 == 0)
         statusLabel->clear();
 }
@@ -463,13 +581,13 @@ void MainWindow::on_actionRearrange_triggered()
     int columns = readSetting(*settings, Keys::gridColumns);
     if (readSetting(*settings, Keys::layoutMode) == 1)
         columns = cameraCount;
-    const QSizeF cell = cameras[0].item->pixmap().size();
+    const QSizeF cell = cameras[0].item->pictureSize();
 
     Rearrangement arrangement;
     if (calibrationEnabled) {
         QVector<QSizeF> shown;
         for (int slot = 0; slot < cameraCount; ++slot)
-            shown << QSizeF(cameras[slot].item->pixmap().size());
+            shown << QSizeF(cameras[slot].item->pictureSize());
         arrangement = Rearrangement::calibrated(layoutMode, shown);
     } else {
         QVector<int> devices;
@@ -505,21 +623,31 @@ void MainWindow::on_actionZoom_Fit_triggered()
     if (!allPicturesShown())
         return;
     const QSize view(ui->gvMain->width(), ui->gvMain->height() - 2);
-    const auto fit = ZoomFit::compute(picturePositions(), cameras[0].item->pixmap().size(), view);
+    const auto fit = ZoomFit::compute(picturePositions(), cameras[0].item->pictureSize(), view);
     if (!fit)
         return;
     fit->applyTo(*ui->gvMain);
+    planTimer->start();
     writeSetting(*settings, Keys::zoom, fit->scale);
     settings->sync();
 }
 
-void MainWindow::zoomIn() { ZoomFit::zoomIn(*ui->gvMain); }
+void MainWindow::zoomIn()
+{
+    ZoomFit::zoomIn(*ui->gvMain);
+    planTimer->start();
+}
 
-void MainWindow::zoomOut() { ZoomFit::zoomOut(*ui->gvMain); }
+void MainWindow::zoomOut()
+{
+    ZoomFit::zoomOut(*ui->gvMain);
+    planTimer->start();
+}
 
 void MainWindow::resetView()
 {
     ui->gvMain->resetTransform();
+    planTimer->start();
     writeSetting(*settings, Keys::zoom, 1);
     settings->sync();
 }
@@ -539,6 +667,7 @@ void MainWindow::on_actionTilt_triggered()
     scene->setItemType(ItemType::Coordinates);
     calibrationEnabled = false;
     ui->actionEnable->setChecked(false);
+    followCalibrationSwitch();
     setPictureFlags({});
 }
 
@@ -557,10 +686,9 @@ void MainWindow::setMark(double x, double y, int item_type, Mark* mark)
     if (!hit)
         return;
     QList<CornerRecord>& corners = cornerSrc[hit->camera];
-    corners.append(CornerRecord{hit->point, static_cast<CoordinatesMark*>(mark)});
+    corners.append(CornerRecord{hit->point, CornerMarks::idOf(mark)});
     while (corners.size() > 4) {
-        CoordinatesMark* oldest = corners.takeFirst().mark;
-        if (oldest)
+        if (CoordinatesMark* oldest = CornerMarks::markOf(*scene, corners.takeFirst().id))
             scene->removeCoordinatesMark(oldest);
     }
     statusLabel->setText(QString("#%1: %2 %3 Total:%4")
@@ -572,7 +700,7 @@ void MainWindow::setMark(double x, double y, int item_type, Mark* mark)
 
 void MainWindow::forgetCornerMark(Mark* mark)
 {
-    CornerOrder::detachMark(cornerSrc, mark);
+    CornerOrder::detachCorner(cornerSrc, CornerMarks::idOf(mark));
 }
 
 void MainWindow::on_actionClear_triggered()
@@ -623,35 +751,29 @@ void MainWindow::on_actionExecute_triggered()
         return;
     }
     setPictureFlags(QGraphicsItem::ItemIsMovable);
-    calibrateDialog->setCounts(readSetting(*settings, Keys::gridCountsX), readSetting(*settings, Keys::gridCountsY),
-                               cameraCount);
-    if (calibrateDialog->exec() != QDialog::Accepted)
+    const std::optional<GridCounts> counts = calibrateDialog->askCounts(
+        readSetting(*settings, Keys::gridCountsX), readSetting(*settings, Keys::gridCountsY), cameraCount);
+    if (!counts)
         return;
-    const GridCounts counts{calibrateDialog->xCounts(), calibrateDialog->yCounts()};
-    const CalibrationOutcome outcome = CalibrationRun::compute(
-        cornerSrc, counts, cameraCount, CameraCells(layoutMode, frameWidth, frameHeight));
+    const CalibrationOutcome outcome =
+        CalibrationRun::compute(cornerSrc, *counts, cameraCount, CameraCells(layoutMode, frameWidth, frameHeight),
+                                CornerMarks::placesIn(*scene));
     if (!outcome.accepted()) {
         Prompt::information(this, "Info", outcome.refusal);
         return;
     }
-    writeSetting(*settings, Keys::gridCountsX, CalibrationRun::joinCounts(counts.x, cameraCount));
-    writeSetting(*settings, Keys::gridCountsY, CalibrationRun::joinCounts(counts.y, cameraCount));
+    writeSetting(*settings, Keys::gridCountsX, CalibrationRun::joinCounts(counts->x, cameraCount));
+    writeSetting(*settings, Keys::gridCountsY, CalibrationRun::joinCounts(counts->y, cameraCount));
     cornerSrc = outcome.orderedCorners;
 
-    QStringList failures;
     for (int slot = 0; slot < cameraCount; ++slot) {
         const SlotCalibration& result = outcome.cameras[slot];
-        calib[slot] = result.matrix;
-        map1[slot] = result.map1;
-        map2[slot] = result.map2;
-        cornerDst[slot] = result.destinationCorners;
-        rectifiers[slot].invalidate();
-        QString error;
-        if (!CalibrationFile::write(CalibrationFile::fileName(slot), result, &error))
-            failures << error;
+        stitching.setSlot(slot, result.map1, result.map2, result.destinationCorners);
     }
+    const QStringList failures = CalibrationFile::writeAll(outcome.cameras, cameraCount);
     scene->saveMarks(markFileIndex);
     calibrationEnabled = true;
+    followCalibrationSwitch();
     writeSetting(*settings, Keys::calibrationEnabled, 1);
     settings->sync();
     ui->actionEnable->setEnabled(true);
@@ -663,6 +785,7 @@ void MainWindow::on_actionExecute_triggered()
 void MainWindow::on_actionEnable_triggered(bool checked)
 {
     calibrationEnabled = checked;
+    followCalibrationSwitch();
     writeSetting(*settings, Keys::calibrationEnabled, checked ? 1 : 0);
     settings->sync();
 }
@@ -673,7 +796,7 @@ void MainWindow::refreshFrozenFrames()
 {
     for (int slot = 0; slot < cameraCount; ++slot) {
         if (cameras[slot].hasLatest && cameras[slot].item)
-            cameras[slot].item->setPixmap(QPixmap::fromImage(cameras[slot].latest));
+            showOnPicture(*cameras[slot].item, CapturedFrame{slot, cameras[slot].latest, 0, {}, {}, {}});
     }
 }
 
@@ -714,7 +837,7 @@ std::optional<SnapshotTarget> MainWindow::snapshotTarget(const QString& name)
 void MainWindow::writeSnapshot(const QString& name)
 {
     if (const auto target = snapshotTarget(name))
-        snapshotWriter->snapshot(*scene, *target);
+        snapshotWriter->snapshot(*scene, *target, [this](bool rendering) { showFullResolution(rendering); });
 }
 
 void MainWindow::showSnapshotResult(const QString& path, bool ok, const QString& error)
@@ -727,24 +850,24 @@ void MainWindow::showSnapshotDropped(const QString&, int pending)
     statusLabel->setText(SnapshotWriter::droppedText(pending));
 }
 
-QGraphicsPixmapItem* MainWindow::pictureForSaveSingle() const
+CameraPicture* MainWindow::pictureForSaveSingle() const
 {
     if (contextPicture)
         return contextPicture;
     const QList<QGraphicsItem*> selected = scene->selectedItems();
     if (selected.isEmpty())
         return nullptr;
-    return dynamic_cast<QGraphicsPixmapItem*>(selected.first());
+    return qgraphicsitem_cast<CameraPicture*>(selected.first());
 }
 
 void MainWindow::on_actionSave_Single_triggered()
 {
-    QGraphicsPixmapItem* picture = pictureForSaveSingle();
+    CameraPicture* picture = pictureForSaveSingle();
     contextPicture = nullptr;
     if (!picture)
         return;
     if (const auto target = snapshotTarget(SnapshotNames::dateTimeName(QDateTime::currentDateTime())))
-        snapshotWriter->write(picture->pixmap().toImage(), *target);
+        snapshotWriter->write(fullResolution(*picture), *target);
 }
 
 // ---- remote ---------------------------------------------------------------
@@ -762,9 +885,9 @@ void MainWindow::on_actionTrigger_triggered() { CameraTrigger::fireAll(*host); }
 void MainWindow::on_gvMain_customContextMenuRequested(const QPoint& pos)
 {
     const QPointF scenePoint = ui->gvMain->mapToScene(pos);
-    QGraphicsPixmapItem* under = nullptr;
+    CameraPicture* under = nullptr;
     for (int slot = 0; slot < cameraCount; ++slot) {
-        QGraphicsPixmapItem* item = cameras[slot].item;
+        CameraPicture* item = cameras[slot].item;
         if (item && item->sceneBoundingRect().contains(scenePoint))
             under = item;
     }
@@ -813,7 +936,7 @@ void MainWindow::switchlanguage()
 {
     QTranslator translator;
     if (language == 1) {
-        translator.load(translationFile);
+        translator.load(chineseTranslation());
         language = 2;
     } else {
         language = 1;
@@ -825,13 +948,13 @@ void MainWindow::switchlanguage()
     QCoreApplication::removeTranslator(&translator);
 }
 
-void MainWindow::applyStartLanguage()
+void MainWindow::applyStartLanguage(std::optional<Language> startLanguage)
 {
-    language = readSetting(*settings, Keys::language);
+    language = startLanguage ? int(*startLanguage) : readSetting(*settings, Keys::language);
     if (language != 2)
         return;
     QTranslator translator;
-    translator.load(translationFile);
+    translator.load(chineseTranslation());
     QCoreApplication::installTranslator(&translator);
     retranslateForms();
     QCoreApplication::removeTranslator(&translator);

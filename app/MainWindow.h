@@ -1,9 +1,11 @@
 #pragma once
 
 #include "CameraSlot.h"
+#include "CapturedFrame.h"
+#include "DisplayPlanner.h"
 #include "CornerRecord.h"
-#include "CropLayout.h"
-#include "FrameRectifier.h"
+#include "Language.h"
+#include "Stitching.h"
 #include "SnapshotTarget.h"
 
 #include <QGraphicsItem>
@@ -22,7 +24,7 @@ class CameraMessageFilter;
 class GlobalHotkey;
 class InteractiveScene;
 class Mark;
-class QGraphicsPixmapItem;
+class CameraPicture;
 class QLabel;
 class QSerialPort;
 class QSettings;
@@ -46,7 +48,8 @@ class MainWindow : public QMainWindow
     friend class WindowHost;
 
 public:
-    explicit MainWindow(QWidget* parent = nullptr);
+    // `startLanguage` replaces the stored language for this start only.
+    explicit MainWindow(QWidget* parent = nullptr, std::optional<Language> startLanguage = std::nullopt);
     ~MainWindow() override;
 
     // False when start-up was refused (a configured camera is missing); the
@@ -65,7 +68,7 @@ public slots:
     void pauseVideo();
     void openSetting();
 
-    void process(int id, QImage img, unsigned char* buffer, quint64 timestamp);
+    void process(const CapturedFrame& frame);
     void updateFps();
 
     void savePos(const QList<ImagePos>& lst);
@@ -89,6 +92,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
     void on_action_Play_triggered();
@@ -124,10 +128,17 @@ private:
     void openSerialPort();
     void loadCalibrations();
     void stopCaptureThreads();
-    void releaseQueuedFrames();
 
-    QImage rectified(int id, const QImage& img, cv::Mat& keep);
-    void showFrame(int id, const QImage& img);
+    void showFrame(int id, const CapturedFrame& frame);
+    void showOnPicture(CameraPicture& picture, const CapturedFrame& frame);
+    void showRemade(int slot, const QImage& frame, const QImage& shown, const QRect& region, const QSize& picture);
+    QSize pictureSizeFor(int slot, QSize frameSize);
+    DisplayPlanner::Source displaySource(int slot, QSize frameSize);
+    void requestDisplayPlan(int slot);
+    void requestDisplayPlans();
+    void followCalibrationSwitch();
+    QImage fullResolution(const CameraPicture& picture);
+    void showFullResolution(bool on);
     QList<QPointF> picturePositions() const;
     bool allPicturesShown() const;
 
@@ -140,10 +151,10 @@ private:
     void writeSnapshot(const QString& name);
     void showSnapshotResult(const QString& path, bool ok, const QString& error);
     void showSnapshotDropped(const QString& path, int pending);
-    QGraphicsPixmapItem* pictureForSaveSingle() const;
+    CameraPicture* pictureForSaveSingle() const;
 
     void setBarsVisible(bool visible);
-    void applyStartLanguage();
+    void applyStartLanguage(std::optional<Language> startLanguage);
     void retranslateForms();
 
     Ui::MainWindow* ui = nullptr;
@@ -161,25 +172,21 @@ private:
     QSettings* settings = nullptr;
     QSerialPort* serialPort = nullptr;
     CornerLists cornerSrc;
-    DestinationLists cornerDst;
-    std::array<cv::Mat, 4> calib;
-    CropLayout cropLayout;
+    Stitching stitching;
     bool calibrationEnabled = false;
     int frameWidth = 2560;
     int frameHeight = 1440;
-    std::array<cv::Mat, 4> map1;
-    std::array<cv::Mat, 4> map2;
-
-    std::array<FrameRectifier, 4> rectifiers;
-    std::array<bool, 4> unrectifiableReported{};
     std::unique_ptr<WindowHost> host;
     SerialRemote* serialRemote = nullptr;
     GlobalHotkey* hotkey = nullptr;
     CameraMessageFilter* cameraMessages = nullptr;
     SnapshotWriter* snapshotWriter = nullptr;
-    QGraphicsPixmapItem* contextPicture = nullptr;
+    CameraPicture* contextPicture = nullptr;
+    DisplayPlanner* displayPlanner = nullptr;
+    QTimer* planTimer = nullptr;
     int userMessageCount = 0;
     int fpsTicks = 0;
+    bool logRates = false;
     bool startupSucceeded = true;
     bool threadsStopped = false;
 };

@@ -181,3 +181,14 @@ std::optional<SlotCalibration> CalibrationFile::read(const QString& fileName, QS
         return fail(QString::fromLocal8Bit(e.what()));
     }
 }
+
+QStringList CalibrationFile::writeAll(const std::array<SlotCalibration, 4>& calibrations, int cameraCount)
+{
+    QStringList failures;
+    for (int slot = 0; slot < cameraCount && slot < int(calibrations.size()); ++slot) {
+        QString error;
+        if (!write(fileName(slot), calibrations[slot], &error))
+            failures << error;
+    }
+    return failures;
+}

@@ -4,6 +4,9 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
+
+#include <array>
 
 #include <optional>
 
@@ -28,4 +31,8 @@ public:
     // another shape or type, or values that are not finite; `error` then
     // names the file and what is wrong with it.
     static std::optional<SlotCalibration> read(const QString& fileName, QString* error);
+
+    // Writes the files of the slots below `cameraCount`; one message per
+    // file that could not be written.
+    static QStringList writeAll(const std::array<SlotCalibration, 4>& calibrations, int cameraCount);
 };

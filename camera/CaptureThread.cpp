@@ -1,5 +1,6 @@
 #include "CaptureThread.h"
 
+#include "FramePool.h"
 #include "ImageConversion.h"
 #include "SettingKeys.h"
 #include "korvid2.h"
@@ -8,17 +9,22 @@
 #include <QDebug>
 #include <QSettings>
 
-#include <cstring>
 
 namespace {
 
 quint64 nowMs() { return static_cast<quint64>(QDateTime::currentMSecsSinceEpoch()); }
 
+// Frames held at a time: the one a picture shows, a frozen one and those on
+// their way; more spares would only hold memory (a colour frame is 11 MB).
+constexpr int keptFrames = 3;
+
 } // namespace
 
 CaptureThread::CaptureThread(QObject* owner)
     : QThread(owner)
+    , frames(FramePool::create(keptFrames))
 {
+    qRegisterMetaType<CapturedFrame>();
 }
 
 void CaptureThread::startCapture() { flags.fetch_or(Running); }
@@ -64,18 +70,20 @@ void CaptureThread::run()
     qDebug() << "exit capture";
 }
 
+void CaptureThread::deliver(CapturedFrame& frame)
+{
+    frame.slot = slotIndex;
+    if (frameProcessor)
+        frameProcessor->prepare(frame);
+    emit captured(frame);
+}
+
 void CaptureThread::deliverDemoFrame(QImage::Format format)
 {
-    const quint64 timestamp = nowMs();
-    const QImage file = ImageConversion::converted(QImage(QString::number(slotIndex) + ".jpg"), format);
-    const qsizetype bytes = file.isNull() ? 0 : qsizetype(file.bytesPerLine()) * file.height();
-    auto* buffer = new unsigned char[bytes];
-    QImage frame;
-    if (bytes > 0) {
-        std::memcpy(buffer, file.constBits(), bytes);
-        frame = QImage(buffer, file.width(), file.height(), file.bytesPerLine(), format);
-    }
-    emit captured(slotIndex, frame, buffer, timestamp);
+    CapturedFrame frame;
+    frame.timestamp = nowMs();
+    frame.raw = ImageConversion::converted(QImage(QString::number(slotIndex) + ".jpg"), format);
+    deliver(frame);
     msleep(200);
 }
 
@@ -93,18 +101,18 @@ bool CaptureThread::deliverCameraFrame(int libraryFormat, QImage::Format format)
         msleep(1);
         return true;
     }
-    auto* buffer = new unsigned char[size];
+    FramePool::Lease buffer = frames->lease(std::size_t(size));
     int filled = size;
-    if (CameraQueryImage(deviceIndex, buffer, &filled, libraryFormat) != KORVID2_OK || filled < stride * height) {
-        delete[] buffer;
+    if (buffer.isNull() || CameraQueryImage(deviceIndex, buffer.data(), &filled, libraryFormat) != KORVID2_OK
+        || filled < stride * height) {
         msleep(1); // a lost camera fails at once: do not spin
         return true;
     }
-    if (quitRequested()) {
-        delete[] buffer;
+    if (quitRequested())
         return false;
-    }
-    const quint64 timestamp = nowMs();
-    emit captured(slotIndex, QImage(buffer, width, height, stride, format), buffer, timestamp);
+    CapturedFrame frame;
+    frame.timestamp = nowMs();
+    frame.raw = buffer.wrap(width, height, stride, format);
+    deliver(frame);
     return true;
 }

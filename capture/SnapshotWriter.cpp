@@ -132,7 +132,8 @@ void SnapshotWriter::write(const QImage& image, const SnapshotTarget& target)
     workers.start([this, job] { encode(job); });
 }
 
-void SnapshotWriter::snapshot(QGraphicsScene& scene, const SnapshotTarget& target)
+void SnapshotWriter::snapshot(QGraphicsScene& scene, const SnapshotTarget& target,
+                              const std::function<void(bool)>& aroundRender)
 {
     const QSize size = SnapshotRenderer::imageSize(scene);
     const JobPointer job = admit(target, SnapshotRenderer::imageBytes(size, target.grey));
@@ -143,8 +144,12 @@ void SnapshotWriter::snapshot(QGraphicsScene& scene, const SnapshotTarget& targe
         return;
     }
     const QImage::Format format = target.grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32;
+    if (aroundRender)
+        aroundRender(true);
     job->image = target.grey ? SnapshotRenderer::renderGrey(scene, greyBand, takeSpare(format))
                              : SnapshotRenderer::render(scene, takeSpare(format));
+    if (aroundRender)
+        aroundRender(false);
     job->renderedHere = true;
     if (job->image.isNull()) {
         finishWithoutFile(job, nothingToSaveError());

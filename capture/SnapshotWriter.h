@@ -8,6 +8,7 @@
 #include <QThreadPool>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -39,8 +40,11 @@ public:
 
     // Renders the whole scene rectangle here, on the calling thread, and
     // writes it like write(). A scene that cannot be rendered is reported
-    // as a failure.
-    void snapshot(QGraphicsScene& scene, const SnapshotTarget& target);
+    // as a failure. `aroundRender`, when given, is called with true just
+    // before the render and with false just after it, and not at all for a
+    // snapshot that is dropped: what it prepares is spent only on one taken.
+    void snapshot(QGraphicsScene& scene, const SnapshotTarget& target,
+                  const std::function<void(bool)>& aroundRender = {});
 
     // Snapshots handed over and not reported yet (dropped ones aside).
     int pendingCount() const;

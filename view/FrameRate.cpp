@@ -16,3 +16,13 @@ QString FrameRate::text(const QVector<float>& rates)
         body = tr("no device");
     return tr("Camera fps: ( ") + body + QLatin1Char(')');
 }
+
+QString FrameRate::logLine(const QVector<float>& rates)
+{
+    QString line = QStringLiteral("fps:");
+    for (float rate : rates)
+        line += QLatin1Char(' ') + QString::number(rate, 'f', 1);
+    return line;
+}
+
+bool FrameRate::logRequested() { return qEnvironmentVariableIntValue("VISTREL_LOG_FPS") == 1; }

@@ -16,4 +16,9 @@ public:
 
     // "Camera fps: ( 25.00 24.80 )", or "no device" when there is no slot.
     static QString text(const QVector<float>& rates);
+
+    // The same rates as one log line, "fps: 25.0 24.8", for watching the
+    // rate from outside (VISTREL_LOG_FPS=1).
+    static QString logLine(const QVector<float>& rates);
+    static bool logRequested();
 };

@@ -1,5 +1,7 @@
 #include "RemapRuns.h"
 
+#include "ScreenPixels.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -77,20 +79,12 @@ void RemapRuns::buildRow(const float* xs, const float* ys, int width)
     runs.push_back(current);
 }
 
-bool RemapRuns::apply(const cv::Mat& src, cv::Mat& dst) const
+bool RemapRuns::fits(const cv::Mat& src) const
 {
-    if (isEmpty() || src.size() != source || src.depth() != CV_8U || src.dims != 2)
-        return false;
-    dst.create(area.size(), src.type());
-    const int rows = area.height;
-    // Stripes of a few rows keep the scheduling cost small next to the copying.
-    cv::parallel_for_(
-        cv::Range(0, rows), [&](const cv::Range& range) { applyRows(src, dst, range.start, range.end); },
-        std::max(1, rows / 16));
-    return true;
+    return !isEmpty() && src.size() == source && src.depth() == CV_8U && src.dims == 2;
 }
 
-void RemapRuns::applyRows(const cv::Mat& src, cv::Mat& dst, int firstRow, int endRow) const
+void RemapRuns::remapRow(const cv::Mat& src, int r, uchar* const rowOut) const
 {
     const std::size_t pixelBytes = src.elemSize();
     const uchar* base = src.data;
@@ -99,31 +93,47 @@ void RemapRuns::applyRows(const cv::Mat& src, cv::Mat& dst, int firstRow, int en
     const std::size_t inRowBytes = static_cast<std::size_t>(source.width) * pixelBytes;
     // Reading past a row's end stays inside the next row, where there is one.
     const int lastSafeRow = step >= chunk ? source.height - 1 : 0;
-    for (int r = firstRow; r < endRow; ++r) {
-        uchar* const rowOut = dst.ptr(r);
-        uchar* to = rowOut;
-        const Run* run = runs.data() + rowStarts[r];
-        const Run* end = runs.data() + rowStarts[r + 1];
-        for (; run != end; ++run) {
-            const std::size_t inOffset = run->srcX * pixelBytes;
-            const uchar* in = base + run->srcY * step + inOffset;
-            if (run->length > 0) {
-                const std::size_t bytes = run->length * pixelBytes;
-                const std::size_t rounded = (bytes + chunk - 1) & ~(chunk - 1);
-                const bool roomOut = static_cast<std::size_t>(to - rowOut) + rounded <= outRowBytes;
-                const bool roomIn = run->srcY < lastSafeRow || inOffset + rounded <= inRowBytes;
-                if (roomOut && roomIn)
-                    copyChunks(to, in, rounded);
-                else
-                    std::memcpy(to, in, bytes);
-                to += bytes;
-            } else if (pixelBytes == 1) {
-                std::memset(to, *in, -run->length);
-                to += -run->length;
-            } else {
-                for (int i = 0; i < -run->length; ++i, to += pixelBytes)
-                    std::memcpy(to, in, pixelBytes);
-            }
+    uchar* to = rowOut;
+    const Run* run = runs.data() + rowStarts[r];
+    const Run* end = runs.data() + rowStarts[r + 1];
+    for (; run != end; ++run) {
+        const std::size_t inOffset = run->srcX * pixelBytes;
+        const uchar* in = base + run->srcY * step + inOffset;
+        if (run->length > 0) {
+            const std::size_t bytes = run->length * pixelBytes;
+            const std::size_t rounded = (bytes + chunk - 1) & ~(chunk - 1);
+            const bool roomOut = static_cast<std::size_t>(to - rowOut) + rounded <= outRowBytes;
+            const bool roomIn = run->srcY < lastSafeRow || inOffset + rounded <= inRowBytes;
+            if (roomOut && roomIn)
+                copyChunks(to, in, rounded);
+            else
+                std::memcpy(to, in, bytes);
+            to += bytes;
+        } else if (pixelBytes == 1) {
+            std::memset(to, *in, -run->length);
+            to += -run->length;
+        } else {
+            for (int i = 0; i < -run->length; ++i, to += pixelBytes)
+                std::memcpy(to, in, pixelBytes);
         }
     }
+}
+
+bool RemapRuns::applyToScreen(const cv::Mat& src, uchar* dst, std::size_t dstStride) const
+{
+    const int channels = src.channels();
+    if (!fits(src) || (channels != 1 && channels != 3))
+        return false;
+    // Each row is remapped in the camera's format into a row that stays in
+    // the cache, then widened in one pass.
+    std::vector<uchar> row(static_cast<std::size_t>(area.width) * channels);
+    for (int r = 0; r < area.height; ++r) {
+        remapRow(src, r, row.data());
+        auto* to = reinterpret_cast<std::uint32_t*>(dst + std::size_t(r) * dstStride);
+        if (channels == 1)
+            ScreenPixels::fromGrey(row.data(), to, area.width);
+        else
+            ScreenPixels::fromRgb(row.data(), to, area.width);
+    }
+    return true;
 }

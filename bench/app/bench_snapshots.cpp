@@ -12,6 +12,7 @@
 // `bench_app_snapshots [count [per-second [burst]]]` changes the paced
 // count, its rate and the size of the burst (default 40).
 #include "BenchStart.h"
+#include "CameraPicture.h"
 #include "MainWindow.h"
 #include "SnapshotWriter.h"
 
@@ -20,7 +21,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QGraphicsPixmapItem>
 #include <QGraphicsView>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -82,7 +82,7 @@ int picturesShown(MainWindow& window)
 {
     int shown = 0;
     for (QGraphicsItem* item : window.findChild<QGraphicsView*>("gvMain")->scene()->items()) {
-        if (dynamic_cast<QGraphicsPixmapItem*>(item))
+        if (qgraphicsitem_cast<CameraPicture*>(item))
             ++shown;
     }
     return shown;

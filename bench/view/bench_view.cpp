@@ -1,8 +1,15 @@
 // Rectification and display conversion of one 2560 x 1440 frame, grey and
-// colour, each against a memcpy of the same frame ("x_memcpy"). Run once with
-// one thread and once with OpenCV's default thread count.
+// colour, each against a memcpy of the same frame ("x_memcpy"): OpenCV's
+// remap (once with one thread and once with its default thread count), our
+// runs into screen pixels and the whole frame in the screen's format.
+//
+// The display plans make what the view paints: at fit zoom (four cameras in
+// a row fitted into 1920 pixels) against a memcpy of the whole frame, and at
+// zoom 1 the visible 1920 x 1080 part against a memcpy of that part
+// ("x_memcpy_part"); always on the calling thread alone.
 #include "CropLayout.h"
-#include "FrameConversion.h"
+#include "DisplayPlan.h"
+#include "ImageConversion.h"
 #include "RemapRuns.h"
 
 #include <benchmark/benchmark.h>
@@ -14,6 +21,7 @@
 #include <chrono>
 #include <cstring>
 #include <map>
+#include <tuple>
 
 namespace {
 
@@ -56,14 +64,16 @@ cv::Mat frame(int type)
     return pixels;
 }
 
-double memcpySeconds(int type)
+double memcpySeconds(int type, cv::Size size = frameSize)
 {
-    static std::map<int, double> measured;
-    auto known = measured.find(type);
+    static std::map<std::tuple<int, int, int>, double> measured;
+    const auto key = std::make_tuple(type, size.width, size.height);
+    auto known = measured.find(key);
     if (known != measured.end())
         return known->second;
-    const cv::Mat src = frame(type);
-    cv::Mat dst(frameSize, type);
+    cv::Mat src(size, type);
+    cv::randu(src, 0, 256);
+    cv::Mat dst(size, type);
     double best = 1e9;
     for (int i = 0; i < 200; ++i) {
         const auto start = std::chrono::steady_clock::now();
@@ -71,7 +81,7 @@ double memcpySeconds(int type)
         benchmark::ClobberMemory();
         best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    return measured[type] = best;
+    return measured[key] = best;
 }
 
 void setThreads(benchmark::State& state)
@@ -116,9 +126,8 @@ void BM_RectifyRuns(benchmark::State& state)
     const int type = typeOf(state);
     const cv::Mat src = frame(type);
     const RemapRuns runs(tables().x, tables().y, frameSize, cutOut);
-    cv::Mat dst;
-    runs.apply(src, dst);
-    timed(state, type, [&] { runs.apply(src, dst); });
+    cv::Mat dst(cutOut.size(), CV_8UC4);
+    timed(state, type, [&] { runs.applyToScreen(src, dst.data, dst.step[0]); });
     state.counters["runs"] = static_cast<double>(runs.runCount());
 }
 
@@ -144,13 +153,75 @@ void BM_RectifyCvRemapCutOut(benchmark::State& state)
     timed(state, type, [&] { cv::remap(src, dst, x, y, cv::INTER_NEAREST, cv::BORDER_REPLICATE, cv::Scalar()); });
 }
 
-void BM_ToPixmap(benchmark::State& state)
+// The whole frame in the screen's format, as the full-resolution path makes it.
+void BM_ToScreen(benchmark::State& state)
 {
     setThreads(state);
     const int type = typeOf(state);
     const cv::Mat src = frame(type);
-    const QImage::Format format = type == CV_8UC1 ? QImage::Format_Grayscale8 : QImage::Format_RGB888;
-    timed(state, type, [&] { benchmark::DoNotOptimize(FrameConversion::toPixmap(src, format)); });
+    const QImage image(src.data, src.cols, src.rows, int(src.step[0]),
+                       type == CV_8UC1 ? QImage::Format_Grayscale8 : QImage::Format_RGB888);
+    timed(state, type, [&] { benchmark::DoNotOptimize(ImageConversion::converted(image, ImageConversion::screenFormat)); });
+}
+
+const double fittedScale = 1918.0 / (4 * frameSize.width);
+const QRect visiblePart(300, 180, 1920, 1080);
+
+std::shared_ptr<const DisplayPlan> plan(bool rectified, const DisplayRequest& request)
+{
+    return rectified ? DisplayPlan::rectifying(tables().x, tables().y,
+                                               QRect(cutOut.x, cutOut.y, cutOut.width, cutOut.height), request)
+                     : DisplayPlan::direct(QSize(frameSize.width, frameSize.height), request);
+}
+
+QImage frameImage(int type)
+{
+    QImage image(frameSize.width, frameSize.height, type == CV_8UC1 ? QImage::Format_Grayscale8 : QImage::Format_RGB888);
+    cv::Mat pixels(image.height(), image.width(), type, image.bits(), image.bytesPerLine());
+    cv::randu(pixels, 0, 256);
+    return image;
+}
+
+// Arguments: channels, rectified (1) or shown as it is (0).
+void BM_DisplayFitted(benchmark::State& state)
+{
+    const int type = typeOf(state);
+    const auto fitted = plan(state.range(1) == 1, {QRect(0, 0, frameSize.width, frameSize.height), fittedScale});
+    const QImage src = frameImage(type);
+    QImage out;
+    fitted->render(src, out);
+    timed(state, type, [&] { fitted->render(src, out); });
+    state.SetLabel(state.range(1) == 1 ? "rectified" : "direct");
+}
+
+void BM_DisplayOneToOne(benchmark::State& state)
+{
+    const int type = typeOf(state);
+    const auto part = plan(state.range(1) == 1, {visiblePart, 1.0});
+    const QImage src = frameImage(type);
+    QImage out;
+    part->render(src, out);
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        part->render(src, out);
+        benchmark::ClobberMemory();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        total += seconds;
+    }
+    const cv::Size shown(part->outputSize().width(), part->outputSize().height());
+    state.counters["x_memcpy_part"] = total / double(state.iterations()) / memcpySeconds(type, shown);
+    state.SetLabel(state.range(1) == 1 ? "rectified" : "direct");
+}
+
+void displayArguments(benchmark::internal::Benchmark* bench)
+{
+    bench->ArgNames({"channels", "rectified"});
+    for (int channels : {1, 3})
+        for (int rectified : {0, 1})
+            bench->Args({channels, rectified});
+    bench->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
 // Arguments: channels (1 grey, 3 colour), threads (1 one, 0 default).
@@ -167,7 +238,9 @@ BENCHMARK(BM_Memcpy)->Apply(frameArguments);
 BENCHMARK(BM_RectifyRuns)->Apply(frameArguments);
 BENCHMARK(BM_RectifyCvRemapWholeFrame)->Apply(frameArguments);
 BENCHMARK(BM_RectifyCvRemapCutOut)->Apply(frameArguments);
-BENCHMARK(BM_ToPixmap)->Apply(frameArguments);
+BENCHMARK(BM_ToScreen)->Apply(frameArguments);
+BENCHMARK(BM_DisplayFitted)->Apply(displayArguments);
+BENCHMARK(BM_DisplayOneToOne)->Apply(displayArguments);
 
 } // namespace
 

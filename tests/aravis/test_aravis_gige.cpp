@@ -172,10 +172,7 @@ void TestAravisGige::stoppedCameraFailsQueriesAndCloses()
     auto* thread = new CaptureThread(&receiver);
     thread->setDeviceIndex(dev);
     thread->setSettingsFile(QDir::current().filePath("setting.ini"));
-    connect(thread, &CaptureThread::captured, &receiver, [&frames](int, QImage, unsigned char* buffer, quint64) {
-        ++frames;
-        delete[] buffer;
-    });
+    connect(thread, &CaptureThread::captured, &receiver, [&frames](const CapturedFrame&) { ++frames; });
     thread->startCapture();
     thread->start();
     QTRY_VERIFY_WITH_TIMEOUT(frames >= 3, 5000);

@@ -3,8 +3,7 @@
 // like the live view does, and joined like Rearrange does. The chessboard in
 // the joined picture must form one straight, continuous grid.
 #include "CalibrationRun.h"
-#include "CropLayout.h"
-#include "FrameRectifier.h"
+#include "Stitching.h"
 #include "korvid2.h"
 #include "korvid2_test.h"
 
@@ -124,7 +123,7 @@ void TestStitching::gridRunsOnAcrossCameraBorders()
         QCOMPARE(cameras[dev].frame.size(), cv::Size(width, height));
         cameras[dev].region = korvid2test::calibrationRegion(dev);
         for (int k : {3, 0, 2, 1})
-            corners[dev].append(CornerRecord{QPointF(cameras[dev].region.x[k], cameras[dev].region.y[k]), nullptr});
+            corners[dev].append(CornerRecord{QPointF(cameras[dev].region.x[k], cameras[dev].region.y[k]), noCorner});
         counts.x[dev] = cameras[dev].region.xCount;
         counts.y[dev] = cameras[dev].region.yCount;
     }
@@ -135,13 +134,13 @@ void TestStitching::gridRunsOnAcrossCameraBorders()
         CalibrationRun::compute(corners, counts, cameraCount, CameraCells(layoutMode, width, height));
     QVERIFY2(outcome.accepted(), qPrintable(outcome.refusal));
 
-    DestinationCorners destinations;
+    Stitching stitching;
+    stitching.configure(layoutMode, cameraCount, frameSize);
     for (int s = 0; s < cameraCount; ++s)
-        destinations[s] = outcome.cameras[s].destinationCorners;
-    const CropLayout layout = CropLayout::compute(destinations, layoutMode, cameraCount, frameSize);
+        stitching.setSlot(s, outcome.cameras[s].map1, outcome.cameras[s].map2, outcome.cameras[s].destinationCorners);
     std::array<QRect, 4> crops;
     for (int s = 0; s < cameraCount; ++s) {
-        crops[s] = layout.cropRect(s, destinations, layoutMode, cameraCount, frameSize);
+        crops[s] = stitching.cropRect(s);
         QVERIFY(!crops[s].isEmpty());
     }
     const std::array<QPoint, 4> where = joinedPositions(crops, layoutMode);
@@ -152,10 +151,15 @@ void TestStitching::gridRunsOnAcrossCameraBorders()
     cv::Mat joined(joinedArea.height(), joinedArea.width(), CV_8UC1, cv::Scalar(0));
     cv::Mat owner(joined.size(), CV_8SC1, cv::Scalar(-1));
     for (int s = 0; s < cameraCount; ++s) {
-        FrameRectifier rectifier;
-        const cv::Mat cut = rectifier.rectify(cameras[s].frame, outcome.cameras[s].map1, outcome.cameras[s].map2,
-                                              crops[s]);
-        QCOMPARE(cut.size(), cv::Size(crops[s].width(), crops[s].height()));
+        const cv::Mat& frame = cameras[s].frame;
+        const QImage picture = stitching.fullPicture(
+            s, QImage(frame.data, frame.cols, frame.rows, int(frame.step[0]), QImage::Format_Grayscale8));
+        QCOMPARE(picture.size(), crops[s].size());
+        // Screen pixels of a grey frame carry the grey level in every byte but alpha.
+        cv::Mat cut;
+        cv::extractChannel(cv::Mat(picture.height(), picture.width(), CV_8UC4, const_cast<uchar*>(picture.constBits()),
+                                   std::size_t(picture.bytesPerLine())),
+                           cut, 0);
         const cv::Rect target(where[s].x() - joinedArea.x(), where[s].y() - joinedArea.y(), cut.cols, cut.rows);
         cut.copyTo(joined(target));
         owner(target).setTo(s);

@@ -1,5 +1,6 @@
 // The capture thread over the simulated camera library and in demo mode.
 #include "CaptureThread.h"
+#include "FramePool.h"
 #include "korvid2.h"
 #include "korvid2_test.h"
 
@@ -46,7 +47,7 @@ struct Frame
 
 } // namespace
 
-// Keeps what arrives and frees every buffer, as the main window does.
+// Keeps what arrives.
 class FrameSink : public QObject
 {
     Q_OBJECT
@@ -55,11 +56,7 @@ public:
     QList<Frame> frames;
 
 public slots:
-    void take(int id, QImage img, unsigned char* buffer, quint64 timestamp)
-    {
-        frames << Frame{id, img.copy(), timestamp};
-        delete[] buffer;
-    }
+    void take(const CapturedFrame& frame) { frames << Frame{frame.slot, frame.raw, frame.timestamp}; }
 };
 
 class CaptureThreadTest : public QObject
@@ -76,6 +73,7 @@ private slots:
     void deliveredFrames_data();
     void deliveredFrames();
     void failedQueriesDeliverNothing();
+    void framesArePreparedHereAndTheirMemoryUsedAgain();
     void demoFramesComeFromSlotFile();
     void missingDemoFileDeliversEmptyFrame();
 
@@ -236,6 +234,42 @@ void CaptureThreadTest::failedQueriesDeliverNothing()
     QTRY_VERIFY(queryCalls() > 3);
     stopAndJoin(*thread);
     QVERIFY(sink.frames.isEmpty());
+}
+
+// The processor runs on the capture thread for every frame; a receiver that
+// lets go of its frames gives their memory back for the next ones.
+void CaptureThreadTest::framesArePreparedHereAndTheirMemoryUsedAgain()
+{
+    struct Marker : FrameProcessor
+    {
+        std::atomic<int> onOtherThread{0};
+        QThread* gui = QThread::currentThread();
+        void prepare(CapturedFrame& frame) override
+        {
+            if (QThread::currentThread() != gui)
+                ++onOtherThread;
+            frame.shown = QImage(4, 4, QImage::Format_RGB32);
+        }
+    } marker;
+    auto thread = std::make_unique<CaptureThread>(nullptr);
+    thread->setDeviceIndex(0);
+    thread->setSettingsFile(QDir::current().filePath("setting.ini"));
+    thread->setFrameProcessor(&marker);
+    int received = 0;
+    int prepared = 0;
+    connect(thread.get(), &CaptureThread::captured, this, [&](const CapturedFrame& frame) {
+        ++received;
+        prepared += frame.shown.isNull() ? 0 : 1;
+    });
+    thread->start();
+    thread->startCapture();
+    QTRY_VERIFY_WITH_TIMEOUT(received >= 40, 10000);
+    stopAndJoin(*thread);
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    QCOMPARE(prepared, received);
+    QVERIFY(marker.onOtherThread >= received);
+    QVERIFY2(thread->framePool().allocated() <= 4, qPrintable(QString::number(thread->framePool().allocated())));
+    QCOMPARE(thread->framePool().outstanding(), 0);
 }
 
 void CaptureThreadTest::demoFramesComeFromSlotFile()

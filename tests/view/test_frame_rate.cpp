@@ -11,6 +11,8 @@ private slots:
     void smoothing();
     void text_data();
     void text();
+    void logLine_data();
+    void logLine();
     void threeCamerasAfterTheFirstTick();
 };
 
@@ -49,6 +51,21 @@ void TestFrameRate::text()
     QFETCH(QVector<float>, rates);
     QFETCH(QString, expected);
     QCOMPARE(FrameRate::text(rates), expected);
+}
+
+void TestFrameRate::logLine_data()
+{
+    QTest::addColumn<QVector<float>>("rates");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("four cameras") << QVector<float>{60.0f, 59.96f, 0.0f, 24.8f} << QStringLiteral("fps: 60.0 60.0 0.0 24.8");
+    QTest::newRow("no slot") << QVector<float>{} << QStringLiteral("fps:");
+}
+
+void TestFrameRate::logLine()
+{
+    QFETCH(QVector<float>, rates);
+    QFETCH(QString, expected);
+    QCOMPARE(FrameRate::logLine(rates), expected);
 }
 
 void TestFrameRate::threeCamerasAfterTheFirstTick()

@@ -1,0 +1,170 @@
+#include "DisplayPlan.h"
+
+#include "ScreenPixels.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int largestSide = 65535; // frame coordinates are kept in 16 bits
+
+QSize outputFor(QSize region, double scale)
+{
+    if (!(scale < 1))
+        return region;
+    const auto side = [scale](int length) {
+        return std::clamp(static_cast<int>(std::ceil(length * std::max(scale, 0.0))), 1, length);
+    };
+    return QSize(side(region.width()), side(region.height()));
+}
+
+int channelsOf(QImage::Format format)
+{
+    return format == QImage::Format_Grayscale8 ? 1 : format == QImage::Format_RGB888 ? 3 : 0;
+}
+
+} // namespace
+
+std::shared_ptr<const DisplayPlan> DisplayPlan::direct(QSize frameSize, const DisplayRequest& request)
+{
+    std::shared_ptr<DisplayPlan> plan(new DisplayPlan);
+    plan->frame = plan->picture = frameSize;
+    if (frameSize.width() > largestSide || frameSize.height() > largestSide)
+        return plan;
+    plan->area = request.region & QRect(QPoint(0, 0), frameSize);
+    plan->output = plan->area.isEmpty() ? QSize() : outputFor(plan->area.size(), request.scale);
+    if (!plan->area.isEmpty())
+        plan->sampleDirect();
+    return plan;
+}
+
+std::shared_ptr<const DisplayPlan> DisplayPlan::rectifying(const cv::Mat& mapX, const cv::Mat& mapY, QRect crop,
+                                                           const DisplayRequest& request)
+{
+    std::shared_ptr<DisplayPlan> plan(new DisplayPlan);
+    plan->rectifying_ = true;
+    plan->frame = QSize(mapX.cols, mapX.rows);
+    plan->picture = crop.size();
+    const bool usable = mapX.type() == CV_32FC1 && mapY.type() == CV_32FC1 && mapX.size() == mapY.size()
+                        && QRect(0, 0, mapX.cols, mapX.rows).contains(crop) && mapX.cols <= largestSide
+                        && mapX.rows <= largestSide;
+    if (!usable || crop.isEmpty())
+        return plan;
+    plan->area = request.region & QRect(QPoint(0, 0), crop.size());
+    plan->output = plan->area.isEmpty() ? QSize() : outputFor(plan->area.size(), request.scale);
+    if (!plan->area.isEmpty())
+        plan->sampleRectified(mapX, mapY, crop);
+    return plan;
+}
+
+int DisplayPlan::pictureColumn(int u) const
+{
+    return area.x() + std::min(area.width() - 1, int((u + 0.5) * area.width() / output.width()));
+}
+
+int DisplayPlan::pictureRow(int v) const
+{
+    return area.y() + std::min(area.height() - 1, int((v + 0.5) * area.height() / output.height()));
+}
+
+void DisplayPlan::sampleDirect()
+{
+    columns.resize(output.width());
+    rows.resize(output.height());
+    for (int u = 0; u < output.width(); ++u)
+        columns[u] = std::uint16_t(pictureColumn(u));
+    for (int v = 0; v < output.height(); ++v)
+        rows[v] = std::uint16_t(pictureRow(v));
+}
+
+void DisplayPlan::sampleRectified(const cv::Mat& mapX, const cv::Mat& mapY, QRect crop)
+{
+    if (fullResolution()) {
+        const QRect tablesPart = area.translated(crop.topLeft());
+        runs = RemapRuns(mapX, mapY, mapX.size(),
+                         cv::Rect(tablesPart.x(), tablesPart.y(), tablesPart.width(), tablesPart.height()));
+        return;
+    }
+    pixels.resize(std::size_t(output.width()) * output.height());
+    std::vector<int> tableColumns(output.width());
+    for (int u = 0; u < output.width(); ++u)
+        tableColumns[u] = crop.x() + pictureColumn(u);
+    SourcePixel* to = pixels.data();
+    for (int v = 0; v < output.height(); ++v) {
+        const int tableRow = crop.y() + pictureRow(v);
+        const float* xs = mapX.ptr<float>(tableRow);
+        const float* ys = mapY.ptr<float>(tableRow);
+        for (int u = 0; u < output.width(); ++u, ++to) {
+            const int c = tableColumns[u];
+            *to = {std::uint16_t(RemapRuns::nearestIndex(xs[c], frame.width())),
+                   std::uint16_t(RemapRuns::nearestIndex(ys[c], frame.height()))};
+        }
+    }
+}
+
+bool DisplayPlan::render(const QImage& image, QImage& out) const
+{
+    const int channels = channelsOf(image.format());
+    if (area.isEmpty() || channels == 0 || image.size() != frame)
+        return false;
+    if (out.size() != output || out.format() != QImage::Format_RGB32)
+        out = QImage(output, QImage::Format_RGB32);
+    if (out.isNull())
+        return false;
+    const uchar* base = image.constBits();
+    const int step = image.bytesPerLine();
+    if (!rectifying_) {
+        renderDirect(base, step, channels, out);
+        return true;
+    }
+    if (!fullResolution()) {
+        renderSampled(base, step, channels, out);
+        return true;
+    }
+    const cv::Mat source(frame.height(), frame.width(), CV_8UC(channels), const_cast<uchar*>(base),
+                         std::size_t(step));
+    return runs.applyToScreen(source, out.bits(), std::size_t(out.bytesPerLine()));
+}
+
+void DisplayPlan::renderDirect(const uchar* base, int step, int channels, QImage& out) const
+{
+    const bool whole = fullResolution();
+    const int width = output.width();
+    const std::uint16_t* const columnOf = columns.data();
+    uchar* const target = out.bits();
+    const std::size_t targetStep = std::size_t(out.bytesPerLine());
+    for (int v = 0; v < output.height(); ++v) {
+        const uchar* row = base + std::size_t(rows[v]) * step;
+        auto* to = reinterpret_cast<std::uint32_t*>(target + v * targetStep);
+        if (whole && channels == 1) {
+            ScreenPixels::fromGrey(row + area.x(), to, width);
+        } else if (whole) {
+            ScreenPixels::fromRgb(row + 3 * area.x(), to, width);
+        } else if (channels == 1) {
+            for (int u = 0; u < width; ++u)
+                to[u] = ScreenPixels::grey(row[columnOf[u]]);
+        } else {
+            for (int u = 0; u < width; ++u)
+                to[u] = ScreenPixels::rgb(row + 3 * std::size_t(columnOf[u]));
+        }
+    }
+}
+
+void DisplayPlan::renderSampled(const uchar* base, int step, int channels, QImage& out) const
+{
+    const SourcePixel* from = pixels.data();
+    const int width = output.width();
+    uchar* const target = out.bits();
+    const std::size_t targetStep = std::size_t(out.bytesPerLine());
+    for (int v = 0; v < output.height(); ++v) {
+        auto* to = reinterpret_cast<std::uint32_t*>(target + v * targetStep);
+        if (channels == 1) {
+            for (int u = 0; u < width; ++u, ++from)
+                to[u] = ScreenPixels::grey(base[std::size_t(from->y) * step + from->x]);
+        } else {
+            for (int u = 0; u < width; ++u, ++from)
+                to[u] = ScreenPixels::rgb(base + std::size_t(from->y) * step + 3 * std::size_t(from->x));
+        }
+    }
+}

@@ -1,0 +1,61 @@
+#include "Stitching.h"
+
+#include <QDebug>
+
+void Stitching::configure(int mode, int count, QSize frameSize)
+{
+    layoutMode = mode;
+    cameraCount = count;
+    frame = frameSize;
+    recomputeLayout();
+}
+
+void Stitching::setSlot(int slot, const cv::Mat& mapX, const cv::Mat& mapY, const QList<QPointF>& destination)
+{
+    if (slot < 0 || slot >= maxSlots)
+        return;
+    mapsX[slot] = mapX;
+    mapsY[slot] = mapY;
+    corners[slot] = destination;
+    recomputeLayout();
+}
+
+void Stitching::recomputeLayout()
+{
+    layout = CropLayout::compute(corners, layoutMode, cameraCount, frame);
+    for (int slot = 0; slot < maxSlots; ++slot) {
+        crops[slot] = layout.cropRect(slot, corners, layoutMode, cameraCount, frame);
+        fullPlans[slot].reset();
+    }
+    ++changes;
+}
+
+QRect Stitching::cropRect(int slot) const
+{
+    return slot >= 0 && slot < maxSlots ? crops[slot] : QRect();
+}
+
+bool Stitching::canRectify(int slot, QSize frameSize)
+{
+    if (slot < 0 || slot >= maxSlots || mapsX[slot].empty() || crops[slot].isEmpty())
+        return false;
+    if (frameSize != frame || QSize(mapsX[slot].cols, mapsX[slot].rows) != frame) {
+        if (!sizeMismatchReported[slot])
+            qDebug() << "camera" << slot << "delivers" << frameSize << "frames, the calibration is for" << frame
+                     << ": shown unrectified";
+        sizeMismatchReported[slot] = true;
+        return false;
+    }
+    return true;
+}
+
+QImage Stitching::fullPicture(int slot, const QImage& image)
+{
+    if (!canRectify(slot, image.size()))
+        return QImage();
+    if (!fullPlans[slot])
+        fullPlans[slot] = DisplayPlan::rectifying(mapsX[slot], mapsY[slot], crops[slot],
+                                                  {QRect(QPoint(0, 0), crops[slot].size()), 1});
+    QImage picture;
+    return fullPlans[slot]->render(image, picture) ? picture : QImage();
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "CropLayout.h"
+#include "DisplayPlan.h"
+
+#include <QImage>
+#include <QSize>
+
+#include <opencv2/core.hpp>
+
+#include <array>
+#include <memory>
+
+// The stitched picture's state: each slot's remap tables and destination
+// corners, and the crop layout that joins the slots' cut-outs, recomputed
+// when the tables or the layout change rather than for every frame.
+// GUI thread only; the tables it hands out are shared, never changed.
+class Stitching
+{
+public:
+    static constexpr int maxSlots = 4;
+
+    // `layoutMode` not 0: one row; 0: a 2 x 2 grid. Forgets nothing.
+    void configure(int layoutMode, int cameraCount, QSize frameSize);
+
+    // One slot's tables (CV_32FC1 of the frame size) and its destination
+    // rectangle (top-left, top-right, bottom-left, bottom-right).
+    void setSlot(int slot, const cv::Mat& mapX, const cv::Mat& mapY, const QList<QPointF>& destinationCorners);
+
+    QSize frameSize() const { return frame; }
+    const DestinationCorners& destinationCorners() const { return corners; }
+    const CropLayout& cropLayout() const { return layout; }
+    QRect cropRect(int slot) const;
+    const cv::Mat& tableX(int slot) const { return mapsX[clamped(slot)]; }
+    const cv::Mat& tableY(int slot) const { return mapsY[clamped(slot)]; }
+    // Changes whenever any slot's tables or the layout change.
+    quint64 generation() const { return changes; }
+
+    // Whether frames of `frameSize` can be rectified for the slot: it has
+    // tables of that size and a cut-out inside the frame. A frame that
+    // cannot is shown as it is (said once per slot in the log).
+    bool canRectify(int slot, QSize frameSize);
+
+    // The slot's cut-out of `frame` rectified at full resolution, as screen
+    // pixels (RGB32); null when it cannot be rectified.
+    QImage fullPicture(int slot, const QImage& frame);
+
+private:
+    static int clamped(int slot) { return slot < 0 ? 0 : slot >= maxSlots ? maxSlots - 1 : slot; }
+    void recomputeLayout();
+
+    int layoutMode = 1;
+    int cameraCount = 0;
+    QSize frame;
+    std::array<cv::Mat, maxSlots> mapsX;
+    std::array<cv::Mat, maxSlots> mapsY;
+    DestinationCorners corners;
+    CropLayout layout;
+    std::array<QRect, maxSlots> crops;
+    // Built when first needed, forgotten when the tables or the layout change.
+    std::array<std::shared_ptr<const DisplayPlan>, maxSlots> fullPlans;
+    std::array<bool, maxSlots> sizeMismatchReported{};
+    quint64 changes = 0;
+};
