@@ -3,6 +3,7 @@
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRegion>
 
 #include <opencv2/core.hpp>
@@ -19,19 +20,34 @@ namespace {
 // each costs nothing.
 constexpr int bandRows = 256;
 
-// The whole pixels of the image that an opaque camera picture paints over
-// completely; empty for anything that may let the background show through.
+// The scene area `item` promises to paint opaquely, when that is a
+// rectangle: a picture without alpha, or an item that says so through its
+// opaque area.
+QRectF opaqueRectangle(const QGraphicsItem* item)
+{
+    if (const auto* picture = qgraphicsitem_cast<const QGraphicsPixmapItem*>(item)) {
+        // Its own opaque area would build a mask of the whole pixmap.
+        const QPixmap& pixmap = picture->pixmap();
+        if (pixmap.hasAlphaChannel())
+            return QRectF();
+        return QRectF(picture->offset(), QSizeF(pixmap.size()) / pixmap.devicePixelRatio());
+    }
+    const QPainterPath area = item->opaqueArea();
+    QPainterPath rectangle;
+    rectangle.addRect(area.boundingRect());
+    return area == rectangle ? area.boundingRect() : QRectF();
+}
+
+// The whole pixels of the image that an opaque item paints over completely;
+// empty for anything that may let the background show through.
 QRect opaqueCover(const QGraphicsItem* item, QPointF origin)
 {
-    const auto* picture = qgraphicsitem_cast<const QGraphicsPixmapItem*>(item);
-    if (!picture || !picture->isVisible() || picture->parentItem() || picture->graphicsEffect()
-        || picture->effectiveOpacity() < 1 || picture->pixmap().hasAlphaChannel()
-        || picture->sceneTransform().type() > QTransform::TxTranslate)
+    if (!item->isVisible() || item->parentItem() || item->graphicsEffect() || item->effectiveOpacity() < 1
+        || item->sceneTransform().type() > QTransform::TxTranslate)
         return QRect();
-    const QPixmap& pixmap = picture->pixmap();
-    const QRectF area = picture->sceneTransform()
-                            .mapRect(QRectF(picture->offset(), QSizeF(pixmap.size()) / pixmap.devicePixelRatio()))
-                            .translated(-origin);
+    const QRectF area = item->sceneTransform().mapRect(opaqueRectangle(item)).translated(-origin);
+    if (area.isEmpty())
+        return QRect();
     const int left = static_cast<int>(std::ceil(area.left()));
     const int top = static_cast<int>(std::ceil(area.top()));
     const int right = static_cast<int>(std::floor(area.right()));

@@ -32,6 +32,31 @@ QImage filledImage(QSize size, QColor colour)
     return image;
 }
 
+// A picture item of another kind than a pixmap, which says through its
+// opaque area what it covers.
+class OpaqueImageItem : public QGraphicsItem
+{
+public:
+    explicit OpaqueImageItem(QImage image)
+        : image(std::move(image))
+    {
+    }
+    QRectF boundingRect() const override { return QRectF(QPointF(0, 0), QSizeF(image.size())); }
+    QPainterPath opaqueArea() const override
+    {
+        QPainterPath area;
+        area.addRect(boundingRect());
+        return area;
+    }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
+    {
+        painter->drawImage(boundingRect(), image);
+    }
+
+private:
+    QImage image;
+};
+
 // Sensor noise: what takes an encoder longest.
 QImage noiseImage(QSize size)
 {
@@ -176,7 +201,8 @@ void TestSnapshotWriting::noStaleCanvasShowsThrough_data()
     QTest::addColumn<QString>("variant");
     QTest::addColumn<QRectF>("sceneRect");
     for (const char* variant : {"opaque", "hidden", "half opacity", "alpha pixmap", "rotated", "fractional position",
-                                "scaled", "child item"}) {
+                                "scaled", "child item", "opaque image item", "opaque image item, rotated",
+                                "brush rectangle", "translucent brush rectangle"}) {
         QTest::addRow("%s", variant) << QString::fromLatin1(variant) << QRectF(0, 0, 120, 80);
         QTest::addRow("%s, fractional scene", variant) << QString::fromLatin1(variant) << QRectF(0.25, 0, 119.6, 80.3);
     }
@@ -187,16 +213,25 @@ void TestSnapshotWriting::noStaleCanvasShowsThrough()
     QFETCH(QString, variant);
     QFETCH(QRectF, sceneRect);
     QGraphicsScene scene;
-    QPixmap pixmap = filled({50, 40}, Qt::blue);
-    if (variant == QLatin1String("alpha pixmap"))
-        pixmap.fill(QColor(0, 0, 255, 100));
-    QGraphicsPixmapItem* picture = scene.addPixmap(pixmap);
+    QGraphicsItem* picture = nullptr;
+    if (variant.startsWith(QLatin1String("opaque image item"))) {
+        picture = new OpaqueImageItem(filledImage({50, 40}, Qt::blue));
+        scene.addItem(picture);
+    } else if (variant.endsWith(QLatin1String("brush rectangle"))) {
+        const QColor colour = variant.startsWith(QLatin1String("translucent")) ? QColor(0, 0, 255, 100) : Qt::blue;
+        picture = scene.addRect(0, 0, 50, 40, Qt::NoPen, colour);
+    } else {
+        QPixmap pixmap = filled({50, 40}, Qt::blue);
+        if (variant == QLatin1String("alpha pixmap"))
+            pixmap.fill(QColor(0, 0, 255, 100));
+        picture = scene.addPixmap(pixmap);
+    }
     picture->setPos(10, 10);
     if (variant == QLatin1String("hidden"))
         picture->hide();
     if (variant == QLatin1String("half opacity"))
         picture->setOpacity(0.5);
-    if (variant == QLatin1String("rotated"))
+    if (variant.endsWith(QLatin1String("rotated")))
         picture->setRotation(10);
     if (variant == QLatin1String("fractional position"))
         picture->setPos(10.5, 10.4);
