@@ -143,6 +143,7 @@ private slots:
     void greyRenderIsTheColourRenderInGrey();
     void burstBeyondTheBoundIsDroppedAndReported();
     void oneSnapshotIsAlwaysTaken();
+    void preparedOnlyForSnapshotsTaken();
     void defaultBound();
     void largeSnapshotsNeverWaitOnQtsPool();
     void statusTexts();
@@ -505,6 +506,34 @@ void TestSnapshotWriting::oneSnapshotIsAlwaysTaken()
     writer.write(filledImage({300, 200}, Qt::blue), target(QStringLiteral("./second.png"), "png"));
     QTRY_COMPARE(reports.outcomes, (QStringList{"written", "written"}));
     QCOMPARE(writer.droppedCount(), 0);
+}
+
+void TestSnapshotWriting::preparedOnlyForSnapshotsTaken()
+{
+    QGraphicsScene scene;
+    QGraphicsPixmapItem* picture = scene.addPixmap(filled({200, 100}, Qt::red));
+    scene.setSceneRect(0, 0, 200, 100);
+    const QImage slow = noiseImage({2400, 1600});
+    SnapshotWriter writer(nullptr, slow.sizeInBytes());
+    Reports reports(writer);
+    QStringList calls;
+    // What the caller puts in place for the render (full-resolution pictures,
+    // in the window) is what is saved, and is taken away again after it.
+    const auto prepare = [&](bool rendering) {
+        calls << (rendering ? QStringLiteral("before") : QStringLiteral("after"));
+        picture->setPixmap(filled({200, 100}, rendering ? Qt::green : Qt::red));
+    };
+    writer.write(slow, target(QStringLiteral("./slow.png"), "png"));
+    writer.snapshot(scene, target(QStringLiteral("./dropped.bmp"), "bmp"), prepare);
+    QCOMPARE(calls, QStringList());
+    QTRY_COMPARE_WITH_TIMEOUT(reports.paths.size(), 2, 30000);
+    QCOMPARE(reports.outcomes, (QStringList{"written", "1"}));
+
+    writer.snapshot(scene, target(QStringLiteral("./taken.bmp"), "bmp"), prepare);
+    QCOMPARE(calls, (QStringList{"before", "after"}));
+    QTRY_COMPARE(reports.paths.size(), 3);
+    QCOMPARE(QImage(QStringLiteral("./taken.bmp")).pixelColor(5, 5), QColor(Qt::green));
+    QCOMPARE(picture->pixmap().toImage().pixelColor(5, 5), QColor(Qt::red));
 }
 
 void TestSnapshotWriting::defaultBound()
