@@ -128,16 +128,28 @@ public:
 
     void waitForReports(int count) { waitFor([&] { return outcome.reported() >= count; }, 600000); }
 
-    void print(const QString& title, int triggered)
+    // A trigger as the serial line gives it, timed: the GUI thread is busy for that long.
+    void trigger()
+    {
+        QElapsedTimer busy;
+        busy.start();
+        phase.window.saveImage();
+        busyNs += busy.nsecsElapsed();
+        ++triggers;
+    }
+
+    void print(const QString& title)
     {
         const double seconds = clock.elapsed() / 1000.0;
         std::printf("%-6s %-22s triggered %d: written %d, failed %d, dropped %d, not reported %d; last on disk "
-                    "after %.1f s (%.1f written/s); RSS before %.0f MiB, peak %.0f MiB\n",
-                    phase.mode, qPrintable(title), triggered, outcome.written, outcome.failed, outcome.dropped,
-                    triggered - outcome.reported(), seconds, outcome.written / seconds, before,
-                    statusMiB("VmHWM:"));
+                    "after %.1f s (%.1f written/s); GUI busy %.0f ms a trigger; RSS before %.0f MiB, peak %.0f MiB\n",
+                    phase.mode, qPrintable(title), triggers, outcome.written, outcome.failed, outcome.dropped,
+                    triggers - outcome.reported(), seconds, outcome.written / seconds,
+                    triggers > 0 ? busyNs / 1e6 / triggers : 0.0, before, statusMiB("VmHWM:"));
         std::fflush(stdout);
     }
+
+    int triggered() const { return triggers; }
 
 private:
     const Phase& phase;
@@ -145,6 +157,8 @@ private:
     Outcome outcome;
     double before = 0;
     QElapsedTimer clock;
+    qint64 busyNs = 0;
+    int triggers = 0;
 };
 
 // Triggers `count` snapshots, `perSecond` of them a second (all at once when
@@ -152,23 +166,20 @@ private:
 void triggered(const Phase& phase, const QString& title, int count, double perSecond)
 {
     Tally tally(phase);
-    int triggered = 0;
     if (perSecond <= 0) {
-        for (; triggered < count; ++triggered)
-            phase.window.saveImage();
+        while (tally.triggered() < count)
+            tally.trigger();
     } else {
         QTimer pace;
         QObject::connect(&pace, &QTimer::timeout, [&] {
-            if (triggered < count) {
-                ++triggered;
-                phase.window.saveImage();
-            }
+            if (tally.triggered() < count)
+                tally.trigger();
         });
         pace.start(int(1000 / perSecond));
-        waitFor([&] { return triggered == count; }, int(count / perSecond * 1000) + 60000);
+        waitFor([&] { return tally.triggered() == count; }, int(count / perSecond * 1000) + 60000);
     }
     tally.waitForReports(count);
-    tally.print(title, triggered);
+    tally.print(title);
 }
 
 // A trigger whenever fewer snapshots are pending than the two cores can
@@ -178,16 +189,13 @@ void sustained(const Phase& phase)
     Tally tally(phase);
     QElapsedTimer clock;
     clock.start();
-    int triggered = 0;
     while (clock.elapsed() < sustainedSeconds * 1000) {
-        if (phase.writer.pendingCount() < 2) {
-            ++triggered;
-            phase.window.saveImage();
-        }
+        if (phase.writer.pendingCount() < 2)
+            tally.trigger();
         QApplication::processEvents(QEventLoop::AllEvents, 1);
     }
-    tally.waitForReports(triggered);
-    tally.print(QString("sustained, %1 s").arg(sustainedSeconds), triggered);
+    tally.waitForReports(tally.triggered());
+    tally.print(QString("sustained, %1 s").arg(sustainedSeconds));
 }
 
 int measure(const QString& mode, int count, double perSecond, int burst)
