@@ -14,7 +14,9 @@
 #include <algorithm>
 #include <utility>
 
+#if __has_include(<unistd.h>)
 #include <unistd.h>
+#endif
 
 struct SnapshotWriter::Job
 {

@@ -25,7 +25,10 @@ sample_s=10
 
 "$root/scripts/install-deps.sh"
 [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build"
-cmake --build "$build" -j 8 --target vistrel vistrel-sim-calibration vistrel_translations >/dev/null
+if ! build_log="$(cmake --build "$build" -j 8 --target vistrel vistrel-sim-calibration vistrel_translations 2>&1)"; then
+    echo "$build_log" >&2
+    exit 1
+fi
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/vistrel-soak.XXXXXX")"
 pids=()
@@ -41,6 +44,7 @@ cleanup() {
     fi
 }
 trap cleanup EXIT
+trap 'exit 130' INT TERM
 
 cd "$work"
 mkdir -p lang shots
@@ -91,7 +95,7 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 
-QT_QPA_PLATFORM=xcb "$build/app/vistrel" >vistrel.log 2>&1 &
+QT_QPA_PLATFORM=xcb "$build/app/vistrel" --workdir "$work" >vistrel.log 2>&1 &
 program=$!
 pids+=("$program")
 window=""
