@@ -100,7 +100,8 @@ program=$!
 pids+=("$program")
 window=""
 for _ in $(seq 300); do
-    window="$(wmctrl -lp 2>/dev/null | awk -v pid="$program" '$3 == pid { print $1; exit }')"
+    # wmctrl fails until the window manager lists clients.
+    window="$( (wmctrl -lp 2>/dev/null || true) | awk -v pid="$program" '$3 == pid { print $1; exit }')"
     [ -n "$window" ] && break
     kill -0 "$program" 2>/dev/null || break
     sleep 0.1
