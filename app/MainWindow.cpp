@@ -21,6 +21,7 @@
 #include "InstalledFiles.h"
 #include "InteractiveScene.h"
 #include "ItemType.h"
+#include "LivePictures.h"
 #include "LiveView.h"
 #include "Prompt.h"
 #include "Rearrangement.h"
@@ -30,7 +31,7 @@
 #include "SettingKeys.h"
 #include "SlotAssignment.h"
 #include "SnapshotNames.h"
-#include "SnapshotRenderer.h"
+#include "SnapshotOptions.h"
 #include "SnapshotWriter.h"
 #include "StatusIndicators.h"
 #include "Truncation.h"
@@ -90,8 +91,7 @@ MainWindow::MainWindow(QWidget* parent, std::optional<Language> startLanguage)
     aboutDialog = new AboutDialog(this);
     calibrateDialog = new CalibrateDialog(this);
     scene = new InteractiveScene(this, 1);
-    displayPlanner = new DisplayPlanner(this);
-    connect(displayPlanner, &DisplayPlanner::remade, this, &MainWindow::showRemade);
+    livePictures = new LivePictures(*scene, *ui->gvMain, stitching, this);
 
     int attached = 0;
     CameraGetCount(&attached);
@@ -107,13 +107,6 @@ MainWindow::MainWindow(QWidget* parent, std::optional<Language> startLanguage)
     }
 
     ui->gvMain->setScene(scene);
-    // Whatever changes what the view shows changes what is made of the frames.
-    planTimer = new QTimer(this);
-    planTimer->setSingleShot(true);
-    connect(planTimer, &QTimer::timeout, this, &MainWindow::requestDisplayPlans);
-    ui->gvMain->viewport()->installEventFilter(this);
-    connect(ui->gvMain->horizontalScrollBar(), &QScrollBar::valueChanged, planTimer, qOverload<>(&QTimer::start));
-    connect(ui->gvMain->verticalScrollBar(), &QScrollBar::valueChanged, planTimer, qOverload<>(&QTimer::start));
     ui->gvMain->setPictureLocator([this](int slot) { return slotPictureRect(slot); });
     // With a mark tool in hand the wheel scrolls; Ctrl and the wheel zoom always.
     ui->gvMain->setPlainWheelZooms([this] { return scene->itemType() == ItemType::Idle; });
@@ -121,6 +114,10 @@ MainWindow::MainWindow(QWidget* parent, std::optional<Language> startLanguage)
     refitTimer = new QTimer(this);
     refitTimer->setSingleShot(true);
     connect(refitTimer, &QTimer::timeout, this, &MainWindow::on_actionZoom_Fit_triggered);
+    connect(ui->gvMain, &LiveView::resized, this, [this] {
+        if (keepFitted)
+            refitTimer->start();
+    });
     // Full screen hides the bars that hold these; the window keeps their keys working.
     addAction(ui->actionFull_screen);
     addAction(ui->actionExit_full_screen);
@@ -142,6 +139,7 @@ MainWindow::MainWindow(QWidget* parent, std::optional<Language> startLanguage)
 
     snapshotWriter = new SnapshotWriter(this);
     connect(snapshotWriter, &SnapshotWriter::written, this, &MainWindow::showSnapshotResult);
+    connect(snapshotWriter, &SnapshotWriter::dropped, this, &MainWindow::showSnapshotDropped);
 
     loadCalibrations();
     aboutDialog->showCameras(QString::fromStdString(korvid2about::backendName()), cameraCount, demoCount != 0);
@@ -160,8 +158,8 @@ MainWindow::~MainWindow()
     stopCaptureThreads();
     for (CameraSlot& slot : cameras)
         delete slot.thread;
-    // The threads used its displays; its builders finish before it goes.
-    delete displayPlanner;
+    // The threads used its displays; the plans being built finish first.
+    livePictures->stop();
     delete ui;
 }
 
@@ -211,7 +209,7 @@ void MainWindow::createCaptureThread(int slot, int device)
     thread->setDeviceIndex(device);
     thread->setDemoMode(demoCount != 0);
     thread->setSettingsFile(settings->fileName());
-    thread->setFrameProcessor(&displayPlanner->display(slot));
+    thread->setFrameProcessor(&livePictures->display(slot));
     if (demoCount == 0)
         thread->setSerialNumber(QString::fromLatin1(serials[device]));
     connect(thread, &CaptureThread::captured, this, &MainWindow::process);
@@ -284,7 +282,7 @@ QRectF MainWindow::slotPictureRect(int slot) const
 {
     if (slot < 0 || slot >= cameraCount)
         return QRectF();
-    if (const CameraPicture* item = cameras[slot].item)
+    if (const CameraPicture* item = livePictures->picture(slot))
         return item->sceneBoundingRect();
     // Never shown yet: where its picture will be.
     const QSizeF size(frameWidth, frameHeight);
@@ -316,10 +314,9 @@ void MainWindow::createStatusLabels()
     connect(indicators, &StatusIndicators::snapshotFolderRequested, this, &MainWindow::openSnapshotFolder);
 }
 
-// The display plans follow what the view shows.
 void MainWindow::viewTransformChanged()
 {
-    planTimer->start();
+    livePictures->viewChanged();
     indicators->showZoom(ui->gvMain->transform().m11());
 }
 
@@ -535,139 +532,19 @@ void MainWindow::process(const CapturedFrame& frame)
 void MainWindow::showFrame(int id, const CapturedFrame& frame)
 {
     CameraSlot& slot = cameras[id];
-    if (!slot.item) {
-        slot.item = new CameraPicture(id, pictureSizeFor(id, frame.raw.size()));
-        scene->addItem(slot.item);
-        slot.item->setPos(firstPosition(id, slot.item->pictureSize()));
-        slot.item->setFlags(QGraphicsItem::ItemIsMovable);
-        connect(slot.item, &CameraPicture::xChanged, planTimer, qOverload<>(&QTimer::start));
-        connect(slot.item, &CameraPicture::yChanged, planTimer, qOverload<>(&QTimer::start));
-        slot.item->setSource(frame.raw);
+    CameraPicture* picture = livePictures->picture(id);
+    if (!picture) {
+        picture = livePictures->create(frame, QPointF());
+        picture->setPos(firstPosition(id, picture->pictureSize()));
+        picture->setFlags(QGraphicsItem::ItemIsMovable);
         on_actionZoom_Fit_triggered();
-        // The first picture must not wait for a plan built elsewhere.
-        requestDisplayPlan(id);
-        displayPlanner->waitForDone();
-        showOnPicture(*slot.item, frame);
+        livePictures->show(*picture, frame);
     } else if (settingDialog->freezeImage()) {
         slot.latest = frame.raw;
         slot.hasLatest = true;
     } else {
-        showOnPicture(*slot.item, frame);
+        livePictures->show(*picture, frame);
     }
-}
-
-void MainWindow::showOnPicture(CameraPicture& picture, const CapturedFrame& frame)
-{
-    const QSize size = pictureSizeFor(picture.slot(), frame.raw.size());
-    if (size != picture.pictureSize()) {
-        picture.setPictureSize(size);
-        requestDisplayPlan(picture.slot());
-    }
-    picture.setSource(frame.raw);
-    if (!frame.shown.isNull() && frame.shownPicture == size) {
-        picture.show(frame.shown, frame.shownRegion);
-        return;
-    }
-    // Not made on the capture side with a plan for this picture: made here,
-    // once, after the plan for its new geometry is in effect if it is not
-    // yet, so that a picture never goes blank.
-    CapturedFrame remade = frame;
-    displayPlanner->display(picture.slot()).prepare(remade);
-    if (remade.shownPicture != size) {
-        displayPlanner->waitForDone();
-        displayPlanner->display(picture.slot()).prepare(remade);
-    }
-    if (!remade.shown.isNull() && remade.shownPicture == size)
-        picture.show(remade.shown, remade.shownRegion);
-}
-
-void MainWindow::showRemade(int slot, const QImage& frame, const QImage& shown, const QRect& region,
-                            const QSize& picture)
-{
-    if (slot < 0 || slot >= cameraCount || !cameras[slot].item)
-        return;
-    CameraPicture& item = *cameras[slot].item;
-    if (item.source().cacheKey() == frame.cacheKey() && item.pictureSize() == picture)
-        item.show(shown, region);
-}
-
-QSize MainWindow::pictureSizeFor(int slot, QSize frameSize)
-{
-    return calibrationEnabled && stitching.canRectify(slot, frameSize) ? stitching.cropRect(slot).size() : frameSize;
-}
-
-DisplayPlanner::Source MainWindow::displaySource(int slot, QSize frameSize)
-{
-    DisplayPlanner::Source source;
-    source.frame = frameSize;
-    source.rectified = calibrationEnabled && stitching.canRectify(slot, frameSize);
-    if (source.rectified) {
-        source.mapX = stitching.tableX(slot);
-        source.mapY = stitching.tableY(slot);
-        source.crop = stitching.cropRect(slot);
-        source.generation = stitching.generation();
-    }
-    return source;
-}
-
-void MainWindow::requestDisplayPlan(int slot)
-{
-    CameraPicture* picture = cameras[slot].item;
-    if (!picture || picture->source().isNull())
-        return;
-    displayPlanner->request(slot, displaySource(slot, picture->source().size()),
-                            DisplayPlanner::visiblePart(*ui->gvMain, *picture), picture->source());
-}
-
-void MainWindow::requestDisplayPlans()
-{
-    for (int slot = 0; slot < cameraCount; ++slot)
-        requestDisplayPlan(slot);
-}
-
-// Calibration switched on or off, or new tables: the pictures change size.
-void MainWindow::followCalibrationSwitch()
-{
-    for (int slot = 0; slot < cameraCount; ++slot) {
-        if (CameraPicture* picture = cameras[slot].item)
-            showOnPicture(*picture, CapturedFrame{slot, picture->source(), 0, {}, {}, {}});
-    }
-}
-
-QImage MainWindow::fullResolution(const CameraPicture& picture)
-{
-    const QImage frame = picture.source();
-    if (calibrationEnabled && stitching.canRectify(picture.slot(), frame.size()))
-        return stitching.fullPicture(picture.slot(), frame);
-    return ImageConversion::converted(frame, ImageConversion::screenFormat);
-}
-
-// Snapshots show every picture at full resolution, made from the frame it shows.
-void MainWindow::showFullResolution(bool on)
-{
-    std::array<QImage, 4> full;
-    if (on) {
-        cv::parallel_for_(cv::Range(0, cameraCount), [&](const cv::Range& range) {
-            for (int slot = range.start; slot < range.end; ++slot) {
-                if (cameras[slot].item)
-                    full[slot] = fullResolution(*cameras[slot].item);
-            }
-        });
-    }
-    for (int slot = 0; slot < cameraCount; ++slot) {
-        if (cameras[slot].item)
-            cameras[slot].item->setFullImage(full[slot]);
-    }
-}
-
-bool MainWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == ui->gvMain->viewport() && event->type() == QEvent::Resize) {
-        planTimer->start();
-        if (keepFitted)
-            refitTimer->start();
-    }
-    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::updateFps()
@@ -703,7 +580,7 @@ QList<QPointF> MainWindow::picturePositions() const
 {
     QList<QPointF> positions;
     for (int slot = 0; slot < cameraCount; ++slot)
-        positions << cameras[slot].item->pos();
+        positions << livePictures->picture(slot)->pos();
     return positions;
 }
 
@@ -712,7 +589,7 @@ bool MainWindow::allPicturesShown() const
     if (cameraCount == 0)
         return false;
     for (int slot = 0; slot < cameraCount; ++slot) {
-        if (!cameras[slot].item)
+        if (!livePictures->picture(slot))
             return false;
     }
     return true;
@@ -725,13 +602,13 @@ void MainWindow::on_actionRearrange_triggered()
     int columns = readSetting(*settings, Keys::gridColumns);
     if (readSetting(*settings, Keys::layoutMode) == 1)
         columns = cameraCount;
-    const QSizeF cell = cameras[0].item->pictureSize();
+    const QSizeF cell = livePictures->picture(0)->pictureSize();
 
     Rearrangement arrangement;
     if (calibrationEnabled) {
         QVector<QSizeF> shown;
         for (int slot = 0; slot < cameraCount; ++slot)
-            shown << QSizeF(cameras[slot].item->pictureSize());
+            shown << QSizeF(livePictures->picture(slot)->pictureSize());
         arrangement = Rearrangement::calibrated(layoutMode, shown);
     } else {
         QVector<int> devices;
@@ -743,7 +620,7 @@ void MainWindow::on_actionRearrange_triggered()
     for (const Rearrangement::SerialChange& change : arrangement.serialChanges)
         writeSetting(*settings, Keys::cameraSerial(change.key), QString::fromLatin1(serials[slotDevice[change.slot]]));
     for (int slot = 0; slot < cameraCount && slot < arrangement.targets.size(); ++slot)
-        cameras[slot].item->setPos(arrangement.targets[slot]);
+        livePictures->picture(slot)->setPos(arrangement.targets[slot]);
     savePos(arrangement.order);
     on_actionZoom_Fit_triggered();
     if (arrangement.changed())
@@ -754,9 +631,9 @@ void MainWindow::savePos(const QList<ImagePos>& lst)
 {
     for (int k = 0; k < cameraCount; ++k) {
         const int slot = lst.isEmpty() ? k : lst.value(k).id;
-        if (slot < 0 || slot >= cameraCount || !cameras[slot].item)
+        if (slot < 0 || slot >= cameraCount || !livePictures->picture(slot))
             continue;
-        const QPointF pos = cameras[slot].item->pos();
+        const QPointF pos = livePictures->picture(slot)->pos();
         writeSetting(*settings, Keys::pictureX(k), pos.x());
         writeSetting(*settings, Keys::pictureY(k), pos.y());
     }
@@ -767,7 +644,7 @@ void MainWindow::on_actionZoom_Fit_triggered()
     if (!allPicturesShown())
         return;
     const QSize view(ui->gvMain->width(), ui->gvMain->height() - 2);
-    const auto fit = ZoomFit::compute(picturePositions(), cameras[0].item->pictureSize(), view);
+    const auto fit = ZoomFit::compute(picturePositions(), livePictures->picture(0)->pictureSize(), view);
     if (!fit)
         return;
     fit->applyTo(*ui->gvMain);
@@ -802,8 +679,8 @@ void MainWindow::resetView()
 void MainWindow::setPictureFlags(QGraphicsItem::GraphicsItemFlags flags)
 {
     for (int slot = 0; slot < cameraCount; ++slot) {
-        if (cameras[slot].item)
-            cameras[slot].item->setFlags(flags);
+        if (livePictures->picture(slot))
+            livePictures->picture(slot)->setFlags(flags);
     }
 }
 
@@ -812,13 +689,13 @@ void MainWindow::on_actionTilt_triggered()
     scene->setItemType(ItemType::Coordinates);
     calibrationEnabled = false;
     ui->actionEnable->setChecked(false);
-    followCalibrationSwitch();
+    livePictures->setCalibrated(calibrationEnabled);
     setPictureFlags({});
 }
 
 void MainWindow::setMark(double x, double y, int item_type, Mark* mark)
 {
-    if (!cameras[0].item)
+    if (!livePictures->picture(0))
         return;
     if (item_type == ItemType::Barcode || item_type == ItemType::DateTime) {
         writeSetting(*settings, item_type == ItemType::Barcode ? Keys::barcodeMark : Keys::dateTimeMark, mark->toLine());
@@ -918,7 +795,7 @@ void MainWindow::on_actionExecute_triggered()
     const QStringList failures = CalibrationFile::writeAll(outcome.cameras, cameraCount);
     scene->saveMarks(markFileIndex);
     calibrationEnabled = true;
-    followCalibrationSwitch();
+    livePictures->setCalibrated(calibrationEnabled);
     writeSetting(*settings, Keys::calibrationEnabled, 1);
     settings->sync();
     ui->actionEnable->setEnabled(true);
@@ -930,7 +807,7 @@ void MainWindow::on_actionExecute_triggered()
 void MainWindow::on_actionEnable_triggered(bool checked)
 {
     calibrationEnabled = checked;
-    followCalibrationSwitch();
+    livePictures->setCalibrated(calibrationEnabled);
     writeSetting(*settings, Keys::calibrationEnabled, checked ? 1 : 0);
     settings->sync();
 }
@@ -940,8 +817,8 @@ void MainWindow::on_actionEnable_triggered(bool checked)
 void MainWindow::refreshFrozenFrames()
 {
     for (int slot = 0; slot < cameraCount; ++slot) {
-        if (cameras[slot].hasLatest && cameras[slot].item)
-            showOnPicture(*cameras[slot].item, CapturedFrame{slot, cameras[slot].latest, 0, {}, {}, {}});
+        if (cameras[slot].hasLatest && livePictures->picture(slot))
+            livePictures->show(*livePictures->picture(slot), CapturedFrame{slot, cameras[slot].latest, 0, {}, {}, {}});
     }
 }
 
@@ -962,37 +839,37 @@ void MainWindow::saveScanned(const QString& barcode)
 
 void MainWindow::saveImageByName(const QString& name)
 {
-    if (cameraCount == 0 || !cameras[0].item) {
+    if (cameraCount == 0 || !livePictures->picture(0)) {
         statusLabel->setText(tr("No image"));
         return;
     }
     writeSnapshot(name);
 }
 
-std::optional<MainWindow::SnapshotTarget> MainWindow::snapshotTarget(const QString& name)
+std::optional<SnapshotTarget> MainWindow::snapshotTarget(const QString& name)
 {
-    const QString folder = readSetting(*settings, Keys::snapshotFolder);
-    const int type = readSetting(*settings, Keys::snapshotType);
-    const int quality = readSetting(*settings, Keys::snapshotQuality);
-    if (!SnapshotNames::isUsableFolder(folder)) {
+    const SnapshotOptions options = SnapshotOptions::read(*settings);
+    if (!options.hasUsableFolder()) {
         Prompt::information(this, tr("notice"), tr("Please select valid path!"));
         return std::nullopt;
     }
-    return SnapshotTarget{SnapshotNames::snapshotPath(folder, name, type), SnapshotNames::formatForType(type), quality};
+    return options.targetFor(name);
 }
 
 void MainWindow::writeSnapshot(const QString& name)
 {
-    if (const auto target = snapshotTarget(name)) {
-        showFullResolution(true);
-        snapshotWriter->snapshot(*scene, target->path, target->format, target->quality);
-        showFullResolution(false);
-    }
+    if (const auto target = snapshotTarget(name))
+        snapshotWriter->snapshot(*scene, *target, [this](bool rendering) { livePictures->showFullResolution(rendering); });
 }
 
 void MainWindow::showSnapshotResult(const QString& path, bool ok, const QString& error)
 {
     statusLabel->setText(SnapshotWriter::statusText(path, ok, error));
+}
+
+void MainWindow::showSnapshotDropped(const QString&, int pending)
+{
+    statusLabel->setText(SnapshotWriter::droppedText(pending));
 }
 
 CameraPicture* MainWindow::pictureForSaveSingle() const
@@ -1012,7 +889,7 @@ void MainWindow::on_actionSave_Single_triggered()
     if (!picture)
         return;
     if (const auto target = snapshotTarget(SnapshotNames::dateTimeName(QDateTime::currentDateTime())))
-        snapshotWriter->write(fullResolution(*picture), target->path, target->format, target->quality);
+        snapshotWriter->write(livePictures->fullResolution(*picture), *target);
 }
 
 // ---- remote ---------------------------------------------------------------
@@ -1032,7 +909,7 @@ void MainWindow::on_gvMain_customContextMenuRequested(const QPoint& pos)
     const QPointF scenePoint = ui->gvMain->mapToScene(pos);
     CameraPicture* under = nullptr;
     for (int slot = 0; slot < cameraCount; ++slot) {
-        CameraPicture* item = cameras[slot].item;
+        CameraPicture* item = livePictures->picture(slot);
         if (item && item->sceneBoundingRect().contains(scenePoint))
             under = item;
     }

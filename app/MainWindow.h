@@ -2,10 +2,10 @@
 
 #include "CameraSlot.h"
 #include "CapturedFrame.h"
-#include "DisplayPlanner.h"
 #include "CornerRecord.h"
 #include "Language.h"
 #include "Stitching.h"
+#include "SnapshotTarget.h"
 #include "Translation.h"
 
 #include <QGraphicsItem>
@@ -25,6 +25,7 @@ class GlobalHotkey;
 class InteractiveScene;
 class Mark;
 class CameraPicture;
+class LivePictures;
 class QLabel;
 class QSerialPort;
 class QSettings;
@@ -93,7 +94,6 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
     void on_action_Play_triggered();
@@ -144,32 +144,18 @@ private:
     void releaseCameras();
 
     void showFrame(int id, const CapturedFrame& frame);
-    void showOnPicture(CameraPicture& picture, const CapturedFrame& frame);
-    void showRemade(int slot, const QImage& frame, const QImage& shown, const QRect& region, const QSize& picture);
-    QSize pictureSizeFor(int slot, QSize frameSize);
-    DisplayPlanner::Source displaySource(int slot, QSize frameSize);
-    void requestDisplayPlan(int slot);
-    void requestDisplayPlans();
-    void followCalibrationSwitch();
-    QImage fullResolution(const CameraPicture& picture);
-    void showFullResolution(bool on);
     QList<QPointF> picturePositions() const;
     bool allPicturesShown() const;
 
     void setPictureFlags(QGraphicsItem::GraphicsItemFlags flags);
     void forgetCornerMark(Mark* mark);
-    struct SnapshotTarget
-    {
-        QString path;
-        QByteArray format;
-        int quality;
-    };
     // Where the settings put a snapshot named `name`; none, after telling
     // the operator, when the folder setting names no folder.
     std::optional<SnapshotTarget> snapshotTarget(const QString& name);
     void refreshFrozenFrames();
     void writeSnapshot(const QString& name);
     void showSnapshotResult(const QString& path, bool ok, const QString& error);
+    void showSnapshotDropped(const QString& path, int pending);
     CameraPicture* pictureForSaveSingle() const;
 
     void setBarsVisible(bool visible);
@@ -202,8 +188,7 @@ private:
     CameraMessageFilter* cameraMessages = nullptr;
     SnapshotWriter* snapshotWriter = nullptr;
     CameraPicture* contextPicture = nullptr;
-    DisplayPlanner* displayPlanner = nullptr;
-    QTimer* planTimer = nullptr;
+    LivePictures* livePictures = nullptr;
     // A fitted view fits again once its size has changed (full screen,
     // maximising), until the operator zooms otherwise.
     bool keepFitted = false;

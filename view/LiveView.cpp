@@ -85,6 +85,12 @@ void LiveView::wheelEvent(QWheelEvent* event)
     emit zoomed();
 }
 
+void LiveView::resizeEvent(QResizeEvent* event)
+{
+    QGraphicsView::resizeEvent(event);
+    emit resized();
+}
+
 void LiveView::repaintBadges()
 {
     // A badge stays at its picture's visible corner while the scene scrolls

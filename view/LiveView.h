@@ -36,10 +36,13 @@ public:
 signals:
     // The wheel changed the view's scale.
     void zoomed();
+    // The view's own size changed (the window resized, full screen, the bars shown or hidden).
+    void resized();
 
 protected:
     void drawForeground(QPainter* painter, const QRectF& rect) override;
     void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void repaintBadges();

@@ -500,7 +500,7 @@
         <translation>冻结画面</translation>
     </message>
     <message>
-        <location filename="../../app/MainWindow.cpp" line="+175"/>
+        <location filename="../../app/MainWindow.cpp" line="+173"/>
         <location line="+21"/>
         <source>Error</source>
         <translation>错误</translation>
@@ -526,7 +526,7 @@
         <translation>演示图像 %1 缺失。</translation>
     </message>
     <message>
-        <location line="+114"/>
+        <location line="+113"/>
         <source>Serial port %1 open failed.</source>
         <translation>串口 %1 打开失败。</translation>
     </message>
@@ -541,7 +541,7 @@
         <translation>没有文件管理器能打开 %1。</translation>
     </message>
     <message>
-        <location line="+365"/>
+        <location line="+245"/>
         <source>Restart</source>
         <translation>重新启动</translation>
     </message>
@@ -577,7 +577,7 @@
         <translation>没有图像</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+10"/>
         <source>notice</source>
         <translation>注意</translation>
     </message>
@@ -646,29 +646,29 @@
         <translation>伽马</translation>
     </message>
     <message>
-        <location line="+49"/>
+        <location line="+55"/>
         <source>Contrast</source>
         <translation>对比度</translation>
     </message>
     <message>
-        <location line="+49"/>
+        <location line="+55"/>
         <source>Saturation</source>
         <translation>饱和度</translation>
     </message>
     <message>
-        <location line="+49"/>
+        <location line="+55"/>
         <source>Black Level</source>
         <translation>黑电平</translation>
     </message>
     <message>
-        <location line="+36"/>
-        <location line="+122"/>
-        <location line="+217"/>
+        <location line="+42"/>
+        <location line="+134"/>
+        <location line="+241"/>
         <source> / 255</source>
         <translation> / 255</translation>
     </message>
     <message>
-        <location line="-326"/>
+        <location line="-362"/>
         <source>Exposure</source>
         <translation>曝光</translation>
     </message>
@@ -678,17 +678,17 @@
         <translation>高级增益</translation>
     </message>
     <message>
-        <location line="+52"/>
+        <location line="+58"/>
         <source>Auto Gain</source>
         <translation>自动增益</translation>
     </message>
     <message>
-        <location line="+61"/>
+        <location line="+67"/>
         <source>Auto Exposure</source>
         <translation>自动曝光</translation>
     </message>
     <message>
-        <location line="+51"/>
+        <location line="+57"/>
         <source> µs</source>
         <translation> 微秒</translation>
     </message>
@@ -698,7 +698,7 @@
         <translation>曝光倍率</translation>
     </message>
     <message>
-        <location line="+48"/>
+        <location line="+54"/>
         <source> µs/step</source>
         <translation> 微秒/格</translation>
     </message>
@@ -708,7 +708,7 @@
         <translation>超时  </translation>
     </message>
     <message>
-        <location line="+42"/>
+        <location line="+48"/>
         <source> ms</source>
         <translation> 毫秒</translation>
     </message>
@@ -718,7 +718,7 @@
         <translation>自动曝光目标</translation>
     </message>
     <message>
-        <location line="+46"/>
+        <location line="+52"/>
         <source>Flicker Avoidence</source>
         <translation>抗频闪</translation>
     </message>
@@ -748,7 +748,7 @@
         <translation>帧延时</translation>
     </message>
     <message>
-        <location line="+54"/>
+        <location line="+60"/>
         <source>Enter trigger mode</source>
         <translation>进入触发模式</translation>
     </message>
@@ -758,12 +758,12 @@
         <translation>相机参数</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+9"/>
         <source>Default</source>
         <translation>默认</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+10"/>
         <source>Save</source>
         <translation>保存</translation>
     </message>
@@ -778,7 +778,7 @@
         <translation>保存路径</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+14"/>
         <source>Browse...</source>
         <translation>浏览...</translation>
     </message>
@@ -843,7 +843,7 @@
         <translation>保存抓拍图像</translation>
     </message>
     <message>
-        <location filename="../../settings/SettingDialog.cpp" line="+81"/>
+        <location filename="../../settings/SettingDialog.cpp" line="+82"/>
         <source>Open Directory</source>
         <translation>选择保存文件夹</translation>
     </message>
@@ -902,7 +902,17 @@
 <context>
     <name>SnapshotWriter</name>
     <message>
-        <location filename="../../capture/SnapshotWriter.cpp" line="+65"/>
+        <location filename="../../capture/SnapshotWriter.cpp" line="+40"/>
+        <source>unknown image type</source>
+        <translation>未知的图像类型</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>nothing to save: the scene is empty or too large</source>
+        <translation>无可保存内容：画面为空或过大</translation>
+    </message>
+    <message>
+        <location line="+262"/>
         <source>Saved image </source>
         <translation>已保存图像 </translation>
     </message>
@@ -912,14 +922,9 @@
         <translation>保存图像 %1 失败：%2</translation>
     </message>
     <message>
-        <location line="+6"/>
-        <source>unknown image type</source>
-        <translation>未知的图像类型</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>nothing to save: the scene is empty or too large</source>
-        <translation>没有可保存的内容：画面为空或过大</translation>
+        <location line="+5"/>
+        <source>Snapshot dropped: %1 pending snapshots are still being written</source>
+        <translation>快照已丢弃：仍有 %1 张快照正在写入</translation>
     </message>
 </context>
 <context>
