@@ -1,7 +1,10 @@
 // The operator's window on a real X server with a window manager: full
 // screen and back by its keys, the fit after each, the wheel zooming about
-// the pointer, the menus' shortcuts, and the window as it was last left.
+// the pointer, the menus' shortcuts, a modifier key alone leaving the typed
+// barcode alone, and the window as it was last left.
 #include "CameraPicture.h"
+#include "InteractiveScene.h"
+#include "TextMark.h"
 #include "LiveView.h"
 #include "MainWindow.h"
 #include "Prompt.h"
@@ -78,6 +81,7 @@ private slots:
     void fullScreenAndBackByKeys();
     void wheelZoomsAboutThePointer();
     void shortcutsOfTheMenus();
+    void modifierAloneKeepsTheBarcode();
     void windowComesBackAsItWasLeft_data();
     void windowComesBackAsItWasLeft();
 
@@ -218,6 +222,24 @@ void OperatorX11Test::shortcutsOfTheMenus()
     QVERIFY(pressKeys("ctrl+s"));
     QTRY_VERIFY_WITH_TIMEOUT(statusText(*window).startsWith("Saved image"), 10000);
     QTRY_COMPARE(QDir(".").entryList({"snapshot-*"}, QDir::Files).size(), 1);
+}
+
+void OperatorX11Test::modifierAloneKeepsTheBarcode()
+{
+    start();
+    action(*window, "actionBarcode")->trigger();
+    pressScene(*scene(*window), QPointF(40, 150));
+    auto* interactive = qobject_cast<InteractiveScene*>(scene(*window));
+    QVERIFY(interactive && interactive->barcodeMark());
+    view(*window)->setFocus();
+    for (const char* key : {"4", "2", "Return"})
+        QVERIFY(pressKeys(key));
+    QTRY_COMPARE(interactive->barcodeMark()->barcode, QString("42"));
+    QVERIFY(pressKeys("ctrl"));
+    QVERIFY(pressKeys("shift"));
+    QVERIFY(pressKeys("alt"));
+    QTest::qWait(200);
+    QCOMPARE(interactive->barcodeMark()->barcode, QString("42"));
 }
 
 void OperatorX11Test::windowComesBackAsItWasLeft_data()
