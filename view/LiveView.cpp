@@ -20,18 +20,35 @@ LiveView::LiveView(QWidget* parent)
 void LiveView::setPictureLocator(PictureLocator locator)
 {
     locate = std::move(locator);
-    repaintBadges();
+    viewport()->update();
 }
 
+// Only the badge's old and new boxes are drawn again; the pictures' own
+// updates redraw the badges over them.
 void LiveView::setBadge(int slot, const SlotBadge& badge)
 {
     if (badges.value(slot) == badge)
         return;
-    if (badge.isShown())
+    repaintBadge(badgeBox(slot));
+    if (badge.isShown()) {
         badges[slot] = badge;
-    else
+        drawnBadges[slot] = drawn(badge);
+    } else {
         badges.remove(slot);
-    repaintBadges();
+        drawnBadges.remove(slot);
+    }
+    repaintBadge(badgeBox(slot));
+}
+
+QPixmap LiveView::drawn(const SlotBadge& badge) const
+{
+    const qreal ratio = devicePixelRatioF();
+    QPixmap pixmap((badge.box(QPointF()).size() * ratio).toSize());
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    badge.paint(painter, QPointF());
+    return pixmap;
 }
 
 QRectF LiveView::badgeBox(int slot) const
@@ -59,15 +76,18 @@ void LiveView::drawForeground(QPainter* painter, const QRectF& rect)
     QGraphicsView::drawForeground(painter, rect);
     if (badges.isEmpty())
         return;
+    const QRectF exposed = viewportTransform().mapRect(rect);
     painter->save();
     painter->resetTransform();
-    for (auto it = badges.cbegin(); it != badges.cend(); ++it) {
+    for (auto it = drawnBadges.cbegin(); it != drawnBadges.cend(); ++it) {
         const QRectF box = badgeBox(it.key());
-        if (box.isEmpty())
+        if (box.isEmpty() || !box.intersects(exposed))
             continue;
         // A picture scrolled nearly out of sight keeps its badge off its neighbour.
-        painter->setClipRect(pictureOnScreen(it.key()));
-        it->paint(*painter, box.topLeft());
+        painter->save();
+        painter->setClipRect(pictureOnScreen(it.key()), Qt::IntersectClip);
+        painter->drawPixmap(box.topLeft(), *it);
+        painter->restore();
     }
     painter->restore();
 }
@@ -91,17 +111,17 @@ void LiveView::resizeEvent(QResizeEvent* event)
     emit resized();
 }
 
-void LiveView::repaintBadges()
+void LiveView::repaintBadge(const QRectF& box)
 {
-    // A badge stays at its picture's visible corner while the scene scrolls
-    // beneath it, so with badges shown the whole viewport is drawn each time.
-    if (!badges.isEmpty() && !drawingWhole) {
-        updateModeWithoutBadges = viewportUpdateMode();
-        setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
-        drawingWhole = true;
-    } else if (badges.isEmpty() && drawingWhole) {
-        setViewportUpdateMode(updateModeWithoutBadges);
-        drawingWhole = false;
-    }
-    viewport()->update();
+    if (!box.isEmpty())
+        viewport()->update(box.toAlignedRect().adjusted(-1, -1, 1, 1));
+}
+
+// A badge stays at its picture's visible corner while the scene scrolls
+// beneath it: the scrolled pixels would carry it along, so all is drawn anew.
+void LiveView::scrollContentsBy(int dx, int dy)
+{
+    QGraphicsView::scrollContentsBy(dx, dy);
+    if (!badges.isEmpty())
+        viewport()->update();
 }

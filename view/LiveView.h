@@ -4,6 +4,7 @@
 
 #include <QGraphicsView>
 #include <QMap>
+#include <QPixmap>
 
 #include <functional>
 
@@ -43,15 +44,18 @@ protected:
     void drawForeground(QPainter* painter, const QRectF& rect) override;
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
-    void repaintBadges();
+    void repaintBadge(const QRectF& box);
+    QPixmap drawn(const SlotBadge& badge) const;
     // The part of the slot's picture on the screen, in viewport pixels.
     QRectF pictureOnScreen(int slot) const;
 
     PictureLocator locate;
     std::function<bool()> plainWheelZooms;
     QMap<int, SlotBadge> badges;
-    bool drawingWhole = false;
-    ViewportUpdateMode updateModeWithoutBadges = MinimalViewportUpdate;
+    // Each badge drawn once when it changes: pictures change 25 times a
+    // second, and a badge's text laid out at each of their updates costs.
+    QMap<int, QPixmap> drawnBadges;
 };

@@ -6,6 +6,8 @@
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
 #include <QtTest>
 
 #include <memory>
@@ -53,12 +55,16 @@ private slots:
     void badgeFollowsItsPicture();
     void scrolledPictureKeepsItsBadgeInSight();
     void badgeStaysOnItsOwnPicture();
+    void scrollingLeavesNoOldBadgeBehind_data();
+    void scrollingLeavesNoOldBadgeBehind();
     void noBadgeWithoutPicture();
     void snapshotOfTheSceneHasNoBadge();
     void clearedBadgeIsGone();
+    void changedBadgeIsRedrawn();
 
 private:
     QImage shownView();
+    QImage onScreenView();
 
     std::unique_ptr<QGraphicsScene> scene;
     std::unique_ptr<LiveView> view;
@@ -87,6 +93,16 @@ void SlotBadgesTest::init()
 }
 
 QImage SlotBadgesTest::shownView() { return view->viewport()->grab().toImage(); }
+
+// What the screen shows, as the view drew it bit by bit: grab() would draw
+// the view anew and hide what a partial update left behind.
+QImage SlotBadgesTest::onScreenView()
+{
+    QTest::qWait(50);
+    const QImage onScreen = view->screen()->grabWindow(view->winId()).toImage();
+    const QPoint origin = view->viewport()->mapTo(view.get(), QPoint(0, 0));
+    return onScreen.copy(QRect(origin, view->viewport()->size()));
+}
 
 void SlotBadgesTest::badgeSaysTheSlotsState_data()
 {
@@ -215,6 +231,35 @@ void SlotBadgesTest::badgeStaysOnItsOwnPicture()
     QCOMPARE(badgePixels(shown.copy(second.toAlignedRect().intersected(shown.rect()))), 0);
 }
 
+void SlotBadgesTest::scrollingLeavesNoOldBadgeBehind_data()
+{
+    QTest::addColumn<QPoint>("scroll");
+    QTest::newRow("down") << QPoint(0, 37);
+    QTest::newRow("right") << QPoint(53, 0);
+    QTest::newRow("both") << QPoint(-21, 29);
+}
+
+void SlotBadgesTest::scrollingLeavesNoOldBadgeBehind()
+{
+    QFETCH(QPoint, scroll);
+    view->setBadge(0, lostBadge(0));
+    view->resetTransform();
+    view->scale(2, 2);
+    view->centerOn(pictures[0]->sceneBoundingRect().center());
+    QCoreApplication::processEvents();
+    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->value() + scroll.x());
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + scroll.y());
+    QTRY_VERIFY(view->viewport()->visibleRegion().boundingRect().isValid());
+    const QImage shown = onScreenView();
+    const QRect box = view->badgeBox(0).toAlignedRect().adjusted(-1, -1, 1, 1);
+    QImage outside = shown;
+    QPainter blank(&outside);
+    blank.fillRect(box, Qt::gray);
+    blank.end();
+    QVERIFY(badgePixels(shown.copy(box)) > box.width() * box.height() / 3);
+    QCOMPARE(badgePixels(outside), 0);
+}
+
 void SlotBadgesTest::noBadgeWithoutPicture()
 {
     view->setBadge(3, lostBadge(3));
@@ -242,6 +287,20 @@ void SlotBadgesTest::clearedBadgeIsGone()
     view->clearBadge(0);
     QVERIFY(!view->badge(0).isShown());
     QCOMPARE(badgePixels(shownView()), 0);
+}
+
+void SlotBadgesTest::changedBadgeIsRedrawn()
+{
+    view->setBadge(1, lostBadge(1));
+    QVERIFY(badgePixels(onScreenView()) > 0);
+    SlotBadge::Facts live;
+    live.slot = 1;
+    live.serial = QStringLiteral("KS2560A0002");
+    live.rate = 25;
+    view->setBadge(1, SlotBadge::of(live));
+    QCOMPARE(badgePixels(onScreenView()), 0);
+    view->setBadge(1, lostBadge(1));
+    QVERIFY(badgePixels(onScreenView()) > 0);
 }
 
 QTEST_MAIN(SlotBadgesTest)
