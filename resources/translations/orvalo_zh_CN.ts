@@ -71,6 +71,10 @@
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
+    <message>
+        <source>Camera %1: the %2 grid count must be a whole number, 1 or more.</source>
+        <translation>相机 %1：%2 方向网格数必须是不小于 1 的整数。</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
