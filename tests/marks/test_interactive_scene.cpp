@@ -62,6 +62,8 @@ private slots:
     void cornerFollowsMouseAndIsPlaced();
     void placedCornerIsNotDraggedAway();
     void rightPressDeletesPendingCorner();
+    void cancelledCornerLeavesNothing();
+    void hiddenCornerIsNotGrabbed();
     void pressGrabsNearestCorners();
     void farPressKeepsTheGrab();
     void keysNudgeGrabbedCorner_data();
@@ -235,6 +237,39 @@ void TestInteractiveScene::rightPressDeletesPendingCorner()
     press(QPointF(20, 20));
     QCOMPARE(finished.count(), 0);
     QVERIFY(scene->marks().isEmpty());
+}
+
+void TestInteractiveScene::cancelledCornerLeavesNothing()
+{
+    QSignalSpy finished(scene.get(), &InteractiveScene::finished);
+    scene->setItemType(ItemType::Coordinates);
+    scene->cancelPendingCorner();
+    QVERIFY(!scene->pendingMark());
+    QCOMPARE(scene->itemType(), int(ItemType::Idle));
+    QCOMPARE(scene->items().size(), 1);
+    press(QPointF(20, 20));
+    QCOMPARE(finished.count(), 0);
+    QVERIFY(scene->marks().isEmpty());
+    // Nothing pending: nothing to do, and Clear is no longer held up.
+    scene->cancelPendingCorner();
+    loadLines("Coordinates #0000ff 1 1 | 100 100\n");
+    scene->clearMarks();
+    QVERIFY(scene->marks().isEmpty());
+    QVERIFY(prompts.isEmpty());
+}
+
+// A corner kept but not shown must not be picked up and nudged unseen.
+void TestInteractiveScene::hiddenCornerIsNotGrabbed()
+{
+    loadLines("Coordinates #0000ff 1 1 | 100 100\n");
+    corner(0)->setVisible(false);
+    press(QPointF(105, 100));
+    QVERIFY(!scene->grabbedMark());
+    key(Qt::Key_Left);
+    QCOMPARE(corner(0)->point(), QPointF(100, 100));
+    corner(0)->setVisible(true);
+    press(QPointF(105, 100));
+    QCOMPARE(scene->grabbedMark(), static_cast<Mark*>(corner(0)));
 }
 
 void TestInteractiveScene::pressGrabsNearestCorners()
