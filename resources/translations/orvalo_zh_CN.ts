@@ -20,6 +20,39 @@
     </message>
 </context>
 <context>
+    <name>BoardDialog</name>
+    <message>
+        <location filename="../forms/BoardDialog.ui" line="14"/>
+        <source>Chessboard</source>
+        <translation>棋盘格</translation>
+    </message>
+    <message>
+        <location filename="../forms/BoardDialog.ui" line="20"/>
+        <source>Inner corners of the chessboard that every camera sees at least:</source>
+        <translation>每台相机至少能看到的棋盘格内角点数：</translation>
+    </message>
+    <message>
+        <location filename="../forms/BoardDialog.ui" line="32"/>
+        <source>Across</source>
+        <translation>横向</translation>
+    </message>
+    <message>
+        <location filename="../forms/BoardDialog.ui" line="52"/>
+        <source>Down</source>
+        <translation>纵向</translation>
+    </message>
+    <message>
+        <location filename="../forms/BoardDialog.ui" line="89"/>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <location filename="../forms/BoardDialog.ui" line="99"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
     <name>CalibrateDialog</name>
     <message>
         <location filename="../forms/CalibrateDialog.ui" line="14"/>
@@ -323,6 +356,16 @@
         <location filename="../forms/MainWindow.ui" line="398"/>
         <source>Freeze</source>
         <translation>冻结画面</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="409"/>
+        <source>Find Corners</source>
+        <translation>查找角点</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="412"/>
+        <source>Find the chessboard&apos;s corners in every camera</source>
+        <translation>在每台相机的画面中查找棋盘格角点</translation>
     </message>
 </context>
 <context>
