@@ -5,6 +5,8 @@
 
 #include <opencv2/core/utility.hpp>
 
+#include <QStringList>
+
 #include <algorithm>
 
 QList<int> FoundCorners::missing(int cameraCount) const
@@ -15,6 +17,35 @@ QList<int> FoundCorners::missing(int cameraCount) const
             without << slot;
     }
     return without;
+}
+
+QString FoundCorners::countList(const QString& stored, int cameraCount, bool across) const
+{
+    QStringList parts = stored.split(QLatin1Char(','));
+    for (int slot = 0; slot < std::min(cameraCount, int(proposals.size())); ++slot) {
+        if (!proposals[slot])
+            continue;
+        while (parts.size() <= slot)
+            parts.append(parts.last());
+        parts[slot] = QString::number(across ? proposals[slot]->xCount : proposals[slot]->yCount);
+    }
+    return parts.join(QLatin1Char(','));
+}
+
+QString CornerFinder::summary(const FoundCorners& found, int cameraCount)
+{
+    QStringList sentences;
+    for (int slot = 0; slot < std::min(cameraCount, int(found.proposals.size())); ++slot) {
+        if (!found.proposals[slot])
+            sentences << tr("No chessboard found on camera %1: mark its corners by hand.").arg(slot);
+        else if (!found.proposals[slot]->onTargets)
+            sentences << tr("Camera %1 shows no targets: its corners are the largest rectangle it sees; "
+                            "check them against its neighbours.")
+                             .arg(slot);
+    }
+    if (sentences.isEmpty())
+        return tr("Corners found on every camera: move any that are off, then Execute.");
+    return sentences.join(QLatin1Char(' '));
 }
 
 cv::Mat CornerFinder::greyOf(const QImage& frame)

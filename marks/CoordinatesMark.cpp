@@ -8,32 +8,6 @@
 
 #include <cmath>
 
-CoordinatesMark::CoordinatesMark(MarkHost* scene)
-    : PointMark(scene)
-{
-    setToolTip(QStringLiteral("Coordinates"));
-    itemType = ItemType::Coordinates;
-    color = Qt::blue;
-    penWidth = 1;
-    setAcceptHoverEvents(true);
-}
-
-std::unique_ptr<CoordinatesMark> CoordinatesMark::fromLine(const MarkLine& line, MarkHost* scene)
-{
-    if (line.fieldCount() < 6)
-        return nullptr;
-    auto mark = std::make_unique<CoordinatesMark>(scene);
-    mark->readHeader(line);
-    mark->setZValue(5);
-    mark->setPoint(line.point(5));
-    return mark;
-}
-
-QRectF CoordinatesMark::boundingRect() const
-{
-    return QRectF(0, 0, sceneWidth(), sceneHeight());
-}
-
 namespace {
 
 // Sizes on the screen, in device pixels.
@@ -64,12 +38,42 @@ QPen cosmeticPen(const QColor& colour, int width)
 
 } // namespace
 
+CoordinatesMark::CoordinatesMark(MarkHost* scene)
+    : PointMark(scene)
+{
+    setToolTip(QStringLiteral("Coordinates"));
+    itemType = ItemType::Coordinates;
+    color = Qt::blue;
+    penWidth = 1;
+    setAcceptHoverEvents(true);
+}
+
+std::unique_ptr<CoordinatesMark> CoordinatesMark::fromLine(const MarkLine& line, MarkHost* scene)
+{
+    if (line.fieldCount() < 6)
+        return nullptr;
+    auto mark = std::make_unique<CoordinatesMark>(scene);
+    mark->readHeader(line);
+    mark->setZValue(5);
+    mark->setPoint(line.point(5));
+    return mark;
+}
+
+QRectF CoordinatesMark::boundingRect() const
+{
+    return QRectF(0, 0, sceneWidth(), sceneHeight());
+}
+
+
 void CoordinatesMark::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     // The stored pen width follows the zoom as it always has; the look does not.
     penWidth = cornerPenWidthForZoom(zoom());
     const QVector<QLineF> lines = strokes(devicePixelsOf(*painter));
     const int extra = isSelected() ? 1 : 0;
+    // Its size on the screen may take it beyond the scene, where nothing
+    // would ever paint over it again.
+    painter->setClipRect(boundingRect(), Qt::IntersectClip);
     painter->setPen(cosmeticPen(rimColour, rimWidth + extra));
     painter->drawLines(lines);
     painter->setPen(cosmeticPen(isSelected() ? selectedColour : lineColour, lineWidth + extra));
@@ -110,7 +114,7 @@ void CoordinatesMark::nudge(double dx, double dy)
 
 void CoordinatesMark::updateWholeArea()
 {
-    update(0, 0, sceneWidth(), sceneHeight());
+    update();
 }
 
 QString CoordinatesMark::toLine() const
