@@ -622,4 +622,45 @@
         <translation>60Hz</translation>
     </message>
 </context>
+<context>
+    <name>CornerGuidance</name>
+    <message>
+        <source>Camera %1: corner %2 of 4</source>
+        <translation>相机 %1：第 %2 个角点（共 4 个）</translation>
+    </message>
+</context>
+<context>
+    <name>CornerFinder</name>
+    <message>
+        <source>No chessboard found on camera %1: mark its corners by hand.</source>
+        <translation>相机 %1 上未找到棋盘格：请手动标记其角点。</translation>
+    </message>
+    <message>
+        <source>Camera %1 shows no targets: its corners are the largest rectangle it sees; check them against its neighbours.</source>
+        <translation>相机 %1 上没有标靶：其角点取自它所见的最大矩形，请对照相邻相机检查。</translation>
+    </message>
+    <message>
+        <source>Corners found on every camera: move any that are off, then Execute.</source>
+        <translation>已在每台相机上找到角点：如有偏差请移动，然后执行。</translation>
+    </message>
+</context>
+<context>
+    <name>SeamMeasure</name>
+    <message>
+        <source>Seams: none</source>
+        <translation>拼缝：无</translation>
+    </message>
+    <message>
+        <source>%1 %2 px</source>
+        <translation>%1 %2 像素</translation>
+    </message>
+    <message>
+        <source>%1 not measured</source>
+        <translation>%1 未测得</translation>
+    </message>
+    <message>
+        <source>Seams: %1</source>
+        <translation>拼缝：%1</translation>
+    </message>
+</context>
 </TS>
