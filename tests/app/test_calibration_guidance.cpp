@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -95,6 +96,7 @@ private slots:
     void findCornersMarksTheTargets();
     void cameraWithoutBoardKeepsItsCorners();
     void runJoinsPicturesAndHidesCorners();
+    void sampleCornersCalibrateTheSimulatedCameras();
     void tiltAfterRunFilesClicksByPicture_data();
     void tiltAfterRunFilesClicksByPicture();
     void guidanceNamesTheCornerToCome();
@@ -285,6 +287,29 @@ void CalibrationGuidanceTest::runJoinsPicturesAndHidesCorners()
     action(*window, "actionTilt")->trigger();
     QVERIFY(std::all_of(marks.begin(), marks.end(), [](const CoordinatesMark* m) { return m->isVisible(); }));
     QCOMPARE(positionOf(*window, 41), QPointF(demoFrame.width(), 0));
+}
+
+// The README's walk-through: Load Corner with the run folder's sample, then
+// Execute with the counts the dialog offers.
+void CalibrationGuidanceTest::sampleCornersCalibrateTheSimulatedCameras()
+{
+    QVERIFY(QFile::copy(QStringLiteral(VISTREL_SAMPLE_CORNERS), "mark0.txt"));
+    QVERIFY(QFile::copy(QStringLiteral(VISTREL_SAMPLE_SETTINGS), "setting.ini"));
+    QFile::setPermissions("setting.ini", QFile::ReadOwner | QFile::WriteOwner);
+    writeSettings({{"File/Lang", 1}});
+    korvid2test::useSimulatedCameras(4);
+    auto window = std::make_unique<MainWindow>();
+    QTRY_COMPARE_WITH_TIMEOUT(pictures(*window).size(), 4, 10000);
+    action(*window, "actionLoad_Corner")->trigger();
+    QCOMPARE(cornerMarks(*window).size(), 16);
+    action(*window, "actionExecute")->trigger();
+    QVERIFY2(window->isCalibrationEnabled(), qPrintable(prompts.join(" | ")));
+    QCOMPARE(storedSetting("File/XCount").toString(), QString("5,3,5,5"));
+    const QRegularExpression figure(QStringLiteral("([0-9.]+) px"));
+    int seams = 0;
+    for (auto it = figure.globalMatch(statusText(*window)); it.hasNext(); ++seams)
+        QVERIFY2(it.next().captured(1).toDouble() <= 1.0, qPrintable(statusText(*window)));
+    QCOMPARE(seams, 3);
 }
 
 void CalibrationGuidanceTest::tiltAfterRunFilesClicksByPicture_data()
