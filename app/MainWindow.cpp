@@ -23,6 +23,8 @@
 #include "InstalledFiles.h"
 #include "InteractiveScene.h"
 #include "ItemType.h"
+#include "LivePictures.h"
+#include "LiveView.h"
 #include "Magnifier.h"
 #include "Prompt.h"
 #include "Rearrangement.h"
@@ -31,8 +33,9 @@
 #include "SerialRemote.h"
 #include "SettingDialog.h"
 #include "SettingKeys.h"
+#include "SlotAssignment.h"
 #include "SnapshotNames.h"
-#include "SnapshotRenderer.h"
+#include "SnapshotOptions.h"
 #include "SnapshotWriter.h"
 #include "Truncation.h"
 #include "WindowHost.h"
@@ -95,17 +98,12 @@ MainWindow::MainWindow(QWidget* parent, std::optional<Language> startLanguage)
     boardDialog = new BoardDialog(this);
     translator = new QTranslator(this);
     scene = new InteractiveScene(this, 1);
-    displayPlanner = new DisplayPlanner(this);
-    connect(displayPlanner, &DisplayPlanner::remade, this, &MainWindow::showRemade);
+    livePictures = new LivePictures(*scene, *ui->gvMain, stitching, this);
 
     int attached = 0;
     CameraGetCount(&attached);
-    const int camNum = readSetting(*settings, Keys::cameraLimit);
-    int count = std::min(std::min(attached, maxSlots), camNum);
     demoCount = std::clamp(readSetting(*settings, Keys::demoCount), 0, maxSlots);
-    if (demoCount >= 1 && count <= 0)
-        count = demoCount;
-    cameraCount = std::max(count, 0);
+    cameraCount = SlotAssignment::slotCount(attached, readSetting(*settings, Keys::cameraLimit), demoCount);
     qDebug() << "Device count:" << cameraCount;
 
     const int timeoutMs = readSetting(*settings, Keys::timeoutMs);
@@ -116,14 +114,9 @@ MainWindow::MainWindow(QWidget* parent, std::optional<Language> startLanguage)
     }
 
     ui->gvMain->setScene(scene);
+    ui->gvMain->setPictureLocator([this](int slot) { return slotPictureRect(slot); });
     magnifier = new Magnifier(ui->gvMain->viewport());
-    // Whatever changes what the view shows changes what is made of the frames.
-    planTimer = new QTimer(this);
-    planTimer->setSingleShot(true);
-    connect(planTimer, &QTimer::timeout, this, &MainWindow::requestDisplayPlans);
     ui->gvMain->viewport()->installEventFilter(this);
-    connect(ui->gvMain->horizontalScrollBar(), &QScrollBar::valueChanged, planTimer, qOverload<>(&QTimer::start));
-    connect(ui->gvMain->verticalScrollBar(), &QScrollBar::valueChanged, planTimer, qOverload<>(&QTimer::start));
     connect(scene, &InteractiveScene::finished, this, &MainWindow::setMark);
     connect(scene, &InteractiveScene::scanned, this, &MainWindow::saveScanned);
     connect(scene, &InteractiveScene::markDeleted, this, &MainWindow::forgetCornerMark);
@@ -142,6 +135,7 @@ MainWindow::MainWindow(QWidget* parent, std::optional<Language> startLanguage)
 
     snapshotWriter = new SnapshotWriter(this);
     connect(snapshotWriter, &SnapshotWriter::written, this, &MainWindow::showSnapshotResult);
+    connect(snapshotWriter, &SnapshotWriter::dropped, this, &MainWindow::showSnapshotDropped);
 
     loadCalibrations();
 
@@ -158,12 +152,8 @@ MainWindow::~MainWindow()
     stopCaptureThreads();
     for (CameraSlot& slot : cameras)
         delete slot.thread;
-    // The threads used its displays; its builders finish before it goes.
-    delete displayPlanner;
-    if (demoCount == 0) {
-        for (int device = 0; device < cameraCount; ++device)
-            CameraFree(device);
-    }
+    // The threads used its displays; the plans being built finish first.
+    livePictures->stop();
     delete ui;
 }
 
@@ -187,53 +177,20 @@ void MainWindow::countCameraMessages()
 
 bool MainWindow::assignSlots(int timeoutMs)
 {
-    QStringList configured;
-    bool allEmpty = true;
-    for (int slot = 0; slot < maxSlots; ++slot) {
-        configured << readSetting(*settings, Keys::cameraSerial(slot));
-        allEmpty = allEmpty && configured.last().isEmpty();
-    }
+    QStringList deviceSerials;
     if (demoCount == 0)
-        openCameras(timeoutMs, configured);
+        deviceSerials = SlotAssignment::openDevices(cameraCount, timeoutMs);
+    for (int device = 0; device < maxSlots; ++device)
+        qstrncpy(serials[device], deviceSerials.value(device).toLatin1().constData(), sizeof serials[device]);
 
-    const bool firstRun = allEmpty && demoCount == 0;
-    if (firstRun && cameraCount > 0) {
-        for (int device = 0; device < cameraCount; ++device)
-            writeSetting(*settings, Keys::cameraSerial(device), QString::fromLatin1(serials[device]));
-        settings->sync();
+    const SlotAssignment::Outcome outcome = SlotAssignment::assign(*settings, deviceSerials, cameraCount, demoCount != 0);
+    if (!outcome.accepted()) {
+        Prompt::warning(this, "Error", SlotAssignment::mismatchMessage());
+        return false;
     }
-    for (int slot = 0; slot < cameraCount; ++slot) {
-        const int device = demoCount != 0 || firstRun ? slot : deviceForSlot(slot, configured);
-        if (device < 0) {
-            qDebug() << configured.value(slot);
-            Prompt::warning(this, "Error", "Set sn correctly first. Camera/Cam<i>");
-            return false;
-        }
-        createCaptureThread(slot, device);
-    }
+    for (int slot = 0; slot < cameraCount; ++slot)
+        createCaptureThread(slot, outcome.devices[slot]);
     return true;
-}
-
-void MainWindow::openCameras(int timeoutMs, const QStringList& configured)
-{
-    for (int device = 0; device < cameraCount; ++device) {
-        CameraInit(device);
-        CameraSetTimeout(device, timeoutMs);
-        CameraReadSerialNumber(device, serials[device], 12);
-        serials[device][12] = '\0';
-        qDebug() << serials[device] << configured.value(device);
-    }
-    for (int device = cameraCount; device < maxSlots; ++device)
-        serials[device][0] = '\0';
-}
-
-int MainWindow::deviceForSlot(int slot, const QStringList& configured) const
-{
-    for (int device = 0; device < cameraCount; ++device) {
-        if (QString::fromLatin1(serials[device]) == configured.value(slot))
-            return device;
-    }
-    return -1;
 }
 
 void MainWindow::createCaptureThread(int slot, int device)
@@ -246,9 +203,43 @@ void MainWindow::createCaptureThread(int slot, int device)
     thread->setDeviceIndex(device);
     thread->setDemoMode(demoCount != 0);
     thread->setSettingsFile(settings->fileName());
-    thread->setFrameProcessor(&displayPlanner->display(slot));
+    thread->setFrameProcessor(&livePictures->display(slot));
+    if (demoCount == 0)
+        thread->setSerialNumber(QString::fromLatin1(serials[device]));
     connect(thread, &CaptureThread::captured, this, &MainWindow::process);
+    connect(thread, &CaptureThread::signalLost, this, &MainWindow::showSignalLost);
+    connect(thread, &CaptureThread::signalRestored, this, &MainWindow::showSignalRestored);
     cameras[slot].thread = thread;
+}
+
+void MainWindow::showSignalLost(int slot)
+{
+    if (slot < 0 || slot >= cameraCount)
+        return;
+    qDebug() << "camera" << slot << "lost";
+    cameras[slot].signalLost = true;
+    ui->gvMain->setBadge(slot, SlotBadge::State::NoSignal);
+}
+
+void MainWindow::showSignalRestored(int slot)
+{
+    if (slot < 0 || slot >= cameraCount)
+        return;
+    qDebug() << "camera" << slot << "back";
+    cameras[slot].signalLost = false;
+    ui->gvMain->clearBadge(slot);
+}
+
+QRectF MainWindow::slotPictureRect(int slot) const
+{
+    if (slot < 0 || slot >= cameraCount)
+        return QRectF();
+    if (const CameraPicture* item = livePictures->picture(slot))
+        return item->sceneBoundingRect();
+    // Never shown yet: where its picture will be.
+    const QPointF at(truncateToInt(readSetting(*settings, Keys::pictureX(slot))),
+                     truncateToInt(readSetting(*settings, Keys::pictureY(slot))));
+    return QRectF(at, QSizeF(frameWidth, frameHeight));
 }
 
 void MainWindow::createStatusLabels()
@@ -377,10 +368,21 @@ void MainWindow::stopCaptureThreads()
     }
     if (anyRunning)
         QThread::msleep(600);
+    // Released before the join: a query or a reopening still waiting on a
+    // camera that does not answer ends at once instead of at its time-out.
+    releaseCameras();
     for (CameraSlot& slot : cameras) {
         if (slot.thread)
             slot.thread->wait();
     }
+}
+
+void MainWindow::releaseCameras()
+{
+    if (demoCount != 0)
+        return;
+    for (int device = 0; device < cameraCount; ++device)
+        CameraFree(device);
 }
 
 // ---- frames ---------------------------------------------------------------
@@ -407,156 +409,34 @@ void MainWindow::process(const CapturedFrame& frame)
 void MainWindow::showFrame(int id, const CapturedFrame& frame)
 {
     CameraSlot& slot = cameras[id];
-    if (!slot.item) {
-        slot.item = new CameraPicture(id, pictureSizeFor(id, frame.raw.size()));
-        scene->addItem(slot.item);
+    CameraPicture* picture = livePictures->picture(id);
+    if (!picture) {
         // Positions are stored as doubles; toInt() would read "100.5" as 0.
-        slot.item->setPos(truncateToInt(readSetting(*settings, Keys::pictureX(id))),
-                          truncateToInt(readSetting(*settings, Keys::pictureY(id))));
-        slot.item->setFlags(QGraphicsItem::ItemIsMovable);
-        connect(slot.item, &CameraPicture::xChanged, planTimer, qOverload<>(&QTimer::start));
-        connect(slot.item, &CameraPicture::yChanged, planTimer, qOverload<>(&QTimer::start));
-        slot.item->setSource(frame.raw);
+        picture = livePictures->create(frame, QPointF(truncateToInt(readSetting(*settings, Keys::pictureX(id))),
+                                                      truncateToInt(readSetting(*settings, Keys::pictureY(id)))));
+        picture->setFlags(QGraphicsItem::ItemIsMovable);
         on_actionZoom_Fit_triggered();
-        // The first picture must not wait for a plan built elsewhere.
-        requestDisplayPlan(id);
-        displayPlanner->waitForDone();
-        showOnPicture(*slot.item, frame);
+        livePictures->show(*picture, frame);
     } else if (settingDialog->freezeImage()) {
         slot.latest = frame.raw;
         slot.hasLatest = true;
     } else {
-        showOnPicture(*slot.item, frame);
+        livePictures->show(*picture, frame);
     }
-}
-
-void MainWindow::showOnPicture(CameraPicture& picture, const CapturedFrame& frame)
-{
-    const QSize size = pictureSizeFor(picture.slot(), frame.raw.size());
-    if (size != picture.pictureSize()) {
-        picture.setPictureSize(size);
-        requestDisplayPlan(picture.slot());
-    }
-    picture.setSource(frame.raw);
-    if (!frame.shown.isNull() && frame.shownPicture == size) {
-        picture.show(frame.shown, frame.shownRegion);
-        return;
-    }
-    // Not made on the capture side with a plan for this picture: made here,
-    // once, after the plan for its new geometry is in effect if it is not
-    // yet, so that a picture never goes blank.
-    CapturedFrame remade = frame;
-    displayPlanner->display(picture.slot()).prepare(remade);
-    if (remade.shownPicture != size) {
-        displayPlanner->waitForDone();
-        displayPlanner->display(picture.slot()).prepare(remade);
-    }
-    if (!remade.shown.isNull() && remade.shownPicture == size)
-        picture.show(remade.shown, remade.shownRegion);
-}
-
-void MainWindow::showRemade(int slot, const QImage& frame, const QImage& shown, const QRect& region,
-                            const QSize& picture)
-{
-    if (slot < 0 || slot >= cameraCount || !cameras[slot].item)
-        return;
-    CameraPicture& item = *cameras[slot].item;
-    if (item.source().cacheKey() == frame.cacheKey() && item.pictureSize() == picture)
-        item.show(shown, region);
-}
-
-QSize MainWindow::pictureSizeFor(int slot, QSize frameSize)
-{
-    return calibrationEnabled && stitching.canRectify(slot, frameSize) ? stitching.cropRect(slot).size() : frameSize;
-}
-
-DisplayPlanner::Source MainWindow::displaySource(int slot, QSize frameSize)
-{
-    DisplayPlanner::Source source;
-    source.frame = frameSize;
-    source.rectified = calibrationEnabled && stitching.canRectify(slot, frameSize);
-    if (source.rectified) {
-        source.mapX = stitching.tableX(slot);
-        source.mapY = stitching.tableY(slot);
-        source.crop = stitching.cropRect(slot);
-        source.generation = stitching.generation();
-    }
-    return source;
-}
-
-void MainWindow::requestDisplayPlan(int slot)
-{
-    CameraPicture* picture = cameras[slot].item;
-    if (!picture || picture->source().isNull())
-        return;
-    displayPlanner->request(slot, displaySource(slot, picture->source().size()),
-                            DisplayPlanner::visiblePart(*ui->gvMain, *picture), picture->source());
-}
-
-void MainWindow::requestDisplayPlans()
-{
-    for (int slot = 0; slot < cameraCount; ++slot)
-        requestDisplayPlan(slot);
-}
-
-// Calibration switched on or off, or new tables: the pictures change size.
-void MainWindow::followCalibrationSwitch()
-{
-    for (int slot = 0; slot < cameraCount; ++slot) {
-        if (CameraPicture* picture = cameras[slot].item)
-            showOnPicture(*picture, CapturedFrame{slot, picture->source(), 0, {}, {}, {}});
-    }
-}
-
-QImage MainWindow::fullResolution(const CameraPicture& picture)
-{
-    const QImage frame = picture.source();
-    if (calibrationEnabled && stitching.canRectify(picture.slot(), frame.size()))
-        return stitching.fullPicture(picture.slot(), frame);
-    return ImageConversion::converted(frame, ImageConversion::screenFormat);
-}
-
-// Snapshots show every picture at full resolution, made from the frame it shows.
-void MainWindow::showFullResolution(bool on)
-{
-    std::array<QImage, 4> full;
-    if (on) {
-        cv::parallel_for_(cv::Range(0, cameraCount), [&](const cv::Range& range) {
-            for (int slot = range.start; slot < range.end; ++slot) {
-                if (cameras[slot].item)
-                    full[slot] = fullResolution(*cameras[slot].item);
-            }
-        });
-    }
-    for (int slot = 0; slot < cameraCount; ++slot) {
-        if (cameras[slot].item)
-            cameras[slot].item->setFullImage(full[slot]);
-    }
-}
-
-bool MainWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == ui->gvMain->viewport()) {
-        if (event->type() == QEvent::Resize)
-            planTimer->start();
-        else if (event->type() == QEvent::MouseMove)
-            followPointer(*static_cast<QMouseEvent*>(event));
-        else if (event->type() == QEvent::Leave)
-            magnifier->hide();
-    }
-    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::updateFps()
 {
     QVector<float> rates;
+    QStringList notes;
     for (int slot = 0; slot < cameraCount; ++slot) {
         CameraSlot& record = cameras[slot];
         record.fps = FrameRate::smoothed(record.fps, record.frameCount);
         record.frameCount = 0;
         rates << record.fps;
+        notes << (record.signalLost ? ui->gvMain->stateText(SlotBadge::State::NoSignal) : QString());
     }
-    fpsLabel->setText(FrameRate::text(rates));
+    fpsLabel->setText(FrameRate::text(rates, notes));
     if (logRates)
         qInfo().noquote() << FrameRate::logLine(rates);
     if (++fpsTicks % 60 == 0)
@@ -575,7 +455,7 @@ QList<QPointF> MainWindow::picturePositions() const
 {
     QList<QPointF> positions;
     for (int slot = 0; slot < cameraCount; ++slot)
-        positions << cameras[slot].item->pos();
+        positions << livePictures->picture(slot)->pos();
     return positions;
 }
 
@@ -584,7 +464,7 @@ bool MainWindow::allPicturesShown() const
     if (cameraCount == 0)
         return false;
     for (int slot = 0; slot < cameraCount; ++slot) {
-        if (!cameras[slot].item)
+        if (!livePictures->picture(slot))
             return false;
     }
     return true;
@@ -597,13 +477,13 @@ void MainWindow::on_actionRearrange_triggered()
     int columns = readSetting(*settings, Keys::gridColumns);
     if (readSetting(*settings, Keys::layoutMode) == 1)
         columns = cameraCount;
-    const QSizeF cell = cameras[0].item->pictureSize();
+    const QSizeF cell = livePictures->picture(0)->pictureSize();
 
     Rearrangement arrangement;
     if (calibrationEnabled) {
         QVector<QSizeF> shown;
         for (int slot = 0; slot < cameraCount; ++slot)
-            shown << QSizeF(cameras[slot].item->pictureSize());
+            shown << QSizeF(livePictures->picture(slot)->pictureSize());
         arrangement = Rearrangement::calibrated(layoutMode, shown);
     } else {
         QVector<int> devices;
@@ -615,7 +495,7 @@ void MainWindow::on_actionRearrange_triggered()
     for (const Rearrangement::SerialChange& change : arrangement.serialChanges)
         writeSetting(*settings, Keys::cameraSerial(change.key), QString::fromLatin1(serials[slotDevice[change.slot]]));
     for (int slot = 0; slot < cameraCount && slot < arrangement.targets.size(); ++slot)
-        cameras[slot].item->setPos(arrangement.targets[slot]);
+        livePictures->picture(slot)->setPos(arrangement.targets[slot]);
     savePos(arrangement.order);
     on_actionZoom_Fit_triggered();
     if (arrangement.changed())
@@ -626,9 +506,9 @@ void MainWindow::savePos(const QList<ImagePos>& lst)
 {
     for (int k = 0; k < cameraCount; ++k) {
         const int slot = lst.isEmpty() ? k : lst.value(k).id;
-        if (slot < 0 || slot >= cameraCount || !cameras[slot].item)
+        if (slot < 0 || slot >= cameraCount || !livePictures->picture(slot))
             continue;
-        const QPointF pos = cameras[slot].item->pos();
+        const QPointF pos = livePictures->picture(slot)->pos();
         writeSetting(*settings, Keys::pictureX(k), pos.x());
         writeSetting(*settings, Keys::pictureY(k), pos.y());
     }
@@ -639,11 +519,11 @@ void MainWindow::on_actionZoom_Fit_triggered()
     if (!allPicturesShown())
         return;
     const QSize view(ui->gvMain->width(), ui->gvMain->height() - 2);
-    const auto fit = ZoomFit::compute(picturePositions(), cameras[0].item->pictureSize(), view);
+    const auto fit = ZoomFit::compute(picturePositions(), livePictures->picture(0)->pictureSize(), view);
     if (!fit)
         return;
     fit->applyTo(*ui->gvMain);
-    planTimer->start();
+    livePictures->viewChanged();
     writeSetting(*settings, Keys::zoom, fit->scale);
     settings->sync();
 }
@@ -651,19 +531,19 @@ void MainWindow::on_actionZoom_Fit_triggered()
 void MainWindow::zoomIn()
 {
     ZoomFit::zoomIn(*ui->gvMain);
-    planTimer->start();
+    livePictures->viewChanged();
 }
 
 void MainWindow::zoomOut()
 {
     ZoomFit::zoomOut(*ui->gvMain);
-    planTimer->start();
+    livePictures->viewChanged();
 }
 
 void MainWindow::resetView()
 {
     ui->gvMain->resetTransform();
-    planTimer->start();
+    livePictures->viewChanged();
     writeSetting(*settings, Keys::zoom, 1);
     settings->sync();
 }
@@ -673,8 +553,8 @@ void MainWindow::resetView()
 void MainWindow::setPictureFlags(QGraphicsItem::GraphicsItemFlags flags)
 {
     for (int slot = 0; slot < cameraCount; ++slot) {
-        if (cameras[slot].item)
-            cameras[slot].item->setFlags(flags);
+        if (livePictures->picture(slot))
+            livePictures->picture(slot)->setFlags(flags);
     }
 }
 
@@ -684,7 +564,7 @@ CameraPicture* MainWindow::pictureAt(const QPointF& scenePoint) const
 {
     CameraPicture* under = nullptr;
     for (int slot = 0; slot < cameraCount; ++slot) {
-        CameraPicture* item = cameras[slot].item;
+        CameraPicture* item = livePictures->picture(slot);
         if (item && item->sceneBoundingRect().contains(scenePoint))
             under = item;
     }
@@ -703,20 +583,22 @@ void MainWindow::beginMarking()
     const bool starting = !marking.isActive();
     if (starting) {
         MarkingLayout::Before before;
-        for (int slot = 0; slot < cameraCount; ++slot)
-            before.positions << (cameras[slot].item ? cameras[slot].item->pos() : QPointF());
+        for (int slot = 0; slot < cameraCount; ++slot) {
+            const CameraPicture* picture = livePictures->picture(slot);
+            before.positions << (picture ? picture->pos() : QPointF());
+        }
         marking.begin(before);
     }
     calibrationEnabled = false;
     ui->actionEnable->setChecked(false);
-    followCalibrationSwitch();
+    livePictures->setCalibrated(calibrationEnabled);
     CornerMarks::setShown(*scene, true);
     if (!starting)
         return;
     const CameraCells cells = cornerCells();
     for (int slot = 0; slot < cameraCount; ++slot) {
-        if (cameras[slot].item)
-            cameras[slot].item->setPos(cells.offset(slot));
+        if (CameraPicture* picture = livePictures->picture(slot))
+            picture->setPos(cells.offset(slot));
     }
     on_actionZoom_Fit_triggered();
 }
@@ -731,8 +613,8 @@ void MainWindow::cancelMarking()
     scene->cancelPendingCorner();
     magnifier->hide();
     for (int slot = 0; slot < cameraCount && slot < before->positions.size(); ++slot) {
-        if (cameras[slot].item)
-            cameras[slot].item->setPos(before->positions[slot]);
+        if (CameraPicture* picture = livePictures->picture(slot))
+            picture->setPos(before->positions[slot]);
     }
     CornerMarks::setShown(*scene, false);
     on_actionZoom_Fit_triggered();
@@ -748,6 +630,17 @@ void MainWindow::finishMarking()
     magnifier->hide();
     CornerMarks::setShown(*scene, false);
     on_actionRearrange_triggered();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->gvMain->viewport()) {
+        if (event->type() == QEvent::MouseMove)
+            followPointer(*static_cast<QMouseEvent*>(event));
+        else if (event->type() == QEvent::Leave)
+            magnifier->hide();
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 // While a corner is being placed or dragged: which corner it will be, and
@@ -799,8 +692,8 @@ std::array<QImage, 4> MainWindow::currentFrames() const
 {
     std::array<QImage, 4> frames;
     for (int slot = 0; slot < cameraCount; ++slot) {
-        if (cameras[slot].item)
-            frames[slot] = cameras[slot].item->source();
+        if (const CameraPicture* picture = livePictures->picture(slot))
+            frames[slot] = picture->source();
     }
     return frames;
 }
@@ -841,7 +734,7 @@ void MainWindow::placeFoundCorners(const FoundCorners& proposal)
 
 void MainWindow::setMark(double x, double y, int item_type, Mark* mark)
 {
-    if (!cameras[0].item)
+    if (!livePictures->picture(0))
         return;
     if (item_type == ItemType::Barcode || item_type == ItemType::DateTime) {
         writeSetting(*settings, item_type == ItemType::Barcode ? Keys::barcodeMark : Keys::dateTimeMark, mark->toLine());
@@ -950,7 +843,7 @@ void MainWindow::on_actionExecute_triggered()
     const QStringList failures = CalibrationFile::writeAll(outcome.cameras, cameraCount);
     scene->saveMarks(markFileIndex);
     calibrationEnabled = true;
-    followCalibrationSwitch();
+    livePictures->setCalibrated(calibrationEnabled);
     writeSetting(*settings, Keys::calibrationEnabled, 1);
     settings->sync();
     ui->actionEnable->setEnabled(true);
@@ -972,7 +865,7 @@ QString MainWindow::measureSeams(const CalibrationOutcome& outcome)
 void MainWindow::on_actionEnable_triggered(bool checked)
 {
     calibrationEnabled = checked;
-    followCalibrationSwitch();
+    livePictures->setCalibrated(calibrationEnabled);
     // Showing the calibration ends a marking that has not been run.
     if (checked)
         cancelMarking();
@@ -985,8 +878,8 @@ void MainWindow::on_actionEnable_triggered(bool checked)
 void MainWindow::refreshFrozenFrames()
 {
     for (int slot = 0; slot < cameraCount; ++slot) {
-        if (cameras[slot].hasLatest && cameras[slot].item)
-            showOnPicture(*cameras[slot].item, CapturedFrame{slot, cameras[slot].latest, 0, {}, {}, {}});
+        if (cameras[slot].hasLatest && livePictures->picture(slot))
+            livePictures->show(*livePictures->picture(slot), CapturedFrame{slot, cameras[slot].latest, 0, {}, {}, {}});
     }
 }
 
@@ -1007,37 +900,37 @@ void MainWindow::saveScanned(const QString& barcode)
 
 void MainWindow::saveImageByName(const QString& name)
 {
-    if (cameraCount == 0 || !cameras[0].item) {
+    if (cameraCount == 0 || !livePictures->picture(0)) {
         statusLabel->setText("No image");
         return;
     }
     writeSnapshot(name);
 }
 
-std::optional<MainWindow::SnapshotTarget> MainWindow::snapshotTarget(const QString& name)
+std::optional<SnapshotTarget> MainWindow::snapshotTarget(const QString& name)
 {
-    const QString folder = readSetting(*settings, Keys::snapshotFolder);
-    const int type = readSetting(*settings, Keys::snapshotType);
-    const int quality = readSetting(*settings, Keys::snapshotQuality);
-    if (!SnapshotNames::isUsableFolder(folder)) {
+    const SnapshotOptions options = SnapshotOptions::read(*settings);
+    if (!options.hasUsableFolder()) {
         Prompt::information(this, "notice", "Please select valid path!");
         return std::nullopt;
     }
-    return SnapshotTarget{SnapshotNames::snapshotPath(folder, name, type), SnapshotNames::formatForType(type), quality};
+    return options.targetFor(name);
 }
 
 void MainWindow::writeSnapshot(const QString& name)
 {
-    if (const auto target = snapshotTarget(name)) {
-        showFullResolution(true);
-        snapshotWriter->snapshot(*scene, target->path, target->format, target->quality);
-        showFullResolution(false);
-    }
+    if (const auto target = snapshotTarget(name))
+        snapshotWriter->snapshot(*scene, *target, [this](bool rendering) { livePictures->showFullResolution(rendering); });
 }
 
 void MainWindow::showSnapshotResult(const QString& path, bool ok, const QString& error)
 {
     statusLabel->setText(SnapshotWriter::statusText(path, ok, error));
+}
+
+void MainWindow::showSnapshotDropped(const QString&, int pending)
+{
+    statusLabel->setText(SnapshotWriter::droppedText(pending));
 }
 
 CameraPicture* MainWindow::pictureForSaveSingle() const
@@ -1057,7 +950,7 @@ void MainWindow::on_actionSave_Single_triggered()
     if (!picture)
         return;
     if (const auto target = snapshotTarget(SnapshotNames::dateTimeName(QDateTime::currentDateTime())))
-        snapshotWriter->write(fullResolution(*picture), target->path, target->format, target->quality);
+        snapshotWriter->write(livePictures->fullResolution(*picture), *target);
 }
 
 // ---- remote ---------------------------------------------------------------
@@ -1144,6 +1037,7 @@ void MainWindow::useLanguage()
 void MainWindow::retranslateForms()
 {
     ui->retranslateUi(this);
+    ui->gvMain->retranslate();
     settingDialog->retranslate();
     aboutDialog->retranslate();
     calibrateDialog->retranslate();

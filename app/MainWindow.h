@@ -4,11 +4,11 @@
 #include "CameraSlot.h"
 #include "CapturedFrame.h"
 #include "CornerFinder.h"
-#include "DisplayPlanner.h"
 #include "CornerRecord.h"
 #include "Language.h"
 #include "MarkingLayout.h"
 #include "Stitching.h"
+#include "SnapshotTarget.h"
 
 #include <QGraphicsItem>
 #include <QMainWindow>
@@ -30,6 +30,7 @@ class InteractiveScene;
 class Magnifier;
 class Mark;
 class CameraPicture;
+class LivePictures;
 class QLabel;
 class QMouseEvent;
 class QSerialPort;
@@ -127,26 +128,19 @@ private slots:
 private:
     void registerHotkey();
     void countCameraMessages();
-    void openCameras(int timeoutMs, const QStringList& configured);
     bool assignSlots(int timeoutMs);
-    int deviceForSlot(int slot, const QStringList& configured) const;
     void createCaptureThread(int slot, int device);
+    void showSignalLost(int slot);
+    void showSignalRestored(int slot);
+    QRectF slotPictureRect(int slot) const;
     void createStatusLabels();
     void connectActions();
     void openSerialPort();
     void loadCalibrations();
     void stopCaptureThreads();
+    void releaseCameras();
 
     void showFrame(int id, const CapturedFrame& frame);
-    void showOnPicture(CameraPicture& picture, const CapturedFrame& frame);
-    void showRemade(int slot, const QImage& frame, const QImage& shown, const QRect& region, const QSize& picture);
-    QSize pictureSizeFor(int slot, QSize frameSize);
-    DisplayPlanner::Source displaySource(int slot, QSize frameSize);
-    void requestDisplayPlan(int slot);
-    void requestDisplayPlans();
-    void followCalibrationSwitch();
-    QImage fullResolution(const CameraPicture& picture);
-    void showFullResolution(bool on);
     QList<QPointF> picturePositions() const;
     bool allPicturesShown() const;
 
@@ -164,18 +158,13 @@ private:
     std::array<QImage, 4> currentFrames() const;
     void placeFoundCorners(const FoundCorners& proposal);
     QString measureSeams(const CalibrationOutcome& outcome);
-    struct SnapshotTarget
-    {
-        QString path;
-        QByteArray format;
-        int quality;
-    };
     // Where the settings put a snapshot named `name`; none, after telling
     // the operator, when the folder setting names no folder.
     std::optional<SnapshotTarget> snapshotTarget(const QString& name);
     void refreshFrozenFrames();
     void writeSnapshot(const QString& name);
     void showSnapshotResult(const QString& path, bool ok, const QString& error);
+    void showSnapshotDropped(const QString& path, int pending);
     CameraPicture* pictureForSaveSingle() const;
 
     void setBarsVisible(bool visible);
@@ -214,8 +203,7 @@ private:
     CameraMessageFilter* cameraMessages = nullptr;
     SnapshotWriter* snapshotWriter = nullptr;
     CameraPicture* contextPicture = nullptr;
-    DisplayPlanner* displayPlanner = nullptr;
-    QTimer* planTimer = nullptr;
+    LivePictures* livePictures = nullptr;
     int userMessageCount = 0;
     int fpsTicks = 0;
     bool logRates = false;

@@ -7,6 +7,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTextStream>
@@ -40,6 +41,8 @@ std::optional<QSize> parseBoard(const QString& text)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
+    // The program's diagnostic lines are for its log, not for this command's output.
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     QCoreApplication::setApplicationName(QStringLiteral("vistrel-calibrate"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VISTREL_VERSION));
 
