@@ -7,7 +7,7 @@
 
 namespace {
 
-const char* const sampleNames[] = {"setting.ini", "mark0.txt", "0.jpg", "1.jpg", "2.jpg", "3.jpg"};
+const char* const sampleNames[] = {"setting.ini", "mark0.txt", "measurement-marks.txt", "0.jpg", "1.jpg", "2.jpg", "3.jpg"};
 
 void appendFolder(QStringList& folders, const QString& folder)
 {

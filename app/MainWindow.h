@@ -1,9 +1,12 @@
 #pragma once
 
+#include "CameraCells.h"
 #include "CameraSlot.h"
 #include "CapturedFrame.h"
+#include "CornerFinder.h"
 #include "CornerRecord.h"
 #include "Language.h"
+#include "MarkingLayout.h"
 #include "Stitching.h"
 #include "SnapshotTarget.h"
 #include "Translation.h"
@@ -19,14 +22,18 @@
 #include <optional>
 
 class AboutDialog;
+class BoardDialog;
 class CalibrateDialog;
+struct CalibrationOutcome;
 class CameraMessageFilter;
 class GlobalHotkey;
 class InteractiveScene;
+class Magnifier;
 class Mark;
 class CameraPicture;
 class LivePictures;
 class QLabel;
+class QMouseEvent;
 class QSerialPort;
 class QSettings;
 class QTimer;
@@ -94,6 +101,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
     void on_action_Play_triggered();
@@ -105,6 +113,7 @@ private slots:
     void on_LOGO_triggered();
 
     void on_actionTilt_triggered();
+    void on_actionFind_Corners_triggered();
     void on_actionClear_triggered();
     void on_actionSave_Corner_triggered();
     void on_actionLoad_Corner_triggered();
@@ -149,6 +158,18 @@ private:
 
     void setPictureFlags(QGraphicsItem::GraphicsItemFlags flags);
     void forgetCornerMark(Mark* mark);
+    CameraCells cornerCells() const;
+    CameraPicture* pictureAt(const QPointF& scenePoint) const;
+    QPointF pointerInScene() const;
+    void beginMarking();
+    void cancelMarking();
+    void finishMarking();
+    void followPointer(const QMouseEvent& event);
+    // The board's inner corners as stored; when none are, asked if `ask`.
+    std::optional<QSize> boardCorners(bool ask);
+    std::array<QImage, 4> currentFrames() const;
+    void placeFoundCorners(const FoundCorners& proposal);
+    QString measureSeams(const CalibrationOutcome& outcome);
     // Where the settings put a snapshot named `name`; none, after telling
     // the operator, when the folder setting names no folder.
     std::optional<SnapshotTarget> snapshotTarget(const QString& name);
@@ -170,6 +191,8 @@ private:
     SettingDialog* settingDialog = nullptr;
     AboutDialog* aboutDialog = nullptr;
     CalibrateDialog* calibrateDialog = nullptr;
+    BoardDialog* boardDialog = nullptr;
+    Magnifier* magnifier = nullptr;
     InteractiveScene* scene = nullptr;
     std::array<CameraSlot, 4> cameras{};
     int language = 2;
@@ -178,6 +201,9 @@ private:
     QSettings* settings = nullptr;
     QSerialPort* serialPort = nullptr;
     CornerLists cornerSrc;
+    MarkingLayout marking;
+    // The last Find Corners, for the counts it offers the grid-count dialog.
+    std::optional<FoundCorners> found;
     Stitching stitching;
     bool calibrationEnabled = false;
     int frameWidth = 2560;

@@ -19,10 +19,12 @@ xdpyinfo > /dev/null 2>&1 || no_display "the display '$DISPLAY' does not answer"
 run_dir="${VISTREL_RUN_DIR:-$HOME/vistrel-run}"
 mkdir -p "$run_dir/lang"
 cp "$root/build/resources/orvalo_zh_CN.qm" "$run_dir/lang/"
-# A first run starts with the four pictures side by side, a mark file to try
-# and the demo images; files already there are kept.
-[ -f "$run_dir/setting.ini" ] || cp "$root/resources/samples/setting.ini" "$run_dir/setting.ini"
-[ -f "$run_dir/mark0.txt" ] || cp "$root/resources/samples/mark0.txt" "$run_dir/mark0.txt"
+# A first run starts with the four pictures side by side, the corners of the
+# simulated cameras to load, a file of measurement marks to try and the demo
+# images; files already there are kept.
+for sample in setting.ini mark0.txt measurement-marks.txt; do
+    [ -f "$run_dir/$sample" ] || cp "$root/resources/samples/$sample" "$run_dir/$sample"
+done
 for image in "$root"/build/demo/*.jpg; do
     [ -f "$run_dir/$(basename "$image")" ] || cp "$image" "$run_dir/"
 done

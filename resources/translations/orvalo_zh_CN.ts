@@ -75,6 +75,39 @@
     </message>
 </context>
 <context>
+    <name>BoardDialog</name>
+    <message>
+        <location filename="../forms/BoardDialog.ui" line="+14"/>
+        <source>Chessboard</source>
+        <translation>棋盘格</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Inner corners of the chessboard that every camera sees at least:</source>
+        <translation>每台相机至少能看到的棋盘格内角点数：</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Across</source>
+        <translation>横向</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Down</source>
+        <translation>纵向</translation>
+    </message>
+    <message>
+        <location line="+37"/>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
     <name>CalibrateDialog</name>
     <message>
         <location filename="../forms/CalibrateDialog.ui" line="+14"/>
@@ -117,7 +150,7 @@
         <translation>Y 方向网格数</translation>
     </message>
     <message>
-        <location line="+39"/>
+        <location line="+52"/>
         <source>OK</source>
         <translation>确定</translation>
     </message>
@@ -125,6 +158,11 @@
         <location line="+7"/>
         <source>Cancel</source>
         <translation>取消</translation>
+    </message>
+    <message>
+        <location filename="../../calibration/CalibrateDialog.cpp" line="+106"/>
+        <source>Camera %1: the %2 grid count must be a whole number, 1 or more.</source>
+        <translation>相机 %1：%2 方向网格数必须是不小于 1 的整数。</translation>
     </message>
 </context>
 <context>
@@ -246,6 +284,32 @@
     </message>
 </context>
 <context>
+    <name>CornerFinder</name>
+    <message>
+        <location filename="../../calibration/CornerFinder.cpp" line="+40"/>
+        <source>No chessboard found on camera %1: mark its corners by hand.</source>
+        <translation>相机 %1 上未找到棋盘格：请手动标记其角点。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Camera %1 shows no targets: its corners are the largest rectangle it sees; check them against its neighbours.</source>
+        <translation>相机 %1 上没有标靶：其角点取自它所见的最大矩形，请对照相邻相机检查。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Corners found on every camera: move any that are off, then Execute.</source>
+        <translation>已在每台相机上找到角点：如有偏差请移动，然后执行。</translation>
+    </message>
+</context>
+<context>
+    <name>CornerGuidance</name>
+    <message>
+        <location filename="../../calibration/CornerGuidance.cpp" line="+27"/>
+        <source>Camera %1: corner %2 of 4</source>
+        <translation>相机 %1：第 %2 个角点（共 4 个）</translation>
+    </message>
+</context>
+<context>
     <name>CornerOrder</name>
     <message>
         <location filename="../../calibration/CornerOrder.cpp" line="+58"/>
@@ -313,7 +377,7 @@
         <translation>标定</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+12"/>
         <source>&amp;Language</source>
         <translation>语言(&amp;L)</translation>
     </message>
@@ -328,7 +392,7 @@
         <translation>工具栏</translation>
     </message>
     <message>
-        <location line="+36"/>
+        <location line="+37"/>
         <source>&amp;Play</source>
         <translation>播放(&amp;P)</translation>
     </message>
@@ -500,7 +564,17 @@
         <translation>冻结画面</translation>
     </message>
     <message>
-        <location filename="../../app/MainWindow.cpp" line="+173"/>
+        <location line="+9"/>
+        <source>Find Corners</source>
+        <translation>查找角点</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Find the chessboard&apos;s corners in every camera</source>
+        <translation>在每台相机的画面中查找棋盘格角点</translation>
+    </message>
+    <message>
+        <location filename="../../app/MainWindow.cpp" line="+183"/>
         <location line="+21"/>
         <source>Error</source>
         <translation>错误</translation>
@@ -551,12 +625,12 @@
         <translation>请重新启动程序以继续。</translation>
     </message>
     <message>
-        <location line="+89"/>
+        <location line="+254"/>
         <source>#%1: %2 %3 Total:%4</source>
         <translation>#%1：%2 %3 共:%4</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+25"/>
         <source>Override?</source>
         <translation>覆盖？</translation>
     </message>
@@ -566,13 +640,13 @@
         <translation>画面中没有标记，仍要保存吗？</translation>
     </message>
     <message>
-        <location line="+32"/>
-        <location line="+12"/>
+        <location line="+35"/>
+        <location line="+17"/>
         <source>Info</source>
         <translation>提示</translation>
     </message>
     <message>
-        <location line="+59"/>
+        <location line="+72"/>
         <source>No image</source>
         <translation>没有图像</translation>
     </message>
@@ -585,6 +659,29 @@
         <location line="+0"/>
         <source>Please select valid path!</source>
         <translation>请选择有效的路径！</translation>
+    </message>
+</context>
+<context>
+    <name>SeamMeasure</name>
+    <message>
+        <location filename="../../calibration/SeamMeasure.cpp" line="+281"/>
+        <source>Seams: none</source>
+        <translation>拼缝：无</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1 %2 px</source>
+        <translation>%1 %2 像素</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 not measured</source>
+        <translation>%1 未测得</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Seams: %1</source>
+        <translation>拼缝：%1</translation>
     </message>
 </context>
 <context>
@@ -902,7 +999,7 @@
 <context>
     <name>SnapshotWriter</name>
     <message>
-        <location filename="../../capture/SnapshotWriter.cpp" line="+40"/>
+        <location filename="../../capture/SnapshotWriter.cpp" line="+41"/>
         <source>unknown image type</source>
         <translation>未知的图像类型</translation>
     </message>
@@ -912,7 +1009,7 @@
         <translation>无可保存内容：画面为空或过大</translation>
     </message>
     <message>
-        <location line="+262"/>
+        <location line="+264"/>
         <source>Saved image </source>
         <translation>已保存图像 </translation>
     </message>
