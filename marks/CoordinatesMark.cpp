@@ -34,8 +34,9 @@ QRectF CoordinatesMark::boundingRect() const
 
 void CoordinatesMark::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    penWidth = cornerPenWidthForZoom(zoom());
-    applyPen(painter, isSelected() ? penWidth + 1 : penWidth);
+    // The stored width is the one read or set; the drawn one follows the zoom.
+    const int width = cornerPenWidthForZoom(zoom());
+    applyPen(painter, isSelected() ? width + 1 : width);
     painter->drawLines(strokes());
 }
 

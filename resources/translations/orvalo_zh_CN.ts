@@ -322,6 +322,34 @@
     </message>
 </context>
 <context>
+    <name>ScaleDialog</name>
+    <message>
+        <location filename="../forms/ScaleDialog.ui" line="14"/>
+        <source>Scale from a Line</source>
+        <translation>由直线定比例</translation>
+    </message>
+    <message>
+        <location filename="../forms/ScaleDialog.ui" line="22"/>
+        <source>Drawn length (pixels)</source>
+        <translation>所画长度（像素）</translation>
+    </message>
+    <message>
+        <location filename="../forms/ScaleDialog.ui" line="36"/>
+        <source>Real length (mm)</source>
+        <translation>实际长度（毫米）</translation>
+    </message>
+    <message>
+        <location filename="../forms/ScaleDialog.ui" line="76"/>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <location filename="../forms/ScaleDialog.ui" line="86"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
     <name>SettingDialog</name>
     <message>
         <location filename="../forms/SettingDialog.ui" line="14"/>
