@@ -21,20 +21,26 @@
 #include "InstalledFiles.h"
 #include "InteractiveScene.h"
 #include "ItemType.h"
+#include "MarkFile.h"
+#include "MeasureKind.h"
+#include "MeasureUnits.h"
 #include "Prompt.h"
 #include "Rearrangement.h"
 #include "RemapTables.h"
+#include "ScaleDialog.h"
 #include "SerialRemote.h"
 #include "SettingDialog.h"
 #include "SettingKeys.h"
 #include "SnapshotNames.h"
 #include "SnapshotRenderer.h"
 #include "SnapshotWriter.h"
+#include "TextMark.h"
 #include "Truncation.h"
 #include "WindowHost.h"
 #include "ZoomFit.h"
 #include "korvid2.h"
 
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -84,6 +90,7 @@ MainWindow::MainWindow(QWidget* parent, std::optional<Language> startLanguage)
 
     aboutDialog = new AboutDialog(this);
     calibrateDialog = new CalibrateDialog(this);
+    scaleDialog = new ScaleDialog(this);
     scene = new InteractiveScene(this, 1);
     displayPlanner = new DisplayPlanner(this);
     connect(displayPlanner, &DisplayPlanner::remade, this, &MainWindow::showRemade);
@@ -116,6 +123,7 @@ MainWindow::MainWindow(QWidget* parent, std::optional<Language> startLanguage)
     connect(scene, &InteractiveScene::finished, this, &MainWindow::setMark);
     connect(scene, &InteractiveScene::scanned, this, &MainWindow::saveScanned);
     connect(scene, &InteractiveScene::markDeleted, this, &MainWindow::forgetCornerMark);
+    connect(planTimer, &QTimer::timeout, this, &MainWindow::followViewZoom);
 
     logRates = FrameRate::logRequested();
     fpsTimer = new QTimer(this);
@@ -124,6 +132,7 @@ MainWindow::MainWindow(QWidget* parent, std::optional<Language> startLanguage)
     createStatusLabels();
     countCameraMessages();
     connectActions();
+    setUpMeasuring();
     openSerialPort();
 
     settingDialog = new SettingDialog(this, host.get());
@@ -626,6 +635,7 @@ void MainWindow::on_actionZoom_Fit_triggered()
     if (!fit)
         return;
     fit->applyTo(*ui->gvMain);
+    followViewZoom();
     planTimer->start();
     writeSetting(*settings, Keys::zoom, fit->scale);
     settings->sync();
@@ -634,18 +644,21 @@ void MainWindow::on_actionZoom_Fit_triggered()
 void MainWindow::zoomIn()
 {
     ZoomFit::zoomIn(*ui->gvMain);
+    followViewZoom();
     planTimer->start();
 }
 
 void MainWindow::zoomOut()
 {
     ZoomFit::zoomOut(*ui->gvMain);
+    followViewZoom();
     planTimer->start();
 }
 
 void MainWindow::resetView()
 {
     ui->gvMain->resetTransform();
+    followViewZoom();
     planTimer->start();
     writeSetting(*settings, Keys::zoom, 1);
     settings->sync();
@@ -702,10 +715,37 @@ void MainWindow::forgetCornerMark(Mark* mark)
     CornerOrder::detachCorner(cornerSrc, CornerMarks::idOf(mark));
 }
 
+// Clear is one step of the history: Undo brings the marks, the overlays and
+// the overlays' stored lines back.
 void MainWindow::on_actionClear_triggered()
 {
-    scene->clearMarks();
+    if (!confirmClear())
+        return;
+    scene->clearMarksAsStep([this] { removeOverlayLines(); }, [this] { storeOverlayLines(); });
     setPictureFlags(QGraphicsItem::ItemIsMovable);
+    removeOverlayLines();
+}
+
+bool MainWindow::confirmClear()
+{
+    if (!scene->hasMarks() || scene->pendingMark())
+        return true;
+    return Prompt::question(this, tr("Clear"), tr("Delete all marks and both overlays? Undo brings them back."),
+                            QMessageBox::Ok | QMessageBox::Cancel)
+           == QMessageBox::Ok;
+}
+
+void MainWindow::storeOverlayLines()
+{
+    if (const TextMark* barcode = scene->barcodeMark())
+        writeSetting(*settings, Keys::barcodeMark, barcode->toLine());
+    if (const TextMark* dateTime = scene->dateTimeMark())
+        writeSetting(*settings, Keys::dateTimeMark, dateTime->toLine());
+    settings->sync();
+}
+
+void MainWindow::removeOverlayLines()
+{
     removeSetting(*settings, Keys::dateTimeMark);
     removeSetting(*settings, Keys::barcodeMark);
     settings->sync();
@@ -718,15 +758,31 @@ void MainWindow::on_actionSave_Corner_triggered()
                             QMessageBox::Save | QMessageBox::Cancel)
                != QMessageBox::Save)
         return;
-    scene->saveMarks(markFileIndex);
+    const QString file = MarkFile::path(markFileIndex);
+    if (!scene->saveMarks(markFileIndex)) {
+        statusLabel->setText(tr("Could not save the marks to %1").arg(file));
+        return;
+    }
+    const auto saved = std::count_if(scene->marks().cbegin(), scene->marks().cend(),
+                                     [](const Mark* mark) { return mark->isEnabled(); });
+    statusLabel->setText(saved == 1 ? tr("Saved 1 mark to %1").arg(file) : tr("Saved %1 marks to %2").arg(saved).arg(file));
 }
 
+// Loading replaces the marks the way Clear does, but as no step of the history.
 void MainWindow::on_actionLoad_Corner_triggered()
 {
-    on_actionClear_triggered();
+    scene->clearMarks();
+    setPictureFlags(QGraphicsItem::ItemIsMovable);
+    removeOverlayLines();
     for (QList<CornerRecord>& corners : cornerSrc)
         corners.clear();
-    scene->loadMarks(markFileIndex);
+    const int loaded = scene->loadMarks(markFileIndex);
+    const QString file = MarkFile::path(markFileIndex);
+    if (loaded < 0)
+        statusLabel->setText(tr("Could not read the marks from %1").arg(file));
+    else
+        statusLabel->setText(loaded == 1 ? tr("Loaded 1 mark from %1").arg(file)
+                                         : tr("Loaded %1 marks from %2").arg(loaded).arg(file));
 }
 
 void MainWindow::on_actionBarcode_triggered()
@@ -740,6 +796,79 @@ void MainWindow::on_actionDate_Time_triggered()
     scene->setItemType(ItemType::DateTime);
     setPictureFlags({});
 }
+
+// ---- measuring ------------------------------------------------------------
+
+void MainWindow::setUpMeasuring()
+{
+    measureTools = new QActionGroup(this);
+    measureTools->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    const std::pair<QAction*, MeasureKind> tools[] = {
+        {ui->actionMeasure_Line, MeasureKind::Line},
+        {ui->actionMeasure_HLine, MeasureKind::HorizontalLine},
+        {ui->actionMeasure_VLine, MeasureKind::VerticalLine},
+        {ui->actionMeasure_Rectangle, MeasureKind::Rectangle},
+        {ui->actionMeasure_Ellipse, MeasureKind::Ellipse},
+        {ui->actionMeasure_Circle, MeasureKind::Circle},
+        {ui->actionMeasure_Arc, MeasureKind::Arc},
+        {ui->actionMeasure_Polygon, MeasureKind::Polygon},
+        {ui->actionScale_From_Line, MeasureKind::ScaleLine},
+    };
+    for (const auto& [action, kind] : tools) {
+        action->setData(int(kind));
+        measureTools->addAction(action);
+    }
+    connect(measureTools, &QActionGroup::triggered, this, &MainWindow::chooseMeasureTool);
+    connect(scene, &InteractiveScene::measureToolChanged, this, &MainWindow::showMeasureTool);
+    connect(scene, &InteractiveScene::measurementShown, statusLabel, &QLabel::setText);
+    connect(scene, &InteractiveScene::scaleLineDrawn, this, &MainWindow::setScaleFromLine);
+
+    QUndoStack* history = scene->undoStack();
+    ui->actionUndo->setEnabled(history->canUndo());
+    ui->actionRedo->setEnabled(history->canRedo());
+    connect(history, &QUndoStack::canUndoChanged, ui->actionUndo, &QAction::setEnabled);
+    connect(history, &QUndoStack::canRedoChanged, ui->actionRedo, &QAction::setEnabled);
+    applyMeasureUnits();
+}
+
+void MainWindow::chooseMeasureTool(QAction* action)
+{
+    scene->setMeasureTool(action->isChecked() ? MeasureKind(action->data().toInt()) : MeasureKind::None);
+}
+
+void MainWindow::showMeasureTool(int kind)
+{
+    for (QAction* action : measureTools->actions())
+        action->setChecked(kind != int(MeasureKind::None) && action->data().toInt() == kind);
+}
+
+void MainWindow::setScaleFromLine(double pixels)
+{
+    const std::optional<double> millimetres = scaleDialog->askMillimetres(pixels);
+    if (!millimetres)
+        return;
+    const std::optional<double> scale = MeasureUnits::pixelsPerMm(pixels, *millimetres);
+    if (!scale) {
+        statusLabel->setText(tr("A line of no length gives no scale."));
+        return;
+    }
+    writeSetting(*settings, Keys::pixelsPerMm, *scale);
+    settings->sync();
+    applyMeasureUnits();
+    statusLabel->setText(tr("Scale: %1 pixels per mm").arg(*scale, 0, 'f', 4));
+}
+
+void MainWindow::applyMeasureUnits()
+{
+    scene->setMeasureUnits(
+        MeasureUnits::from(readSetting(*settings, Keys::pixelsPerMm), readSetting(*settings, Keys::labelUnits)));
+}
+
+void MainWindow::followViewZoom() { scene->setZoom(ui->gvMain->transform().m11()); }
+
+void MainWindow::on_actionUndo_triggered() { scene->undoStack()->undo(); }
+
+void MainWindow::on_actionRedo_triggered() { scene->undoStack()->redo(); }
 
 // ---- calibration ----------------------------------------------------------
 
@@ -965,6 +1094,7 @@ void MainWindow::retranslateForms()
     settingDialog->retranslate();
     aboutDialog->retranslate();
     calibrateDialog->retranslate();
+    scaleDialog->retranslate();
 }
 
 void MainWindow::aboutMe() { aboutDialog->show(); }

@@ -19,6 +19,9 @@
 
 class AboutDialog;
 class CalibrateDialog;
+class QAction;
+class QActionGroup;
+class ScaleDialog;
 class CameraMessageFilter;
 class GlobalHotkey;
 class InteractiveScene;
@@ -89,6 +92,9 @@ public slots:
     void aboutMe();
     void exitFullscreen();
 
+    // The labels follow the stored scale and choice of units.
+    void applyMeasureUnits();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -111,6 +117,13 @@ private slots:
 
     void on_actionBarcode_triggered();
     void on_actionDate_Time_triggered();
+
+    void on_actionUndo_triggered();
+    void on_actionRedo_triggered();
+    void chooseMeasureTool(QAction* action);
+    void showMeasureTool(int kind);
+    void setScaleFromLine(double pixels);
+    void followViewZoom();
 
     void on_actionSave_Single_triggered();
     void on_actionTrigger_triggered();
@@ -143,6 +156,10 @@ private:
 
     void setPictureFlags(QGraphicsItem::GraphicsItemFlags flags);
     void forgetCornerMark(Mark* mark);
+    void setUpMeasuring();
+    bool confirmClear();
+    void storeOverlayLines();
+    void removeOverlayLines();
     struct SnapshotTarget
     {
         QString path;
@@ -169,6 +186,8 @@ private:
     SettingDialog* settingDialog = nullptr;
     AboutDialog* aboutDialog = nullptr;
     CalibrateDialog* calibrateDialog = nullptr;
+    ScaleDialog* scaleDialog = nullptr;
+    QActionGroup* measureTools = nullptr;
     InteractiveScene* scene = nullptr;
     std::array<CameraSlot, 4> cameras{};
     int language = 2;

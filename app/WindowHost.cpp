@@ -27,6 +27,8 @@ void WindowHost::streamVideo() { window.streamVideo(); }
 
 void WindowHost::setSceneDateTimeFormat(const QString& format) { window.scene->setDateTimeFormat(format); }
 
+void WindowHost::applyMeasureUnits() { window.applyMeasureUnits(); }
+
 int WindowHost::saveDelay() const { return window.settingDialog->saveDelay(); }
 
 void WindowHost::setSaveDelay(int ms) { window.settingDialog->setSaveDelay(ms); }

@@ -21,6 +21,7 @@ public:
     void pauseVideo() override;
     void streamVideo() override;
     void setSceneDateTimeFormat(const QString& format) override;
+    void applyMeasureUnits() override;
 
     int saveDelay() const override;
     void setSaveDelay(int ms) override;

@@ -74,6 +74,33 @@ void SettingDialog::loadCaptureOptions()
 
     dateTimeFormat = options.read(Keys::dateTimeFormat);
     ui->leDTFormat->setText(dateTimeFormat);
+    loadMeasureOptions();
+}
+
+void SettingDialog::loadMeasureOptions()
+{
+    const SettingAccess options = host->settings();
+    const QSignalBlocker blocker(ui->dsbPixelsPerMm);
+    ui->dsbPixelsPerMm->setValue(std::max(0.0, options.read(Keys::pixelsPerMm)));
+    ui->cbLabelUnits->setCurrentIndex(std::clamp(options.read(Keys::labelUnits), 0, ui->cbLabelUnits->count() - 1));
+}
+
+void SettingDialog::showEvent(QShowEvent* event)
+{
+    loadMeasureOptions();
+    QDialog::showEvent(event);
+}
+
+void SettingDialog::on_dsbPixelsPerMm_editingFinished()
+{
+    host->settings().store(Keys::pixelsPerMm, ui->dsbPixelsPerMm->value());
+    host->applyMeasureUnits();
+}
+
+void SettingDialog::on_cbLabelUnits_activated(int index)
+{
+    host->settings().store(Keys::labelUnits, index);
+    host->applyMeasureUnits();
 }
 
 void SettingDialog::on_btnSelectPath_clicked()

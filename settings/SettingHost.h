@@ -22,4 +22,6 @@ public:
     virtual void pauseVideo() = 0;
     virtual void streamVideo() = 0;
     virtual void setSceneDateTimeFormat(const QString& format) = 0;
+    // The labels follow the stored scale and choice of units.
+    virtual void applyMeasureUnits() = 0;
 };

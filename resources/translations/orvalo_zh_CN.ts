@@ -320,6 +320,181 @@
         <source>Freeze</source>
         <translation>冻结画面</translation>
     </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="104"/>
+        <source>&amp;Edit</source>
+        <translation>编辑(&amp;E)</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="111"/>
+        <source>&amp;Measure</source>
+        <translation>测量(&amp;M)</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="444"/>
+        <source>Line</source>
+        <translation>直线</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="447"/>
+        <source>Measure a length: click both ends, or drag from one to the other</source>
+        <translation>测量长度：单击两个端点，或从一端拖动到另一端</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="459"/>
+        <source>Horizontal Line</source>
+        <translation>水平线</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="462"/>
+        <source>Mark a height: click where the horizontal line goes</source>
+        <translation>标记高度：单击水平线所在的位置</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="474"/>
+        <source>Vertical Line</source>
+        <translation>垂直线</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="477"/>
+        <source>Mark an abscissa: click where the vertical line goes</source>
+        <translation>标记横坐标：单击垂直线所在的位置</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="489"/>
+        <source>Rectangle</source>
+        <translation>矩形</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="492"/>
+        <source>Measure a rectangle: click two opposite corners, or drag from one to the other</source>
+        <translation>测量矩形：单击两个对角，或从一角拖动到对角</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="504"/>
+        <source>Ellipse</source>
+        <translation>椭圆</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="507"/>
+        <source>Measure an ellipse: click two opposite corners of its box, or drag</source>
+        <translation>测量椭圆：单击其外框的两个对角，或拖动</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="519"/>
+        <source>Circle</source>
+        <translation>圆</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="522"/>
+        <source>Measure a circle: click three points on it</source>
+        <translation>测量圆：单击圆上的三个点</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="534"/>
+        <source>Angle</source>
+        <translation>角度</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="537"/>
+        <source>Measure an angle: click the end of one arm, the vertex, then the end of the other arm</source>
+        <translation>测量角度：依次单击一条边的端点、顶点和另一条边的端点</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="549"/>
+        <source>Polygon</source>
+        <translation>多边形</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="552"/>
+        <source>Measure an area: click the corners, double-click or press Enter to close, Esc to cancel</source>
+        <translation>测量面积：单击各个顶点，双击或按 Enter 闭合，按 Esc 取消</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="564"/>
+        <source>Scale from a Line...</source>
+        <translation>由直线定比例...</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="567"/>
+        <source>Set the millimetre scale: draw a line of known length, then type its length</source>
+        <translation>设置毫米比例：画一条已知长度的直线，然后输入它的长度</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="572"/>
+        <source>&amp;Undo</source>
+        <translation>撤销(&amp;U)</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="575"/>
+        <source>Undo the last change of the marks</source>
+        <translation>撤销对标记的上一次更改</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="578"/>
+        <source>Ctrl+Z</source>
+        <translation>Ctrl+Z</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="583"/>
+        <source>&amp;Redo</source>
+        <translation>重做(&amp;R)</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="586"/>
+        <source>Redo the change of the marks undone last</source>
+        <translation>重做最近一次撤销的标记更改</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="589"/>
+        <source>Ctrl+Shift+Z</source>
+        <translation>Ctrl+Shift+Z</translation>
+    </message>
+    <message>
+        <location filename="../../app/MainWindow.cpp" line="733"/>
+        <source>Delete all marks and both overlays? Undo brings them back.</source>
+        <translation>删除所有标记和两个叠加文字吗？可以撤销。</translation>
+    </message>
+    <message>
+        <location filename="../../app/MainWindow.cpp" line="763"/>
+        <source>Could not save the marks to %1</source>
+        <translation>无法将标记保存到 %1</translation>
+    </message>
+    <message>
+        <location filename="../../app/MainWindow.cpp" line="768"/>
+        <source>Saved 1 mark to %1</source>
+        <translation>已将 1 个标记保存到 %1</translation>
+    </message>
+    <message>
+        <location filename="../../app/MainWindow.cpp" line="768"/>
+        <source>Saved %1 marks to %2</source>
+        <translation>已将 %1 个标记保存到 %2</translation>
+    </message>
+    <message>
+        <location filename="../../app/MainWindow.cpp" line="782"/>
+        <source>Could not read the marks from %1</source>
+        <translation>无法从 %1 读取标记</translation>
+    </message>
+    <message>
+        <location filename="../../app/MainWindow.cpp" line="784"/>
+        <source>Loaded 1 mark from %1</source>
+        <translation>已从 %1 载入 1 个标记</translation>
+    </message>
+    <message>
+        <location filename="../../app/MainWindow.cpp" line="785"/>
+        <source>Loaded %1 marks from %2</source>
+        <translation>已从 %2 载入 %1 个标记</translation>
+    </message>
+    <message>
+        <location filename="../../app/MainWindow.cpp" line="852"/>
+        <source>A line of no length gives no scale.</source>
+        <translation>长度为零的直线无法确定比例。</translation>
+    </message>
+    <message>
+        <location filename="../../app/MainWindow.cpp" line="858"/>
+        <source>Scale: %1 pixels per mm</source>
+        <translation>比例：每毫米 %1 像素</translation>
+    </message>
 </context>
 <context>
     <name>ScaleDialog</name>
@@ -555,6 +730,41 @@
         <location filename="../../settings/SettingDialog.cpp" line="459"/>
         <source>Open Directory</source>
         <translation>选择保存文件夹</translation>
+    </message>
+    <message>
+        <location filename="../forms/SettingDialog.ui" line="793"/>
+        <source>Measurement</source>
+        <translation>测量</translation>
+    </message>
+    <message>
+        <location filename="../forms/SettingDialog.ui" line="799"/>
+        <source>Pixels per millimetre</source>
+        <translation>每毫米像素数</translation>
+    </message>
+    <message>
+        <location filename="../forms/SettingDialog.ui" line="806"/>
+        <source>Not set</source>
+        <translation>未设置</translation>
+    </message>
+    <message>
+        <location filename="../forms/SettingDialog.ui" line="819"/>
+        <source>Labels show</source>
+        <translation>标签显示</translation>
+    </message>
+    <message>
+        <location filename="../forms/SettingDialog.ui" line="827"/>
+        <source>Pixels</source>
+        <translation>像素</translation>
+    </message>
+    <message>
+        <location filename="../forms/SettingDialog.ui" line="832"/>
+        <source>Millimetres</source>
+        <translation>毫米</translation>
+    </message>
+    <message>
+        <location filename="../forms/SettingDialog.ui" line="837"/>
+        <source>Millimetres and pixels</source>
+        <translation>毫米和像素</translation>
     </message>
 </context>
 <context>

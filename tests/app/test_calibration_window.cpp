@@ -326,6 +326,8 @@ void CalibrationWindowTest::stitchedGridRunsStraightAcrossCameras()
     QVERIFY(prompts.isEmpty());
     QVERIFY(window->isCalibrationEnabled());
     action(*window, "actionClear")->trigger(); // the corner crosses would hide the grid lines
+    QCOMPARE(prompts, QStringList{"Delete all marks and both overlays? Undo brings them back."});
+    prompts.clear();
 
     auto allRectified = [&] {
         for (CameraPicture* picture : pictures(*window)) {

@@ -4,6 +4,7 @@
 #include "ui_AboutDialog.h"
 #include "ui_CalibrateDialog.h"
 #include "ui_MainWindow.h"
+#include "ui_ScaleDialog.h"
 #include "ui_SettingDialog.h"
 
 #include <QComboBox>
@@ -63,7 +64,23 @@ const ExpectedAction expectedActions[] = {
     {"actionFull_screen", "Full screen", "F4", false, nullptr},
     {"actionExit_full_screen", "Exit full screen", "Esc", false, nullptr},
     {"actionFreeze", "Freeze", "", true, ":/icon/res/playstop.png"},
+    {"actionMeasure_Line", "Line", "", true, ":/icon/res/measureline.png"},
+    {"actionMeasure_HLine", "Horizontal Line", "", true, ":/icon/res/measurehline.png"},
+    {"actionMeasure_VLine", "Vertical Line", "", true, ":/icon/res/measurevline.png"},
+    {"actionMeasure_Rectangle", "Rectangle", "", true, ":/icon/res/measurerect.png"},
+    {"actionMeasure_Ellipse", "Ellipse", "", true, ":/icon/res/measureellipse.png"},
+    {"actionMeasure_Circle", "Circle", "", true, ":/icon/res/measurecircle.png"},
+    {"actionMeasure_Arc", "Angle", "", true, ":/icon/res/measurearc.png"},
+    {"actionMeasure_Polygon", "Polygon", "", true, ":/icon/res/measurepolygon.png"},
+    {"actionScale_From_Line", "Scale from a Line...", "", true, ":/icon/res/measurescale.png"},
+    {"actionUndo", "&Undo", "Ctrl+Z", false, nullptr},
+    {"actionRedo", "&Redo", "Ctrl+Shift+Z", false, nullptr},
 };
+
+// The measuring tools, in the order of their menu and of the tool bar.
+const QStringList measureTools{"actionMeasure_Line",    "actionMeasure_HLine",   "actionMeasure_VLine",
+                               "actionMeasure_Rectangle", "actionMeasure_Ellipse", "actionMeasure_Circle",
+                               "actionMeasure_Arc",     "actionMeasure_Polygon"};
 
 QStringList objectNames(const QList<QAction*>& actions)
 {
@@ -96,6 +113,8 @@ std::unique_ptr<QWidget> buildForm(const QString& name)
         return std::make_unique<BuiltForm<Ui::AboutDialog, QDialog>>();
     if (name == "SettingDialog")
         return std::make_unique<BuiltForm<Ui::SettingDialog, QDialog>>();
+    if (name == "ScaleDialog")
+        return std::make_unique<BuiltForm<Ui::ScaleDialog, QDialog>>();
     return std::make_unique<BuiltForm<Ui::CalibrateDialog, QDialog>>();
 }
 
@@ -190,7 +209,10 @@ void ResourcesTest::resourceLoadsAsImage_data()
         ":/icon/res/cross.png", ":/icon/res/dt.png", ":/icon/res/marksave.png",
         ":/icon/res/enable.png", ":/icon/res/switch.ico", ":/icon/res/tip.png",
         ":/icon/res/markload.png", ":/icon/res/zoomfit.png", ":/icon/res/brush.png",
-        ":/icon/res/trigger.png",
+        ":/icon/res/trigger.png", ":/icon/res/measureline.png", ":/icon/res/measurehline.png",
+        ":/icon/res/measurevline.png", ":/icon/res/measurerect.png", ":/icon/res/measureellipse.png",
+        ":/icon/res/measurecircle.png", ":/icon/res/measurearc.png", ":/icon/res/measurepolygon.png",
+        ":/icon/res/measurescale.png",
     };
     for (const char* path : paths)
         QTest::newRow(path) << QString::fromLatin1(path);
@@ -244,7 +266,6 @@ void ResourcesTest::formHasActionsInDeclarationOrder()
         if (!action->objectName().isEmpty())
             found << action->objectName();
     }
-    QCOMPARE(found.size(), 27);
     QCOMPARE(found, expected);
 }
 
@@ -291,16 +312,19 @@ void ResourcesTest::menusHoldActionsInOrder_data()
     QTest::addColumn<QStringList>("items");
     QTest::newRow("file") << 0 << "menu_File" << "&File"
                           << QStringList{"action_Play", "action_Stop", "action_Save", "actionExit", "actionFreeze"};
-    QTest::newRow("view") << 1 << "menu_View" << "&View"
+    QTest::newRow("edit") << 1 << "menuEdit" << "&Edit" << QStringList{"actionUndo", "actionRedo"};
+    QTest::newRow("view") << 2 << "menu_View" << "&View"
                           << QStringList{"actionZoom_In", "actionZoom_Out", "actionZoom_Fit", "actionReset", "|",
                                          "actionFull_screen", "actionExit_full_screen"};
-    QTest::newRow("tools") << 2 << "menu_Set" << "&Tools"
+    QTest::newRow("tools") << 3 << "menu_Set" << "&Tools"
                            << QStringList{"action_Setting", "actionBarcode", "actionDate_Time"};
-    QTest::newRow("calibrate") << 3 << "menuCalibrate" << "Calibrate"
+    QTest::newRow("measure") << 4 << "menuMeasure" << "&Measure"
+                             << measureTools + QStringList{"|", "actionScale_From_Line"};
+    QTest::newRow("calibrate") << 5 << "menuCalibrate" << "Calibrate"
                                << QStringList{"actionTilt", "actionClear", "actionExecute", "actionEnable",
                                               "actionSave_Corner", "actionLoad_Corner"};
-    QTest::newRow("language") << 4 << "menu_Language" << "&Language" << QStringList{"actionEnglish_Chinese"};
-    QTest::newRow("help") << 5 << "menu_Help" << "&Help" << QStringList{"actionAbout"};
+    QTest::newRow("language") << 6 << "menu_Language" << "&Language" << QStringList{"actionEnglish_Chinese"};
+    QTest::newRow("help") << 7 << "menu_Help" << "&Help" << QStringList{"actionAbout"};
 }
 
 void ResourcesTest::menusHoldActionsInOrder()
@@ -313,7 +337,7 @@ void ResourcesTest::menusHoldActionsInOrder()
     Form form;
     QCOMPARE(form.ui.menuBar->objectName(), QStringLiteral("menuBar"));
     const QList<QAction*> bar = form.ui.menuBar->actions();
-    QCOMPARE(bar.size(), 6);
+    QCOMPARE(bar.size(), 8);
     QMenu* found = bar.at(position)->menu();
     QVERIFY(found);
     QCOMPARE(found->objectName(), menu);
@@ -327,11 +351,11 @@ void ResourcesTest::toolBarHoldsActionsInOrder()
     QCOMPARE(form.ui.toolBar->objectName(), QStringLiteral("toolBar"));
     QCOMPARE(form.ui.toolBar->windowTitle(), QStringLiteral("toolBar"));
     QCOMPARE(form.toolBarArea(form.ui.toolBar), Qt::TopToolBarArea);
-    const QStringList expected{
+    const QStringList expected = QStringList{
         "action_Play", "action_Stop", "actionFreeze", "action_Save", "actionZoom_In", "actionZoom_Out",
         "actionZoom_Fit", "actionReset", "action_Setting", "actionBarcode", "actionDate_Time", "|",
         "actionRearrange", "actionTilt", "actionExecute", "actionEnable", "actionClear", "actionSave_Corner",
-        "actionLoad_Corner", "LOGO"};
+        "actionLoad_Corner", "|"} + measureTools + QStringList{"actionScale_From_Line", "LOGO"};
     QCOMPARE(objectNames(form.ui.toolBar->actions()), expected);
 }
 
@@ -409,7 +433,7 @@ void ResourcesTest::everyFormTextIsTranslated()
 void ResourcesTest::everyFormTextHasTranslation_data()
 {
     QTest::addColumn<QString>("form");
-    for (const char* form : {"MainWindow", "AboutDialog", "SettingDialog", "CalibrateDialog"})
+    for (const char* form : {"MainWindow", "AboutDialog", "SettingDialog", "CalibrateDialog", "ScaleDialog"})
         QTest::newRow(form) << QString::fromLatin1(form);
 }
 

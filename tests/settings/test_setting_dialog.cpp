@@ -42,6 +42,7 @@ public:
     void pauseVideo() override { pausedAt << callCount(); }
     void streamVideo() override { streamedAt << callCount(); }
     void setSceneDateTimeFormat(const QString& format) override { sceneFormats << format; }
+    void applyMeasureUnits() override { ++unitsApplied; }
 
     int cameras = 2;
     int demo = 0;
@@ -50,6 +51,7 @@ public:
     QVector<int> pausedAt;
     QVector<int> streamedAt;
     QStringList sceneFormats;
+    int unitsApplied = 0;
 };
 
 struct CameraState
