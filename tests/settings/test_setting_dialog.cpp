@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -147,6 +148,7 @@ private slots:
     void storedPortMissingFromTheList();
     void choosingAPortStoresIt();
     void dateTimeFormatReachesTheScene();
+    void measureUnitsReachTheLabels();
     void folderChooser_data();
     void folderChooser();
     void saveCapturedCheckBox();
@@ -1005,6 +1007,35 @@ void TestSettingDialog::dateTimeFormatReachesTheScene()
     QCOMPARE(host->sceneFormats, QStringList{"hh:mm"});
     QCOMPARE(dialog->dtFormat(), QString("hh:mm"));
     QCOMPARE(onDisk("File/DTFormat").toString(), QString("hh:mm"));
+}
+
+void TestSettingDialog::measureUnitsReachTheLabels()
+{
+    openDialog();
+    auto* scale = widget<QDoubleSpinBox>("dsbPixelsPerMm");
+    auto* units = widget<QComboBox>("cbLabelUnits");
+    QCOMPARE(scale->value(), 0.0);
+    QCOMPARE(scale->text(), QString("Not set"));
+    QCOMPARE(units->currentIndex(), 2);
+
+    scale->setFocus();
+    scale->selectAll();
+    QTest::keyClicks(scale, "25.5");
+    QTest::keyClick(scale, Qt::Key_Return);
+    QCOMPARE(onDisk("File/PixelsPerMM").toDouble(), 25.5);
+    QCOMPARE(host->unitsApplied, 1);
+
+    units->setCurrentIndex(1);
+    emit units->activated(1);
+    QCOMPARE(onDisk("File/LabelUnits").toInt(), 1);
+    QCOMPARE(host->unitsApplied, 2);
+
+    // A scale measured meanwhile shows when the dialog is opened again.
+    dialog->hide();
+    host->store.setValue("File/PixelsPerMM", 40.0);
+    dialog->show();
+    QCOMPARE(scale->value(), 40.0);
+    QCOMPARE(host->unitsApplied, 2);
 }
 
 void TestSettingDialog::folderChooser_data()
