@@ -86,7 +86,7 @@ ArcMark::Angles ArcMark::angles() const
     return anglesFor(points[0], points[1], points[2]);
 }
 
-void ArcMark::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+void ArcMark::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget* widget)
 {
     applyScreenPen(painter);
     painter->drawLine(QLineF(points[0], points[1]));
@@ -103,7 +103,7 @@ void ArcMark::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*
             painter->restore();
         }
     }
-    paintHandles(painter);
+    paintHandles(painter, widget);
 }
 
 MarkLabel ArcMark::caption() const

@@ -60,7 +60,7 @@ CircleMark::Circle CircleMark::circle() const
     return circleThrough(points[0], points[1], points[2]);
 }
 
-void CircleMark::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+void CircleMark::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget* widget)
 {
     applyScreenPen(painter);
     const Circle c = circle();
@@ -71,7 +71,7 @@ void CircleMark::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
     }
     if (creationState != 3)
         paintPlacedPoints(painter, creationState);
-    paintHandles(painter);
+    paintHandles(painter, widget);
 }
 
 void CircleMark::trackPoint(QGraphicsSceneMouseEvent* event)

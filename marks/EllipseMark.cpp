@@ -24,14 +24,14 @@ std::unique_ptr<EllipseMark> EllipseMark::fromLine(const MarkLine& line, MarkHos
     return mark;
 }
 
-void EllipseMark::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+void EllipseMark::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget* widget)
 {
     applyScreenPen(painter);
     painter->save();
     rotatePainter(painter);
     painter->drawEllipse(QRectF(first, second).normalized());
     painter->restore();
-    paintHandles(painter);
+    paintHandles(painter, widget);
 }
 
 QPainterPath EllipseMark::unturnedOutline() const

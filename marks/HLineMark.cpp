@@ -32,11 +32,11 @@ QRectF HLineMark::boundingRect() const
     return QRectF(0, where.y() - margin, sceneWidth(), 2 * margin);
 }
 
-void HLineMark::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+void HLineMark::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget* widget)
 {
     applyScreenPen(painter);
     painter->drawLine(QLineF(0, where.y(), sceneWidth(), where.y()));
-    paintHandles(painter);
+    paintHandles(painter, widget);
 }
 
 MarkLabel HLineMark::caption() const

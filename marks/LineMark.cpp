@@ -45,11 +45,11 @@ QRectF LineMark::boundingRect() const
                   QPointF(std::max(from.x(), to.x()) + margin, std::max(from.y(), to.y()) + margin));
 }
 
-void LineMark::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+void LineMark::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget* widget)
 {
     applyScreenPen(painter);
     painter->drawLine(QLineF(from, to));
-    paintHandles(painter);
+    paintHandles(painter, widget);
 }
 
 double LineMark::length() const

@@ -242,9 +242,9 @@ void Mark::applyScreenPen(QPainter* painter) const
     painter->setPen(pen);
 }
 
-void Mark::paintHandles(QPainter* painter) const
+void Mark::paintHandles(QPainter* painter, const QWidget* widget) const
 {
-    if (!isSelected())
+    if (!isSelected() || !widget)
         return;
     const QTransform toScreen = painter->worldTransform();
     painter->save();

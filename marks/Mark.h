@@ -117,8 +117,9 @@ protected:
     void applyPen(QPainter* painter, int width) const;
     // Installs QPen(color) `penWidth` screen pixels wide at any zoom, at least one.
     void applyScreenPen(QPainter* painter) const;
-    // Squares at the handles while the mark is selected.
-    void paintHandles(QPainter* painter) const;
+    // Squares at the handles while the mark is selected, in a view only
+    // (`widget` is its viewport): a snapshot shows the marks without them.
+    void paintHandles(QPainter* painter, const QWidget* widget) const;
     // How far, in scene pixels, the drawing may reach beyond the geometry:
     // half the pen and half a handle at the current zoom.
     double paintMargin() const;

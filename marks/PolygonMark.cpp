@@ -44,7 +44,7 @@ QRectF PolygonMark::boundingRect() const
         .adjusted(-margin, -margin, margin, margin);
 }
 
-void PolygonMark::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+void PolygonMark::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget* widget)
 {
     applyScreenPen(painter);
     if (used > 0) {
@@ -54,7 +54,7 @@ void PolygonMark::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWid
     }
     if (creationState == 2 && used > 0)
         painter->drawLine(QLineF(points[0], points[used - 1]));
-    paintHandles(painter);
+    paintHandles(painter, widget);
 }
 
 double PolygonMark::areaOf(const QPointF* corners, int count)

@@ -44,7 +44,7 @@ void RectangleMark::finishEdit()
     completeCorners();
 }
 
-void RectangleMark::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+void RectangleMark::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget* widget)
 {
     applyScreenPen(painter);
     painter->save();
@@ -52,7 +52,7 @@ void RectangleMark::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QW
     const QRectF rect = QRectF(first, second).normalized();
     painter->drawRects(&rect, 1);
     painter->restore();
-    paintHandles(painter);
+    paintHandles(painter, widget);
 }
 
 QPainterPath RectangleMark::unturnedOutline() const

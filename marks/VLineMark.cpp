@@ -32,11 +32,11 @@ QRectF VLineMark::boundingRect() const
     return QRectF(where.x() - margin, 0, 2 * margin, sceneHeight());
 }
 
-void VLineMark::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+void VLineMark::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget* widget)
 {
     applyScreenPen(painter);
     painter->drawLine(QLineF(where.x(), 0, where.x(), sceneHeight()));
-    paintHandles(painter);
+    paintHandles(painter, widget);
 }
 
 MarkLabel VLineMark::caption() const

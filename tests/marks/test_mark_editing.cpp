@@ -16,7 +16,9 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QGraphicsSceneMouseEvent>
+#include <QGraphicsView>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -53,6 +55,7 @@ private slots:
     void handlesReshape();
     void turnedBoxKeepsItsOtherCorner();
     void pressPicksTheMarkUnderIt();
+    void handlesShowOnScreenOnly();
     void nudgesAreOneStep();
     void deleteKeyIsAStepForMeasurementsOnly();
     void historyTellsWhenItDeletesAMark();
@@ -351,6 +354,30 @@ void TestMarkEditing::pressPicksTheMarkUnderIt()
     // A press that picks a measurement ends the corner's grab.
     click(QPointF(200, 103));
     QVERIFY(!scene->grabbedMark());
+}
+
+void TestMarkEditing::handlesShowOnScreenOnly()
+{
+    loadLines("Rectangle #0000ff 1 1 0 | 100 100 300 200\n");
+    click(QPointF(200, 100));
+    QVERIFY(scene->marks().first()->isSelected());
+    // A handle is a white square, about the corner, on the screen at any zoom ...
+    QGraphicsView view(scene.get());
+    view.setFrameShape(QFrame::NoFrame);
+    view.resize(400, 300);
+    view.setTransform(QTransform::fromScale(0.5, 0.5));
+    view.centerOn(QPointF(300, 200));
+    const QPoint corner = view.mapFromScene(QPointF(300, 200));
+    const QImage screen = view.viewport()->grab().toImage();
+    QCOMPARE(screen.pixelColor(corner + QPoint(2, 2)), QColor(Qt::white));
+    // ... but no part of a snapshot.
+    QImage snapshot(400, 300, QImage::Format_RGB32);
+    snapshot.fill(Qt::black);
+    {
+        QPainter painter(&snapshot);
+        scene->render(&painter, QRectF(0, 0, 400, 300), QRectF(0, 0, 400, 300));
+    }
+    QVERIFY(snapshot.pixelColor(302, 202) != QColor(Qt::white));
 }
 
 void TestMarkEditing::nudgesAreOneStep()
