@@ -75,12 +75,12 @@ double PolygonMark::area() const
 
 QPointF PolygonMark::labelPoint() const
 {
-    int rightmost = 0;
+    int lowest = 0;
     for (int i = 1; i < used; ++i) {
-        if (points[i].x() > points[rightmost].x())
-            rightmost = i;
+        if (points[i].y() > points[lowest].y())
+            lowest = i;
     }
-    return points[rightmost];
+    return points[lowest];
 }
 
 QStringList PolygonMark::areaLines(double pixels) const
@@ -94,7 +94,7 @@ MarkLabel PolygonMark::caption() const
 {
     if (creationState != 2 || used == 0)
         return {};
-    return {labelPoint(), QPointF(6, 0), Qt::AlignLeft | Qt::AlignVCenter, areaLines(area())};
+    return {labelPoint(), QPointF(0, 6), Qt::AlignHCenter | Qt::AlignTop, areaLines(area())};
 }
 
 QString PolygonMark::measurement() const

@@ -28,7 +28,8 @@ public:
     // Closes a polygon of three points or more that is being placed; true when it did.
     bool close();
 
-    // Beside its rightmost point; empty until the polygon is closed.
+    // Below its lowest point, where the labels of the marks measured along
+    // its top edges are not; empty until the polygon is closed.
     MarkLabel caption() const override;
     // While it is placed: the area with the point at the mouse.
     QString measurement() const override;

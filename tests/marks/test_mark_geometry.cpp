@@ -370,9 +370,9 @@ void TestMarkGeometry::polygonAreaAndLabel_data()
     QTest::addColumn<QString>("points");
     QTest::addColumn<double>("area");
     QTest::addColumn<QString>("label");
-    QTest::newRow("square, label at the first rightmost point")
-        << "4 | 0 0 100 0 100 100 0 100" << 10000.0 << "S:10000.00[pix²] @ 100,0";
-    QTest::newRow("clockwise triangle") << "3 | 0 0 0 10 10 0" << 50.0 << "S:50.00[pix²] @ 10,0";
+    QTest::newRow("square, label at the first lowest point")
+        << "4 | 0 0 100 0 100 100 0 100" << 10000.0 << "S:10000.00[pix²] @ 100,100";
+    QTest::newRow("clockwise triangle") << "3 | 0 0 0 10 10 0" << 50.0 << "S:50.00[pix²] @ 0,10";
     QTest::newRow("one point") << "1 | 30 40" << 0.0 << "S:0.00[pix²] @ 30,40";
     QTest::newRow("two points") << "2 | 30 40 60 80" << 0.0 << "S:0.00[pix²] @ 60,80";
 }
