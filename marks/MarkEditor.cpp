@@ -2,6 +2,7 @@
 
 #include "InteractiveScene.h"
 #include "Mark.h"
+#include "MarkLine.h"
 #include "ReshapeMarkCommand.h"
 
 #include <QLineF>
@@ -37,7 +38,7 @@ bool MarkEditor::drag(QPointF at)
     if (!dragging || !chosen)
         return false;
     if (handle >= 0) {
-        chosen->moveHandle(handle, at);
+        chosen->moveHandle(handle, MarkLine::keptPoint(at));
     } else {
         const QPointF by = at - last;
         chosen->nudge(by.x(), by.y());
@@ -55,6 +56,11 @@ bool MarkEditor::release()
     dragging = false;
     if (!chosen || !moved)
         return true;
+    // As the mark's line keeps them, as the tool places them.
+    QVector<QPointF> kept = chosen->definingPoints();
+    for (QPointF& point : kept)
+        point = MarkLine::keptPoint(point);
+    chosen->setDefiningPoints(kept);
     chosen->finishEdit();
     const QVector<QPointF> after = chosen->definingPoints();
     if (after != before)

@@ -1,6 +1,7 @@
 #include "MeasureTool.h"
 
 #include "Mark.h"
+#include "MarkLine.h"
 #include "PolygonMark.h"
 
 #include <QApplication>
@@ -42,8 +43,11 @@ void MeasureTool::choose(MeasureKind kind)
     chosen = kind;
 }
 
-std::unique_ptr<Mark> MeasureTool::press(QPointF at, Qt::MouseButton button, double pixel)
+// Points are taken as the mark's line keeps them, so that a mark read back
+// from its file measures what it measured when placed.
+std::unique_ptr<Mark> MeasureTool::press(QPointF pressed, Qt::MouseButton button, double pixel)
 {
+    const QPointF at = MarkLine::keptPoint(pressed);
     const bool closing = button == Qt::MiddleButton && chosen == MeasureKind::Polygon;
     if (!isActive() || (button != Qt::LeftButton && !closing))
         return nullptr;
@@ -66,12 +70,13 @@ void MeasureTool::move(QPointF at)
     if (!pending)
         return;
     QGraphicsSceneMouseEvent move(QEvent::GraphicsSceneMouseMove);
-    move.setScenePos(at);
+    move.setScenePos(MarkLine::keptPoint(at));
     pending->trackPoint(&move);
 }
 
-std::unique_ptr<Mark> MeasureTool::release(QPointF at, double pixel)
+std::unique_ptr<Mark> MeasureTool::release(QPointF released, double pixel)
 {
+    const QPointF at = MarkLine::keptPoint(released);
     const bool dragged = buttonDown && pending && placed.size() == 1 && MeasureKinds::pointCount(chosen) == 2
                          && QLineF(placed.first(), at).length() >= QApplication::startDragDistance() * pixel;
     buttonDown = false;

@@ -283,7 +283,8 @@ void MeasuringTest::placingEveryKind_data()
         {"angle", Kind::Arc, {{150, 0}, {0, 0}, {100, -100}}, "Arc"},
         {"polygon", Kind::Polygon, {{-100, -100}, {100, -90}, {110, 100}, {-90, 100}}, "Polygon"},
     };
-    for (const double zoom : {0.25, 1.0, 4.0}) {
+    // The last as fit zooms are: a scene pixel is no round number of screen pixels.
+    for (const double zoom : {0.25, 1.0, 4.0, 0.1937}) {
         for (const Case& each : cases)
             QTest::addRow("%s at %g", each.name, zoom) << each.kind << zoom << each.clicks << each.typeWord;
     }
@@ -332,7 +333,7 @@ void MeasuringTest::placingEveryKind()
                  qPrintable(QString("%1: point %2").arg(line).arg(i)));
     }
 
-    // The label of a mark of that kind read from that line, with the right values.
+    // The label of a mark of that kind read from that line.
     Mark* placed = markScene()->marks().first();
     std::unique_ptr<Mark> read = MarkFile::markFromLine(line, markScene());
     QVERIFY(read);
@@ -341,10 +342,13 @@ void MeasuringTest::placingEveryKind()
     QCOMPARE(placed->caption().lines, read->caption().lines);
     QVERIFY(placed->captionItem());
     QCOMPARE(placed->captionItem()->lines(), placed->caption().lines);
+    // Its values, measured on the points as saved.
+    const QList<QPointF> savedInClickOrder = kind == Kind::Arc ? QList<QPointF>{saved[1], saved[0], saved[2]} : saved;
+    const QList<double> values = expectedFor(kind, savedInClickOrder).numbers;
     const QList<double> numbers = numbersOf(placed->caption().lines);
-    QCOMPARE(numbers.size(), expected.numbers.size());
+    QCOMPARE(numbers.size(), values.size());
     for (int i = 0; i < numbers.size(); ++i)
-        QVERIFY2(std::abs(numbers[i] - expected.numbers[i]) < 0.011,
+        QVERIFY2(std::abs(numbers[i] - values[i]) < 0.011,
                  qPrintable(placed->caption().lines.join(" | ") + QString(" value %1").arg(i)));
 }
 

@@ -281,6 +281,9 @@ void TestMarkEditing::handlesReshape_data()
     QTest::addColumn<QString>("reshaped");
     QTest::newRow("line end") << "Line #ff0000 3 1 | 100 100 400 500" << 1 << QPointF(300, 200)
                               << "Line #ff0000 3 1 | 100 100 300 200";
+    QTest::newRow("line end, as its line keeps it") << "Line #ff0000 3 1 | 100 100 400 500" << 1
+                                                    << QPointF(300.123456, 200.987654)
+                                                    << "Line #ff0000 3 1 | 100 100 300.123 200.988";
     QTest::newRow("horizontal line") << "HLine #00ff00 1 1 | 50 300" << 0 << QPointF(80, 320)
                                      << "HLine #00ff00 1 1 | 80 320";
     QTest::newRow("rectangle corner past the other") << "Rectangle #0000ff 1 1 0 | 100 100 300 200" << 1
@@ -312,6 +315,9 @@ void TestMarkEditing::handlesReshape()
     move(to, Qt::LeftButton);
     release(to);
     QCOMPARE(mark->toLine(), reshaped);
+    // Read back from its line, the mark measures what it measures now.
+    const std::unique_ptr<Mark> read = MarkFile::markFromLine(reshaped, scene.get());
+    QCOMPARE(read->definingPoints(), mark->definingPoints());
     scene->undoStack()->undo();
     QCOMPARE(mark->toLine(), line);
     scene->undoStack()->redo();
