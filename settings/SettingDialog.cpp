@@ -10,6 +10,7 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <cmath>
 
 SettingDialog::SettingDialog(QWidget* parent, SettingHost* host)
     : QDialog(parent)
@@ -91,9 +92,15 @@ void SettingDialog::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
+// The field rounds a measured scale to its decimals: leaving it unchanged
+// keeps the stored scale as it was measured.
 void SettingDialog::on_dsbPixelsPerMm_editingFinished()
 {
-    host->settings().store(Keys::pixelsPerMm, ui->dsbPixelsPerMm->value());
+    const double shown = ui->dsbPixelsPerMm->value();
+    const double stored = host->settings().read(Keys::pixelsPerMm);
+    if (std::abs(shown - stored) <= 0.5 * std::pow(10.0, -ui->dsbPixelsPerMm->decimals()))
+        return;
+    host->settings().store(Keys::pixelsPerMm, shown);
     host->applyMeasureUnits();
 }
 

@@ -1030,11 +1030,15 @@ void TestSettingDialog::measureUnitsReachTheLabels()
     QCOMPARE(onDisk("File/LabelUnits").toInt(), 1);
     QCOMPARE(host->unitsApplied, 2);
 
-    // A scale measured meanwhile shows when the dialog is opened again.
+    // A scale measured meanwhile shows when the dialog is opened again, and
+    // stays as measured when the field is left unchanged.
     dialog->hide();
-    host->store.setValue("File/PixelsPerMM", 40.0);
+    host->store.setValue("File/PixelsPerMM", 23.4911376953125);
     dialog->show();
-    QCOMPARE(scale->value(), 40.0);
+    QCOMPARE(scale->value(), 23.4911);
+    scale->setFocus();
+    QTest::keyClick(scale, Qt::Key_Return);
+    QCOMPARE(host->store.value("File/PixelsPerMM").toDouble(), 23.4911376953125);
     QCOMPARE(host->unitsApplied, 2);
 }
 
