@@ -21,6 +21,8 @@
 #include "InstalledFiles.h"
 #include "InteractiveScene.h"
 #include "ItemType.h"
+#include "LivePictures.h"
+#include "LiveView.h"
 #include "MarkFile.h"
 #include "MeasureKind.h"
 #include "MeasureUnits.h"
@@ -31,6 +33,7 @@
 #include "SerialRemote.h"
 #include "SettingDialog.h"
 #include "SettingKeys.h"
+#include "SlotAssignment.h"
 #include "SnapshotNames.h"
 #include "SnapshotRenderer.h"
 #include "SnapshotWriter.h"
@@ -92,17 +95,12 @@ MainWindow::MainWindow(QWidget* parent, std::optional<Language> startLanguage)
     calibrateDialog = new CalibrateDialog(this);
     scaleDialog = new ScaleDialog(this);
     scene = new InteractiveScene(this, 1);
-    displayPlanner = new DisplayPlanner(this);
-    connect(displayPlanner, &DisplayPlanner::remade, this, &MainWindow::showRemade);
+    livePictures = new LivePictures(*scene, *ui->gvMain, stitching, this);
 
     int attached = 0;
     CameraGetCount(&attached);
-    const int camNum = readSetting(*settings, Keys::cameraLimit);
-    int count = std::min(std::min(attached, maxSlots), camNum);
     demoCount = std::clamp(readSetting(*settings, Keys::demoCount), 0, maxSlots);
-    if (demoCount >= 1 && count <= 0)
-        count = demoCount;
-    cameraCount = std::max(count, 0);
+    cameraCount = SlotAssignment::slotCount(attached, readSetting(*settings, Keys::cameraLimit), demoCount);
     qDebug() << "Device count:" << cameraCount;
 
     const int timeoutMs = readSetting(*settings, Keys::timeoutMs);
@@ -113,17 +111,10 @@ MainWindow::MainWindow(QWidget* parent, std::optional<Language> startLanguage)
     }
 
     ui->gvMain->setScene(scene);
-    // Whatever changes what the view shows changes what is made of the frames.
-    planTimer = new QTimer(this);
-    planTimer->setSingleShot(true);
-    connect(planTimer, &QTimer::timeout, this, &MainWindow::requestDisplayPlans);
-    ui->gvMain->viewport()->installEventFilter(this);
-    connect(ui->gvMain->horizontalScrollBar(), &QScrollBar::valueChanged, planTimer, qOverload<>(&QTimer::start));
-    connect(ui->gvMain->verticalScrollBar(), &QScrollBar::valueChanged, planTimer, qOverload<>(&QTimer::start));
+    ui->gvMain->setPictureLocator([this](int slot) { return slotPictureRect(slot); });
     connect(scene, &InteractiveScene::finished, this, &MainWindow::setMark);
     connect(scene, &InteractiveScene::scanned, this, &MainWindow::saveScanned);
     connect(scene, &InteractiveScene::markDeleted, this, &MainWindow::forgetCornerMark);
-    connect(planTimer, &QTimer::timeout, this, &MainWindow::followViewZoom);
 
     logRates = FrameRate::logRequested();
     fpsTimer = new QTimer(this);
@@ -156,12 +147,8 @@ MainWindow::~MainWindow()
     stopCaptureThreads();
     for (CameraSlot& slot : cameras)
         delete slot.thread;
-    // The threads used its displays; its builders finish before it goes.
-    delete displayPlanner;
-    if (demoCount == 0) {
-        for (int device = 0; device < cameraCount; ++device)
-            CameraFree(device);
-    }
+    // The threads used its displays; the plans being built finish first.
+    livePictures->stop();
     delete ui;
 }
 
@@ -185,53 +172,20 @@ void MainWindow::countCameraMessages()
 
 bool MainWindow::assignSlots(int timeoutMs)
 {
-    QStringList configured;
-    bool allEmpty = true;
-    for (int slot = 0; slot < maxSlots; ++slot) {
-        configured << readSetting(*settings, Keys::cameraSerial(slot));
-        allEmpty = allEmpty && configured.last().isEmpty();
-    }
+    QStringList deviceSerials;
     if (demoCount == 0)
-        openCameras(timeoutMs, configured);
+        deviceSerials = SlotAssignment::openDevices(cameraCount, timeoutMs);
+    for (int device = 0; device < maxSlots; ++device)
+        qstrncpy(serials[device], deviceSerials.value(device).toLatin1().constData(), sizeof serials[device]);
 
-    const bool firstRun = allEmpty && demoCount == 0;
-    if (firstRun && cameraCount > 0) {
-        for (int device = 0; device < cameraCount; ++device)
-            writeSetting(*settings, Keys::cameraSerial(device), QString::fromLatin1(serials[device]));
-        settings->sync();
+    const SlotAssignment::Outcome outcome = SlotAssignment::assign(*settings, deviceSerials, cameraCount, demoCount != 0);
+    if (!outcome.accepted()) {
+        Prompt::warning(this, "Error", SlotAssignment::mismatchMessage());
+        return false;
     }
-    for (int slot = 0; slot < cameraCount; ++slot) {
-        const int device = demoCount != 0 || firstRun ? slot : deviceForSlot(slot, configured);
-        if (device < 0) {
-            qDebug() << configured.value(slot);
-            Prompt::warning(this, "Error", "Set sn correctly first. Camera/Cam<i>");
-            return false;
-        }
-        createCaptureThread(slot, device);
-    }
+    for (int slot = 0; slot < cameraCount; ++slot)
+        createCaptureThread(slot, outcome.devices[slot]);
     return true;
-}
-
-void MainWindow::openCameras(int timeoutMs, const QStringList& configured)
-{
-    for (int device = 0; device < cameraCount; ++device) {
-        CameraInit(device);
-        CameraSetTimeout(device, timeoutMs);
-        CameraReadSerialNumber(device, serials[device], 12);
-        serials[device][12] = '\0';
-        qDebug() << serials[device] << configured.value(device);
-    }
-    for (int device = cameraCount; device < maxSlots; ++device)
-        serials[device][0] = '\0';
-}
-
-int MainWindow::deviceForSlot(int slot, const QStringList& configured) const
-{
-    for (int device = 0; device < cameraCount; ++device) {
-        if (QString::fromLatin1(serials[device]) == configured.value(slot))
-            return device;
-    }
-    return -1;
 }
 
 void MainWindow::createCaptureThread(int slot, int device)
@@ -244,9 +198,43 @@ void MainWindow::createCaptureThread(int slot, int device)
     thread->setDeviceIndex(device);
     thread->setDemoMode(demoCount != 0);
     thread->setSettingsFile(settings->fileName());
-    thread->setFrameProcessor(&displayPlanner->display(slot));
+    thread->setFrameProcessor(&livePictures->display(slot));
+    if (demoCount == 0)
+        thread->setSerialNumber(QString::fromLatin1(serials[device]));
     connect(thread, &CaptureThread::captured, this, &MainWindow::process);
+    connect(thread, &CaptureThread::signalLost, this, &MainWindow::showSignalLost);
+    connect(thread, &CaptureThread::signalRestored, this, &MainWindow::showSignalRestored);
     cameras[slot].thread = thread;
+}
+
+void MainWindow::showSignalLost(int slot)
+{
+    if (slot < 0 || slot >= cameraCount)
+        return;
+    qDebug() << "camera" << slot << "lost";
+    cameras[slot].signalLost = true;
+    ui->gvMain->setBadge(slot, SlotBadge::State::NoSignal);
+}
+
+void MainWindow::showSignalRestored(int slot)
+{
+    if (slot < 0 || slot >= cameraCount)
+        return;
+    qDebug() << "camera" << slot << "back";
+    cameras[slot].signalLost = false;
+    ui->gvMain->clearBadge(slot);
+}
+
+QRectF MainWindow::slotPictureRect(int slot) const
+{
+    if (slot < 0 || slot >= cameraCount)
+        return QRectF();
+    if (const CameraPicture* item = livePictures->picture(slot))
+        return item->sceneBoundingRect();
+    // Never shown yet: where its picture will be.
+    const QPointF at(truncateToInt(readSetting(*settings, Keys::pictureX(slot))),
+                     truncateToInt(readSetting(*settings, Keys::pictureY(slot))));
+    return QRectF(at, QSizeF(frameWidth, frameHeight));
 }
 
 void MainWindow::createStatusLabels()
@@ -375,10 +363,21 @@ void MainWindow::stopCaptureThreads()
     }
     if (anyRunning)
         QThread::msleep(600);
+    // Released before the join: a query or a reopening still waiting on a
+    // camera that does not answer ends at once instead of at its time-out.
+    releaseCameras();
     for (CameraSlot& slot : cameras) {
         if (slot.thread)
             slot.thread->wait();
     }
+}
+
+void MainWindow::releaseCameras()
+{
+    if (demoCount != 0)
+        return;
+    for (int device = 0; device < cameraCount; ++device)
+        CameraFree(device);
 }
 
 // ---- frames ---------------------------------------------------------------
@@ -405,150 +404,34 @@ void MainWindow::process(const CapturedFrame& frame)
 void MainWindow::showFrame(int id, const CapturedFrame& frame)
 {
     CameraSlot& slot = cameras[id];
-    if (!slot.item) {
-        slot.item = new CameraPicture(id, pictureSizeFor(id, frame.raw.size()));
-        scene->addItem(slot.item);
+    CameraPicture* picture = livePictures->picture(id);
+    if (!picture) {
         // Positions are stored as doubles; toInt() would read "100.5" as 0.
-        slot.item->setPos(truncateToInt(readSetting(*settings, Keys::pictureX(id))),
-                          truncateToInt(readSetting(*settings, Keys::pictureY(id))));
-        slot.item->setFlags(QGraphicsItem::ItemIsMovable);
-        connect(slot.item, &CameraPicture::xChanged, planTimer, qOverload<>(&QTimer::start));
-        connect(slot.item, &CameraPicture::yChanged, planTimer, qOverload<>(&QTimer::start));
-        slot.item->setSource(frame.raw);
+        picture = livePictures->create(frame, QPointF(truncateToInt(readSetting(*settings, Keys::pictureX(id))),
+                                                      truncateToInt(readSetting(*settings, Keys::pictureY(id)))));
+        picture->setFlags(QGraphicsItem::ItemIsMovable);
         on_actionZoom_Fit_triggered();
-        // The first picture must not wait for a plan built elsewhere.
-        requestDisplayPlan(id);
-        displayPlanner->waitForDone();
-        showOnPicture(*slot.item, frame);
+        livePictures->show(*picture, frame);
     } else if (settingDialog->freezeImage()) {
         slot.latest = frame.raw;
         slot.hasLatest = true;
     } else {
-        showOnPicture(*slot.item, frame);
+        livePictures->show(*picture, frame);
     }
-}
-
-void MainWindow::showOnPicture(CameraPicture& picture, const CapturedFrame& frame)
-{
-    const QSize size = pictureSizeFor(picture.slot(), frame.raw.size());
-    if (size != picture.pictureSize()) {
-        picture.setPictureSize(size);
-        requestDisplayPlan(picture.slot());
-    }
-    picture.setSource(frame.raw);
-    if (!frame.shown.isNull() && frame.shownPicture == size) {
-        picture.show(frame.shown, frame.shownRegion);
-        return;
-    }
-    // Not made on the capture side with a plan for this picture: made here,
-    // once, after the plan for its new geometry is in effect if it is not
-    // yet, so that a picture never goes blank.
-    CapturedFrame remade = frame;
-    displayPlanner->display(picture.slot()).prepare(remade);
-    if (remade.shownPicture != size) {
-        displayPlanner->waitForDone();
-        displayPlanner->display(picture.slot()).prepare(remade);
-    }
-    if (!remade.shown.isNull() && remade.shownPicture == size)
-        picture.show(remade.shown, remade.shownRegion);
-}
-
-void MainWindow::showRemade(int slot, const QImage& frame, const QImage& shown, const QRect& region,
-                            const QSize& picture)
-{
-    if (slot < 0 || slot >= cameraCount || !cameras[slot].item)
-        return;
-    CameraPicture& item = *cameras[slot].item;
-    if (item.source().cacheKey() == frame.cacheKey() && item.pictureSize() == picture)
-        item.show(shown, region);
-}
-
-QSize MainWindow::pictureSizeFor(int slot, QSize frameSize)
-{
-    return calibrationEnabled && stitching.canRectify(slot, frameSize) ? stitching.cropRect(slot).size() : frameSize;
-}
-
-DisplayPlanner::Source MainWindow::displaySource(int slot, QSize frameSize)
-{
-    DisplayPlanner::Source source;
-    source.frame = frameSize;
-    source.rectified = calibrationEnabled && stitching.canRectify(slot, frameSize);
-    if (source.rectified) {
-        source.mapX = stitching.tableX(slot);
-        source.mapY = stitching.tableY(slot);
-        source.crop = stitching.cropRect(slot);
-        source.generation = stitching.generation();
-    }
-    return source;
-}
-
-void MainWindow::requestDisplayPlan(int slot)
-{
-    CameraPicture* picture = cameras[slot].item;
-    if (!picture || picture->source().isNull())
-        return;
-    displayPlanner->request(slot, displaySource(slot, picture->source().size()),
-                            DisplayPlanner::visiblePart(*ui->gvMain, *picture), picture->source());
-}
-
-void MainWindow::requestDisplayPlans()
-{
-    for (int slot = 0; slot < cameraCount; ++slot)
-        requestDisplayPlan(slot);
-}
-
-// Calibration switched on or off, or new tables: the pictures change size.
-void MainWindow::followCalibrationSwitch()
-{
-    for (int slot = 0; slot < cameraCount; ++slot) {
-        if (CameraPicture* picture = cameras[slot].item)
-            showOnPicture(*picture, CapturedFrame{slot, picture->source(), 0, {}, {}, {}});
-    }
-}
-
-QImage MainWindow::fullResolution(const CameraPicture& picture)
-{
-    const QImage frame = picture.source();
-    if (calibrationEnabled && stitching.canRectify(picture.slot(), frame.size()))
-        return stitching.fullPicture(picture.slot(), frame);
-    return ImageConversion::converted(frame, ImageConversion::screenFormat);
-}
-
-// Snapshots show every picture at full resolution, made from the frame it shows.
-void MainWindow::showFullResolution(bool on)
-{
-    std::array<QImage, 4> full;
-    if (on) {
-        cv::parallel_for_(cv::Range(0, cameraCount), [&](const cv::Range& range) {
-            for (int slot = range.start; slot < range.end; ++slot) {
-                if (cameras[slot].item)
-                    full[slot] = fullResolution(*cameras[slot].item);
-            }
-        });
-    }
-    for (int slot = 0; slot < cameraCount; ++slot) {
-        if (cameras[slot].item)
-            cameras[slot].item->setFullImage(full[slot]);
-    }
-}
-
-bool MainWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == ui->gvMain->viewport() && event->type() == QEvent::Resize)
-        planTimer->start();
-    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::updateFps()
 {
     QVector<float> rates;
+    QStringList notes;
     for (int slot = 0; slot < cameraCount; ++slot) {
         CameraSlot& record = cameras[slot];
         record.fps = FrameRate::smoothed(record.fps, record.frameCount);
         record.frameCount = 0;
         rates << record.fps;
+        notes << (record.signalLost ? ui->gvMain->stateText(SlotBadge::State::NoSignal) : QString());
     }
-    fpsLabel->setText(FrameRate::text(rates));
+    fpsLabel->setText(FrameRate::text(rates, notes));
     if (logRates)
         qInfo().noquote() << FrameRate::logLine(rates);
     if (++fpsTicks % 60 == 0)
@@ -567,7 +450,7 @@ QList<QPointF> MainWindow::picturePositions() const
 {
     QList<QPointF> positions;
     for (int slot = 0; slot < cameraCount; ++slot)
-        positions << cameras[slot].item->pos();
+        positions << livePictures->picture(slot)->pos();
     return positions;
 }
 
@@ -576,7 +459,7 @@ bool MainWindow::allPicturesShown() const
     if (cameraCount == 0)
         return false;
     for (int slot = 0; slot < cameraCount; ++slot) {
-        if (!cameras[slot].item)
+        if (!livePictures->picture(slot))
             return false;
     }
     return true;
@@ -589,13 +472,13 @@ void MainWindow::on_actionRearrange_triggered()
     int columns = readSetting(*settings, Keys::gridColumns);
     if (readSetting(*settings, Keys::layoutMode) == 1)
         columns = cameraCount;
-    const QSizeF cell = cameras[0].item->pictureSize();
+    const QSizeF cell = livePictures->picture(0)->pictureSize();
 
     Rearrangement arrangement;
     if (calibrationEnabled) {
         QVector<QSizeF> shown;
         for (int slot = 0; slot < cameraCount; ++slot)
-            shown << QSizeF(cameras[slot].item->pictureSize());
+            shown << QSizeF(livePictures->picture(slot)->pictureSize());
         arrangement = Rearrangement::calibrated(layoutMode, shown);
     } else {
         QVector<int> devices;
@@ -607,7 +490,7 @@ void MainWindow::on_actionRearrange_triggered()
     for (const Rearrangement::SerialChange& change : arrangement.serialChanges)
         writeSetting(*settings, Keys::cameraSerial(change.key), QString::fromLatin1(serials[slotDevice[change.slot]]));
     for (int slot = 0; slot < cameraCount && slot < arrangement.targets.size(); ++slot)
-        cameras[slot].item->setPos(arrangement.targets[slot]);
+        livePictures->picture(slot)->setPos(arrangement.targets[slot]);
     savePos(arrangement.order);
     on_actionZoom_Fit_triggered();
     if (arrangement.changed())
@@ -618,9 +501,9 @@ void MainWindow::savePos(const QList<ImagePos>& lst)
 {
     for (int k = 0; k < cameraCount; ++k) {
         const int slot = lst.isEmpty() ? k : lst.value(k).id;
-        if (slot < 0 || slot >= cameraCount || !cameras[slot].item)
+        if (slot < 0 || slot >= cameraCount || !livePictures->picture(slot))
             continue;
-        const QPointF pos = cameras[slot].item->pos();
+        const QPointF pos = livePictures->picture(slot)->pos();
         writeSetting(*settings, Keys::pictureX(k), pos.x());
         writeSetting(*settings, Keys::pictureY(k), pos.y());
     }
@@ -631,12 +514,12 @@ void MainWindow::on_actionZoom_Fit_triggered()
     if (!allPicturesShown())
         return;
     const QSize view(ui->gvMain->width(), ui->gvMain->height() - 2);
-    const auto fit = ZoomFit::compute(picturePositions(), cameras[0].item->pictureSize(), view);
+    const auto fit = ZoomFit::compute(picturePositions(), livePictures->picture(0)->pictureSize(), view);
     if (!fit)
         return;
     fit->applyTo(*ui->gvMain);
     followViewZoom();
-    planTimer->start();
+    livePictures->viewChanged();
     writeSetting(*settings, Keys::zoom, fit->scale);
     settings->sync();
 }
@@ -645,21 +528,21 @@ void MainWindow::zoomIn()
 {
     ZoomFit::zoomIn(*ui->gvMain);
     followViewZoom();
-    planTimer->start();
+    livePictures->viewChanged();
 }
 
 void MainWindow::zoomOut()
 {
     ZoomFit::zoomOut(*ui->gvMain);
     followViewZoom();
-    planTimer->start();
+    livePictures->viewChanged();
 }
 
 void MainWindow::resetView()
 {
     ui->gvMain->resetTransform();
     followViewZoom();
-    planTimer->start();
+    livePictures->viewChanged();
     writeSetting(*settings, Keys::zoom, 1);
     settings->sync();
 }
@@ -669,8 +552,8 @@ void MainWindow::resetView()
 void MainWindow::setPictureFlags(QGraphicsItem::GraphicsItemFlags flags)
 {
     for (int slot = 0; slot < cameraCount; ++slot) {
-        if (cameras[slot].item)
-            cameras[slot].item->setFlags(flags);
+        if (livePictures->picture(slot))
+            livePictures->picture(slot)->setFlags(flags);
     }
 }
 
@@ -679,13 +562,13 @@ void MainWindow::on_actionTilt_triggered()
     scene->setItemType(ItemType::Coordinates);
     calibrationEnabled = false;
     ui->actionEnable->setChecked(false);
-    followCalibrationSwitch();
+    livePictures->setCalibrated(calibrationEnabled);
     setPictureFlags({});
 }
 
 void MainWindow::setMark(double x, double y, int item_type, Mark* mark)
 {
-    if (!cameras[0].item)
+    if (!livePictures->picture(0))
         return;
     if (item_type == ItemType::Barcode || item_type == ItemType::DateTime) {
         writeSetting(*settings, item_type == ItemType::Barcode ? Keys::barcodeMark : Keys::dateTimeMark, mark->toLine());
@@ -901,7 +784,7 @@ void MainWindow::on_actionExecute_triggered()
     const QStringList failures = CalibrationFile::writeAll(outcome.cameras, cameraCount);
     scene->saveMarks(markFileIndex);
     calibrationEnabled = true;
-    followCalibrationSwitch();
+    livePictures->setCalibrated(calibrationEnabled);
     writeSetting(*settings, Keys::calibrationEnabled, 1);
     settings->sync();
     ui->actionEnable->setEnabled(true);
@@ -913,7 +796,7 @@ void MainWindow::on_actionExecute_triggered()
 void MainWindow::on_actionEnable_triggered(bool checked)
 {
     calibrationEnabled = checked;
-    followCalibrationSwitch();
+    livePictures->setCalibrated(calibrationEnabled);
     writeSetting(*settings, Keys::calibrationEnabled, checked ? 1 : 0);
     settings->sync();
 }
@@ -923,8 +806,8 @@ void MainWindow::on_actionEnable_triggered(bool checked)
 void MainWindow::refreshFrozenFrames()
 {
     for (int slot = 0; slot < cameraCount; ++slot) {
-        if (cameras[slot].hasLatest && cameras[slot].item)
-            showOnPicture(*cameras[slot].item, CapturedFrame{slot, cameras[slot].latest, 0, {}, {}, {}});
+        if (cameras[slot].hasLatest && livePictures->picture(slot))
+            livePictures->show(*livePictures->picture(slot), CapturedFrame{slot, cameras[slot].latest, 0, {}, {}, {}});
     }
 }
 
@@ -945,7 +828,7 @@ void MainWindow::saveScanned(const QString& barcode)
 
 void MainWindow::saveImageByName(const QString& name)
 {
-    if (cameraCount == 0 || !cameras[0].item) {
+    if (cameraCount == 0 || !livePictures->picture(0)) {
         statusLabel->setText("No image");
         return;
     }
@@ -967,9 +850,9 @@ std::optional<MainWindow::SnapshotTarget> MainWindow::snapshotTarget(const QStri
 void MainWindow::writeSnapshot(const QString& name)
 {
     if (const auto target = snapshotTarget(name)) {
-        showFullResolution(true);
+        livePictures->showFullResolution(true);
         snapshotWriter->snapshot(*scene, target->path, target->format, target->quality);
-        showFullResolution(false);
+        livePictures->showFullResolution(false);
     }
 }
 
@@ -995,7 +878,7 @@ void MainWindow::on_actionSave_Single_triggered()
     if (!picture)
         return;
     if (const auto target = snapshotTarget(SnapshotNames::dateTimeName(QDateTime::currentDateTime())))
-        snapshotWriter->write(fullResolution(*picture), target->path, target->format, target->quality);
+        snapshotWriter->write(livePictures->fullResolution(*picture), target->path, target->format, target->quality);
 }
 
 // ---- remote ---------------------------------------------------------------
@@ -1015,7 +898,7 @@ void MainWindow::on_gvMain_customContextMenuRequested(const QPoint& pos)
     const QPointF scenePoint = ui->gvMain->mapToScene(pos);
     CameraPicture* under = nullptr;
     for (int slot = 0; slot < cameraCount; ++slot) {
-        CameraPicture* item = cameras[slot].item;
+        CameraPicture* item = livePictures->picture(slot);
         if (item && item->sceneBoundingRect().contains(scenePoint))
             under = item;
     }
@@ -1091,6 +974,7 @@ void MainWindow::applyStartLanguage(std::optional<Language> startLanguage)
 void MainWindow::retranslateForms()
 {
     ui->retranslateUi(this);
+    ui->gvMain->retranslate();
     settingDialog->retranslate();
     aboutDialog->retranslate();
     calibrateDialog->retranslate();

@@ -2,7 +2,6 @@
 
 #include "CameraSlot.h"
 #include "CapturedFrame.h"
-#include "DisplayPlanner.h"
 #include "CornerRecord.h"
 #include "Language.h"
 #include "Stitching.h"
@@ -27,6 +26,7 @@ class GlobalHotkey;
 class InteractiveScene;
 class Mark;
 class CameraPicture;
+class LivePictures;
 class QLabel;
 class QSerialPort;
 class QSettings;
@@ -97,7 +97,6 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
     void on_action_Play_triggered();
@@ -131,26 +130,19 @@ private slots:
 private:
     void registerHotkey();
     void countCameraMessages();
-    void openCameras(int timeoutMs, const QStringList& configured);
     bool assignSlots(int timeoutMs);
-    int deviceForSlot(int slot, const QStringList& configured) const;
     void createCaptureThread(int slot, int device);
+    void showSignalLost(int slot);
+    void showSignalRestored(int slot);
+    QRectF slotPictureRect(int slot) const;
     void createStatusLabels();
     void connectActions();
     void openSerialPort();
     void loadCalibrations();
     void stopCaptureThreads();
+    void releaseCameras();
 
     void showFrame(int id, const CapturedFrame& frame);
-    void showOnPicture(CameraPicture& picture, const CapturedFrame& frame);
-    void showRemade(int slot, const QImage& frame, const QImage& shown, const QRect& region, const QSize& picture);
-    QSize pictureSizeFor(int slot, QSize frameSize);
-    DisplayPlanner::Source displaySource(int slot, QSize frameSize);
-    void requestDisplayPlan(int slot);
-    void requestDisplayPlans();
-    void followCalibrationSwitch();
-    QImage fullResolution(const CameraPicture& picture);
-    void showFullResolution(bool on);
     QList<QPointF> picturePositions() const;
     bool allPicturesShown() const;
 
@@ -205,8 +197,7 @@ private:
     CameraMessageFilter* cameraMessages = nullptr;
     SnapshotWriter* snapshotWriter = nullptr;
     CameraPicture* contextPicture = nullptr;
-    DisplayPlanner* displayPlanner = nullptr;
-    QTimer* planTimer = nullptr;
+    LivePictures* livePictures = nullptr;
     int userMessageCount = 0;
     int fpsTicks = 0;
     bool logRates = false;

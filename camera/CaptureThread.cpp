@@ -3,12 +3,14 @@
 #include "FramePool.h"
 #include "ImageConversion.h"
 #include "SettingKeys.h"
+#include "SlotAssignment.h"
 #include "korvid2.h"
 
 #include <QDateTime>
 #include <QDebug>
 #include <QSettings>
 
+#include <chrono>
 
 namespace {
 
@@ -17,6 +19,12 @@ quint64 nowMs() { return static_cast<quint64>(QDateTime::currentMSecsSinceEpoch(
 // Frames held at a time: the one a picture shows, a frozen one and those on
 // their way; more spares would only hold memory (a colour frame is 11 MB).
 constexpr int keptFrames = 3;
+
+qint64 monotonicMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 } // namespace
 
@@ -37,18 +45,19 @@ bool CaptureThread::isCapturing() const { return flags.load() & Running; }
 
 bool CaptureThread::quitRequested() const { return flags.load() & QuitRequested; }
 
-bool CaptureThread::readColourSetting() const
+void CaptureThread::readSettings()
 {
     // A store of our own: QSettings objects are not shared across threads.
     QSettings store(settingsFile, QSettings::IniFormat);
     store.setIniCodec("UTF-8");
-    return readSetting(store, Keys::colour) != 0;
+    colour = readSetting(store, Keys::colour) != 0;
+    timeoutMs = readSetting(store, Keys::timeoutMs);
 }
 
 void CaptureThread::run()
 {
     qDebug() << "thread run" << deviceIndex;
-    const bool colour = readColourSetting();
+    readSettings();
     const int libraryFormat = colour ? KORVID2_FORMAT_RGB24 : KORVID2_FORMAT_GREY8;
     const QImage::Format format = colour ? QImage::Format_RGB888 : QImage::Format_Grayscale8;
 
@@ -90,7 +99,7 @@ void CaptureThread::deliverDemoFrame(QImage::Format format)
 bool CaptureThread::deliverCameraFrame(int libraryFormat, QImage::Format format)
 {
     int width = 0, height = 0, size = 0;
-    CameraGetImageSize(deviceIndex, &width, &height);
+    const int sized = CameraGetImageSize(deviceIndex, &width, &height);
     CameraGetImageBufferSize(deviceIndex, &size, libraryFormat);
     const int channels = libraryFormat == KORVID2_FORMAT_RGB24 ? 3 : 1;
     // Rows are padded, so the row length is what the library's buffer size says.
@@ -98,14 +107,15 @@ bool CaptureThread::deliverCameraFrame(int libraryFormat, QImage::Format format)
     // The size may change between these calls and the query (a resolution
     // switch); a buffer that cannot hold the frame it describes is never wrapped.
     if (width <= 0 || height <= 0 || stride < width * channels) {
-        msleep(1);
+        noteFailure(sized != KORVID2_OK ? sized : KORVID2_ERR_DEVICE);
         return true;
     }
     FramePool::Lease buffer = frames->lease(std::size_t(size));
     int filled = size;
-    if (buffer.isNull() || CameraQueryImage(deviceIndex, buffer.data(), &filled, libraryFormat) != KORVID2_OK
-        || filled < stride * height) {
-        msleep(1); // a lost camera fails at once: do not spin
+    const int status = buffer.isNull() ? KORVID2_ERR_DEVICE
+                                       : CameraQueryImage(deviceIndex, buffer.data(), &filled, libraryFormat);
+    if (status != KORVID2_OK || filled < stride * height) {
+        noteFailure(status != KORVID2_OK ? status : KORVID2_ERR_DEVICE);
         return true;
     }
     if (quitRequested())
@@ -113,6 +123,30 @@ bool CaptureThread::deliverCameraFrame(int libraryFormat, QImage::Format format)
     CapturedFrame frame;
     frame.timestamp = nowMs();
     frame.raw = buffer.wrap(width, height, stride, format);
+    noteFrame();
     deliver(frame);
     return true;
+}
+
+void CaptureThread::noteFailure(int status)
+{
+    const qint64 now = monotonicMs();
+    if (watch.queryFailed(status, now))
+        emit signalLost(slotIndex);
+    if (watch.state() == SignalWatch::State::Lost) {
+        if (watch.reopenDue(now) && !serialNumber.isEmpty() && !quitRequested()) {
+            watch.reopenTried(now);
+            if (SlotAssignment::reopen(deviceIndex, serialNumber, timeoutMs))
+                qDebug() << "camera" << serialNumber << "reopened";
+        }
+        msleep(10); // nothing to wait for but the camera's return
+    } else {
+        msleep(1); // a lost camera fails at once: do not spin
+    }
+}
+
+void CaptureThread::noteFrame()
+{
+    if (watch.frameArrived())
+        emit signalRestored(slotIndex);
 }

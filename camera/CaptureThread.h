@@ -6,6 +6,8 @@
 #include <QString>
 #include <QThread>
 
+#include "SignalWatch.h"
+
 #include <atomic>
 #include <memory>
 
@@ -14,7 +16,9 @@ class FramePool;
 // Fetches frames from one camera (or, in demo mode, from the slot's image
 // file), lets the slot's frame processor prepare each on this thread, and
 // hands it on. Frames live in pooled memory that comes back by itself when
-// the last copy of a frame's image is gone, on whichever thread that is.
+// the last copy of a frame's image is gone, on whichever thread that is. It
+// tells when its camera stops delivering and, given the camera's serial
+// number, reopens the camera when it comes back.
 class CaptureThread : public QThread
 {
     Q_OBJECT
@@ -28,6 +32,8 @@ public:
     void setSettingsFile(const QString& path) { settingsFile = path; }
     // Not owned; it must outlive the thread's run.
     void setFrameProcessor(FrameProcessor* processor) { frameProcessor = processor; }
+    // The camera this slot serves; without it a lost camera is not reopened.
+    void setSerialNumber(const QString& serial) { serialNumber = serial; }
 
     void startCapture();
     void pauseCapture();
@@ -39,6 +45,8 @@ public:
 
 signals:
     void captured(CapturedFrame frame);
+    void signalLost(int id);
+    void signalRestored(int id);
 
 protected:
     void run() override;
@@ -47,11 +55,13 @@ private:
     enum Flag : unsigned { Running = 1, QuitRequested = 2 };
 
     bool quitRequested() const;
-    bool readColourSetting() const;
+    void readSettings();
     void deliverDemoFrame(QImage::Format format);
     // False when the loop must end at once because a stop arrived during the query.
     bool deliverCameraFrame(int libraryFormat, QImage::Format format);
     void deliver(CapturedFrame& frame);
+    void noteFailure(int status);
+    void noteFrame();
 
     // Both flags live in one word so that a stop clears running and requests
     // the quit in one step.
@@ -62,4 +72,8 @@ private:
     QString settingsFile;
     FrameProcessor* frameProcessor = nullptr;
     std::shared_ptr<FramePool> frames;
+    QString serialNumber;
+    bool colour = false;
+    int timeoutMs = 0;
+    SignalWatch watch;
 };

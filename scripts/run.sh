@@ -15,6 +15,8 @@ cp "$root/build/resources/orvalo_zh_CN.qm" "$run_dir/lang/"
 
 cd "$run_dir"
 export KORVID2_SIMULATED="${KORVID2_SIMULATED:-4}"
+# Serial numbers written into this file unplug those simulated cameras until they are removed again.
+export KORVID2_SIMULATED_UNPLUGGED="${KORVID2_SIMULATED_UNPLUGGED:-$run_dir/unplugged}"
 # The simulated cameras look at the grid the way the configured layout stitches it.
 if [ -z "${KORVID2_SIMULATED_LAYOUT:-}" ] && grep -qE '^Mode=0[[:space:]]*$' setting.ini; then
     export KORVID2_SIMULATED_LAYOUT=grid

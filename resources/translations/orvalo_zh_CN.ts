@@ -132,6 +132,14 @@
     </message>
 </context>
 <context>
+    <name>LiveView</name>
+    <message>
+        <location filename="../../view/LiveView.cpp" line="58"/>
+        <source>No signal</source>
+        <translation>无信号</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <location filename="../forms/MainWindow.ui" line="14"/>

@@ -1,6 +1,7 @@
 // Frames reaching the main window: which are shown, where a slot's first
 // picture goes, freezing, the rate label, Rearrange and the language switch.
 #include "CalibrationFile.h"
+#include "DisplayPlanner.h"
 #include "GlobalPoolBlocker.h"
 #include "MainWindow.h"
 #include "Prompt.h"

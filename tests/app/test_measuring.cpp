@@ -9,6 +9,7 @@
 #include "MarkLine.h"
 #include "MeasureKind.h"
 #include "WindowTestSupport.h"
+#include "ZoomFit.h"
 
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -225,14 +226,15 @@ void MeasuringTest::startWindow()
     QCOMPARE(pictures(*window).size(), 1);
 }
 
+// The zoom reached by one step of Zoom In, the way the marks learn it.
 void MeasuringTest::setZoom(double zoom)
 {
     QGraphicsView* shown = view(*window);
-    shown->setTransform(QTransform::fromScale(zoom, zoom));
+    shown->setTransform(QTransform::fromScale(zoom / ZoomFit::zoomStep, zoom / ZoomFit::zoomStep));
+    action(*window, "actionZoom_In")->trigger();
     shown->centerOn(pictureCentre);
-    QCoreApplication::processEvents();
-    // The marks learn the zoom as the pictures do, after any change of the view.
-    QTRY_COMPARE(markScene()->zoom(), zoom);
+    QCOMPARE(shown->transform().m11(), zoom);
+    QCOMPARE(markScene()->zoom(), zoom);
 }
 
 void MeasuringTest::moveTo(QPoint at, Qt::MouseButtons buttons)

@@ -31,11 +31,20 @@ QStringList capturedDebug()
     return debugLines;
 }
 
-int queryCalls()
+int countCalls(const std::string& prefix)
 {
     const auto log = korvid2test::callLog();
     return int(std::count_if(log.begin(), log.end(),
-                             [](const std::string& entry) { return entry.rfind("CameraQueryImage", 0) == 0; }));
+                             [&](const std::string& entry) { return entry.rfind(prefix, 0) == 0; }));
+}
+
+int queryCalls() { return countCalls("CameraQueryImage"); }
+
+void writeFile(const QString& name, const QByteArray& text)
+{
+    QFile file(name);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(text);
 }
 
 struct Frame
@@ -54,6 +63,7 @@ class FrameSink : public QObject
 
 public:
     QList<Frame> frames;
+    QStringList signalChanges; // "lost 0", "restored 0"
 
 public slots:
     void take(const CapturedFrame& frame) { frames << Frame{frame.slot, frame.raw, frame.timestamp}; }
@@ -74,6 +84,10 @@ private slots:
     void deliveredFrames();
     void failedQueriesDeliverNothing();
     void framesArePreparedHereAndTheirMemoryUsedAgain();
+    void lostCameraIsToldAndReopened();
+    void lostCameraWithoutSerialIsLeftAlone();
+    void shortFailuresAreNoLoss();
+    void timeOutsAreNoLoss();
     void demoFramesComeFromSlotFile();
     void missingDemoFileDeliversEmptyFrame();
 
@@ -91,6 +105,8 @@ void CaptureThreadTest::init()
     dir = std::make_unique<QTemporaryDir>();
     QVERIFY(QDir::setCurrent(dir->path()));
     sink.frames.clear();
+    sink.signalChanges.clear();
+    qputenv("KORVID2_SIMULATED_UNPLUGGED", dir->filePath("unplugged").toLocal8Bit());
     korvid2test::useSimulatedCameras(2);
     korvid2test::setSimulatedFrameRate(100);
     CameraInit(0);
@@ -106,6 +122,7 @@ void CaptureThreadTest::init()
 
 void CaptureThreadTest::cleanup()
 {
+    qunsetenv("KORVID2_SIMULATED_UNPLUGGED");
     qInstallMessageHandler(previousHandler);
     korvid2test::setCallLogging(false);
 }
@@ -118,6 +135,9 @@ std::unique_ptr<CaptureThread> CaptureThreadTest::makeThread(int device, bool de
     thread->setDemoMode(demo);
     thread->setSettingsFile(QDir::current().filePath("setting.ini"));
     connect(thread.get(), &CaptureThread::captured, &sink, &FrameSink::take);
+    connect(thread.get(), &CaptureThread::signalLost, &sink, [this](int id) { sink.signalChanges << QString("lost %1").arg(id); });
+    connect(thread.get(), &CaptureThread::signalRestored, &sink,
+            [this](int id) { sink.signalChanges << QString("restored %1").arg(id); });
     return thread;
 }
 
@@ -270,6 +290,86 @@ void CaptureThreadTest::framesArePreparedHereAndTheirMemoryUsedAgain()
     QVERIFY(marker.onOtherThread >= received);
     QVERIFY2(thread->framePool().allocated() <= 4, qPrintable(QString::number(thread->framePool().allocated())));
     QCOMPARE(thread->framePool().outstanding(), 0);
+}
+
+void CaptureThreadTest::lostCameraIsToldAndReopened()
+{
+    QSettings("setting.ini", QSettings::IniFormat).setValue("Control/Timeout", 400);
+    CameraSetGain(0, 40);
+    CameraSaveParameter(0, 0);
+    CameraSetGain(0, 90);
+    auto thread = makeThread(0);
+    thread->setSerialNumber("KS2560A0001");
+    thread->start();
+    thread->startCapture();
+    QTRY_VERIFY(!sink.frames.isEmpty());
+
+    writeFile("unplugged", "KS2560A0001");
+    QTRY_COMPARE(sink.signalChanges, QStringList{"lost 0"});
+    // Unplugged, it cannot be opened: the thread keeps trying.
+    QTRY_VERIFY(countCalls("CameraInit 0") >= 2);
+    sink.frames.clear();
+    korvid2test::clearCallLog();
+
+    QVERIFY(QFile::remove("unplugged"));
+    QTRY_COMPARE_WITH_TIMEOUT(sink.signalChanges, (QStringList{"lost 0", "restored 0"}), 5000);
+    QTRY_VERIFY(!sink.frames.isEmpty());
+    stopAndJoin(*thread);
+    // Reopened with its time-out and its stored parameters.
+    const auto log = korvid2test::callLog();
+    const auto reopened = std::find(log.begin(), log.end(), "CameraFree 0");
+    QVERIFY(reopened != log.end());
+    const std::vector<std::string> expected{"CameraFree 0", "CameraInit 0", "CameraSetTimeout 0 400",
+                                            "CameraReadSerialNumber 0 12", "CameraLoadParameter 0 0"};
+    QVERIFY(std::search(log.begin(), log.end(), expected.begin(), expected.end()) != log.end());
+    int gain = 0;
+    CameraGetGain(0, &gain);
+    QCOMPARE(gain, 40);
+}
+
+void CaptureThreadTest::lostCameraWithoutSerialIsLeftAlone()
+{
+    korvid2test::failQueries(0, 1000000);
+    auto thread = makeThread(0);
+    thread->start();
+    thread->startCapture();
+    QTRY_COMPARE(sink.signalChanges, QStringList{"lost 0"});
+    QTest::qWait(1200);
+    stopAndJoin(*thread);
+    QCOMPARE(countCalls("CameraFree"), 0);
+    QCOMPARE(countCalls("CameraInit"), 0);
+}
+
+void CaptureThreadTest::shortFailuresAreNoLoss()
+{
+    auto thread = makeThread(0);
+    thread->setSerialNumber("KS2560A0001");
+    thread->start();
+    thread->startCapture();
+    QTRY_VERIFY(!sink.frames.isEmpty());
+    korvid2test::failQueries(0, 5);
+    const int before = int(sink.frames.size());
+    QTRY_VERIFY(sink.frames.size() > before + 5);
+    stopAndJoin(*thread);
+    QVERIFY(sink.signalChanges.isEmpty());
+    QCOMPARE(countCalls("CameraInit"), 0);
+}
+
+void CaptureThreadTest::timeOutsAreNoLoss()
+{
+    // A camera waiting for its trigger times out again and again, and is not lost.
+    CameraSetTimeout(0, 100);
+    CameraSetSnapMode(0, 2);
+    auto thread = makeThread(0);
+    thread->setSerialNumber("KS2560A0001");
+    thread->start();
+    thread->startCapture();
+    QTest::qWait(1000);
+    CameraTriggerShot(0);
+    QTRY_VERIFY(!sink.frames.isEmpty());
+    stopAndJoin(*thread);
+    QVERIFY(sink.signalChanges.isEmpty());
+    QCOMPARE(countCalls("CameraInit"), 0);
 }
 
 void CaptureThreadTest::demoFramesComeFromSlotFile()

@@ -13,6 +13,8 @@ private slots:
     void text();
     void logLine_data();
     void logLine();
+    void notedRates_data();
+    void notedRates();
     void threeCamerasAfterTheFirstTick();
 };
 
@@ -66,6 +68,28 @@ void TestFrameRate::logLine()
     QFETCH(QVector<float>, rates);
     QFETCH(QString, expected);
     QCOMPARE(FrameRate::logLine(rates), expected);
+}
+
+void TestFrameRate::notedRates_data()
+{
+    QTest::addColumn<QVector<float>>("rates");
+    QTest::addColumn<QStringList>("notes");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("the lost one marked")
+        << QVector<float>{25.0f, 9.0f, 25.0f} << QStringList{"", "No signal", ""}
+        << QStringLiteral("Camera fps: ( 25.00 [9.00 No signal] 25.00 )");
+    QTest::newRow("fewer notes than rates") << QVector<float>{0.0f, 25.0f} << QStringList{"No signal"}
+                                            << QStringLiteral("Camera fps: ( [0.00 No signal] 25.00 )");
+    QTest::newRow("no note") << QVector<float>{25.0f} << QStringList() << QStringLiteral("Camera fps: ( 25.00 )");
+    QTest::newRow("no slot") << QVector<float>{} << QStringList{"No signal"} << QStringLiteral("Camera fps: ( no device)");
+}
+
+void TestFrameRate::notedRates()
+{
+    QFETCH(QVector<float>, rates);
+    QFETCH(QStringList, notes);
+    QFETCH(QString, expected);
+    QCOMPARE(FrameRate::text(rates, notes), expected);
 }
 
 void TestFrameRate::threeCamerasAfterTheFirstTick()
