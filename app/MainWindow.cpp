@@ -35,7 +35,7 @@
 #include "SettingKeys.h"
 #include "SlotAssignment.h"
 #include "SnapshotNames.h"
-#include "SnapshotRenderer.h"
+#include "SnapshotOptions.h"
 #include "SnapshotWriter.h"
 #include "TextMark.h"
 #include "Truncation.h"
@@ -131,6 +131,7 @@ MainWindow::MainWindow(QWidget* parent, std::optional<Language> startLanguage)
 
     snapshotWriter = new SnapshotWriter(this);
     connect(snapshotWriter, &SnapshotWriter::written, this, &MainWindow::showSnapshotResult);
+    connect(snapshotWriter, &SnapshotWriter::dropped, this, &MainWindow::showSnapshotDropped);
 
     loadCalibrations();
 
@@ -835,30 +836,30 @@ void MainWindow::saveImageByName(const QString& name)
     writeSnapshot(name);
 }
 
-std::optional<MainWindow::SnapshotTarget> MainWindow::snapshotTarget(const QString& name)
+std::optional<SnapshotTarget> MainWindow::snapshotTarget(const QString& name)
 {
-    const QString folder = readSetting(*settings, Keys::snapshotFolder);
-    const int type = readSetting(*settings, Keys::snapshotType);
-    const int quality = readSetting(*settings, Keys::snapshotQuality);
-    if (!SnapshotNames::isUsableFolder(folder)) {
+    const SnapshotOptions options = SnapshotOptions::read(*settings);
+    if (!options.hasUsableFolder()) {
         Prompt::information(this, "notice", "Please select valid path!");
         return std::nullopt;
     }
-    return SnapshotTarget{SnapshotNames::snapshotPath(folder, name, type), SnapshotNames::formatForType(type), quality};
+    return options.targetFor(name);
 }
 
 void MainWindow::writeSnapshot(const QString& name)
 {
-    if (const auto target = snapshotTarget(name)) {
-        livePictures->showFullResolution(true);
-        snapshotWriter->snapshot(*scene, target->path, target->format, target->quality);
-        livePictures->showFullResolution(false);
-    }
+    if (const auto target = snapshotTarget(name))
+        snapshotWriter->snapshot(*scene, *target, [this](bool rendering) { livePictures->showFullResolution(rendering); });
 }
 
 void MainWindow::showSnapshotResult(const QString& path, bool ok, const QString& error)
 {
     statusLabel->setText(SnapshotWriter::statusText(path, ok, error));
+}
+
+void MainWindow::showSnapshotDropped(const QString&, int pending)
+{
+    statusLabel->setText(SnapshotWriter::droppedText(pending));
 }
 
 CameraPicture* MainWindow::pictureForSaveSingle() const
@@ -878,7 +879,7 @@ void MainWindow::on_actionSave_Single_triggered()
     if (!picture)
         return;
     if (const auto target = snapshotTarget(SnapshotNames::dateTimeName(QDateTime::currentDateTime())))
-        snapshotWriter->write(livePictures->fullResolution(*picture), target->path, target->format, target->quality);
+        snapshotWriter->write(livePictures->fullResolution(*picture), *target);
 }
 
 // ---- remote ---------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "CornerRecord.h"
 #include "Language.h"
 #include "Stitching.h"
+#include "SnapshotTarget.h"
 
 #include <QGraphicsItem>
 #include <QMainWindow>
@@ -152,18 +153,13 @@ private:
     bool confirmClear();
     void storeOverlayLines();
     void removeOverlayLines();
-    struct SnapshotTarget
-    {
-        QString path;
-        QByteArray format;
-        int quality;
-    };
     // Where the settings put a snapshot named `name`; none, after telling
     // the operator, when the folder setting names no folder.
     std::optional<SnapshotTarget> snapshotTarget(const QString& name);
     void refreshFrozenFrames();
     void writeSnapshot(const QString& name);
     void showSnapshotResult(const QString& path, bool ok, const QString& error);
+    void showSnapshotDropped(const QString& path, int pending);
     CameraPicture* pictureForSaveSingle() const;
 
     void setBarsVisible(bool visible);

@@ -19,6 +19,11 @@ quint64 nowMs() { return static_cast<quint64>(QDateTime::currentMSecsSinceEpoch(
 // Frames held at a time: the one a picture shows, a frozen one and those on
 // their way; more spares would only hold memory (a colour frame is 11 MB).
 constexpr int keptFrames = 3;
+// Frames out of the pool at most. A receiver that falls behind (a snapshot
+// being rendered) would otherwise collect every frame the camera makes
+// meanwhile, a gigabyte a second for four colour cameras; the camera's
+// frames are left to it until the receiver has caught up.
+constexpr int maxFramesOut = 4;
 
 qint64 monotonicMs()
 {
@@ -108,6 +113,10 @@ bool CaptureThread::deliverCameraFrame(int libraryFormat, QImage::Format format)
     // switch); a buffer that cannot hold the frame it describes is never wrapped.
     if (width <= 0 || height <= 0 || stride < width * channels) {
         noteFailure(sized != KORVID2_OK ? sized : KORVID2_ERR_DEVICE);
+        return true;
+    }
+    if (frames->outstanding() >= maxFramesOut) {
+        msleep(1);
         return true;
     }
     FramePool::Lease buffer = frames->lease(std::size_t(size));

@@ -15,10 +15,19 @@ inline QColor background() { return QColor(127, 127, 127); }
 // The size of the image a render of `scene` has.
 QSize imageSize(const QGraphicsScene& scene);
 
-// Null when the scene rectangle is empty or too large for one image. A
-// `canvas` of the right size and format is painted over instead of
-// allocating a new image (fresh memory costs the GUI thread a page fault
-// every few kilobytes).
+// The bytes a render of that size takes, in grey or in colour.
+qint64 imageBytes(QSize size, bool grey);
+
+// In Format_RGB32; null when the scene rectangle is empty or too large for
+// one image. A `canvas` of the right size and format is painted over
+// instead of allocating a new image (fresh memory costs the GUI thread a
+// page fault every few kilobytes).
 QImage render(QGraphicsScene& scene, QImage canvas = QImage());
+
+// In Format_Grayscale8, drawn in colour a band of rows at a time into
+// `band` (scratch the caller keeps between snapshots) and each band turned
+// to grey, so that no colour image of the whole scene is ever held. Coloured
+// items come out as the grey of their colours.
+QImage renderGrey(QGraphicsScene& scene, QImage& band, QImage canvas = QImage());
 
 } // namespace SnapshotRenderer

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SnapshotFileType.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -60,7 +62,7 @@ private:
     void loadCaptureOptions();
     // The scale may have been measured since: shown afresh each time.
     void loadMeasureOptions();
-    void writeFileType(int type);
+    void writeFileType(SnapshotFileType type);
 
     Ui::SettingDialog* ui = nullptr;
     SettingHost* host = nullptr;

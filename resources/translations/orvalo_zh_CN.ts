@@ -821,4 +821,27 @@
         <translation>60Hz</translation>
     </message>
 </context>
+<context>
+    <name>SnapshotWriter</name>
+    <message>
+        <source>unknown image type</source>
+        <translation>未知的图像类型</translation>
+    </message>
+    <message>
+        <source>nothing to save: the scene is empty or too large</source>
+        <translation>无可保存内容：画面为空或过大</translation>
+    </message>
+    <message>
+        <source>Saved image </source>
+        <translation>已保存图像 </translation>
+    </message>
+    <message>
+        <source>Failed to save image %1: %2</source>
+        <translation>保存图像 %1 失败：%2</translation>
+    </message>
+    <message>
+        <source>Snapshot dropped: %1 pending snapshots are still being written</source>
+        <translation>快照已丢弃：仍有 %1 张快照正在写入</translation>
+    </message>
+</context>
 </TS>

@@ -41,6 +41,8 @@ private slots:
     void unsafeBarcodeStaysInFolder_data();
     void unsafeBarcodeStaysInFolder();
     void compositeIsTheSceneWithNewestFrames();
+    void greyOrColourAsTheCamerasDeliver_data();
+    void greyOrColourAsTheCamerasDeliver();
     void nothingWritten_data();
     void nothingWritten();
     void writeFailureIsReported_data();
@@ -194,6 +196,33 @@ void SnapshotsTest::compositeIsTheSceneWithNewestFrames()
     QCOMPARE(QSizeF(newest.size()), scene(*window)->sceneRect().size());
     QCOMPARE(qGray(newest.pixel(1, 1)), 90);
     QCOMPARE(qGray(newest.pixel(frame.width() + 1, 1)), 200);
+}
+
+void SnapshotsTest::greyOrColourAsTheCamerasDeliver_data()
+{
+    QTest::addColumn<QVariant>("colourSetting");
+    QTest::addColumn<QImage::Format>("format");
+    QTest::newRow("grey cameras") << QVariant() << QImage::Format_Grayscale8;
+    QTest::newRow("colour cameras") << QVariant(1) << QImage::Format_RGB32;
+}
+
+void SnapshotsTest::greyOrColourAsTheCamerasDeliver()
+{
+    QFETCH(QVariant, colourSetting);
+    QFETCH(QImage::Format, format);
+    QMap<QString, QVariant> keys{{"File/Type", 2}};
+    if (colourSetting.isValid())
+        keys["File/Color"] = colourSetting;
+    auto window = start(keys, false);
+    const bool colour = colourSetting.isValid();
+    feedFrame(*window, 0, frame, 60, 0, colour);
+    feedFrame(*window, 1, frame, 180, 0, colour);
+    window->saveImageByName("shot");
+    QTRY_COMPARE_WITH_TIMEOUT(statusText(*window), QString("Saved image ./shot.png"), statusWaitMs);
+    const QImage saved("shot.png");
+    QCOMPARE(saved.format(), format);
+    QCOMPARE(qGray(saved.pixel(1, 1)), 60);
+    QCOMPARE(qGray(saved.pixel(frame.width() + 1, 1)), 180);
 }
 
 void SnapshotsTest::nothingWritten_data()

@@ -66,7 +66,8 @@ public:
     QStringList signalChanges; // "lost 0", "restored 0"
 
 public slots:
-    void take(const CapturedFrame& frame) { frames << Frame{frame.slot, frame.raw, frame.timestamp}; }
+    // A copy, so that what is kept holds none of the thread's frame memory.
+    void take(const CapturedFrame& frame) { frames << Frame{frame.slot, frame.raw.copy(), frame.timestamp}; }
 };
 
 class CaptureThreadTest : public QObject
@@ -84,6 +85,7 @@ private slots:
     void deliveredFrames();
     void failedQueriesDeliverNothing();
     void framesArePreparedHereAndTheirMemoryUsedAgain();
+    void aReceiverThatHoldsFramesGetsNoMoreUntilItLetsGo();
     void lostCameraIsToldAndReopened();
     void lostCameraWithoutSerialIsLeftAlone();
     void shortFailuresAreNoLoss();
@@ -370,6 +372,23 @@ void CaptureThreadTest::timeOutsAreNoLoss()
     stopAndJoin(*thread);
     QVERIFY(sink.signalChanges.isEmpty());
     QCOMPARE(countCalls("CameraInit"), 0);
+}
+
+void CaptureThreadTest::aReceiverThatHoldsFramesGetsNoMoreUntilItLetsGo()
+{
+    auto thread = std::make_unique<CaptureThread>(nullptr);
+    thread->setDeviceIndex(0);
+    thread->setSettingsFile(QDir::current().filePath("setting.ini"));
+    QList<QImage> held;
+    connect(thread.get(), &CaptureThread::captured, this, [&held](const CapturedFrame& frame) { held << frame.raw; });
+    thread->start();
+    thread->startCapture();
+    QTRY_COMPARE(held.size(), 4);
+    QTest::qWait(200); // ten more frames' time at 100 fps
+    QCOMPARE(held.size(), 4);
+    held.clear();
+    QTRY_VERIFY(held.size() >= 2);
+    stopAndJoin(*thread);
 }
 
 void CaptureThreadTest::demoFramesComeFromSlotFile()
