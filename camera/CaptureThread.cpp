@@ -16,13 +16,12 @@ namespace {
 
 quint64 nowMs() { return static_cast<quint64>(QDateTime::currentMSecsSinceEpoch()); }
 
-// Frames held at a time: the one a picture shows, a frozen one and those on
-// their way; more spares would only hold memory (a colour frame is 11 MB).
-constexpr int keptFrames = 3;
-// Frames out of the pool at most. A receiver that falls behind (a snapshot
-// being rendered) would otherwise collect every frame the camera makes
-// meanwhile, a gigabyte a second for four colour cameras; the camera's
-// frames are left to it until the receiver has caught up.
+// Frames out of the pool at most: the one a picture shows, a frozen one and
+// those on their way. A receiver that falls behind (a snapshot being
+// rendered) would otherwise collect every frame the camera makes meanwhile,
+// a gigabyte a second for four colour cameras; the camera's frames are left
+// to it until the receiver has caught up. As many spares are kept, so that
+// no frame ever needs fresh memory.
 constexpr int maxFramesOut = 4;
 
 qint64 monotonicMs()
@@ -35,7 +34,7 @@ qint64 monotonicMs()
 
 CaptureThread::CaptureThread(QObject* owner)
     : QThread(owner)
-    , frames(FramePool::create(keptFrames))
+    , frames(FramePool::create(maxFramesOut))
 {
     qRegisterMetaType<CapturedFrame>();
 }

@@ -59,7 +59,7 @@ QRect opaqueCover(const QGraphicsItem* item, QPointF origin)
 // whole composite first would cost as much as drawing the pictures.
 QRegion uncoveredRegion(const QGraphicsScene& scene, QSize size)
 {
-    const QRectF area = scene.sceneRect();
+    const QRectF area = SnapshotRenderer::area(scene);
     QRegion uncovered(QRect(QPoint(0, 0), size));
     // A scene rectangle of fractional size is drawn slightly scaled: then
     // the pictures' edges are no longer whole pixels, and everything is filled.
@@ -81,7 +81,7 @@ void drawRows(QGraphicsScene& scene, const QRegion& uncovered, QImage& rows, int
     for (const QRect& rect : uncovered.intersected(QRect(0, top, size.width(), rows.height())))
         painter.fillRect(rect, background());
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    scene.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)), QRectF(), Qt::KeepAspectRatio);
+    scene.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)), SnapshotRenderer::area(scene), Qt::KeepAspectRatio);
 }
 
 void makeFit(QImage& image, QSize size, QImage::Format format)
@@ -92,9 +92,23 @@ void makeFit(QImage& image, QSize size, QImage::Format format)
 
 } // namespace
 
+QRectF area(const QGraphicsScene& scene)
+{
+    QRectF shown = scene.sceneRect();
+    const QRectF items = scene.itemsBoundingRect();
+    if (items.isEmpty())
+        return shown;
+    // Whole pixels only, so the pictures stay on the image's pixel grid, and
+    // only for what reaches a pixel or more beyond (not a pen's half width).
+    const auto grow = [](double beyond) { return beyond >= 1 ? std::ceil(beyond) : 0.0; };
+    shown.adjust(-grow(shown.left() - items.left()), -grow(shown.top() - items.top()),
+                 grow(items.right() - shown.right()), grow(items.bottom() - shown.bottom()));
+    return shown;
+}
+
 QSize imageSize(const QGraphicsScene& scene)
 {
-    const QRectF area = scene.sceneRect();
+    const QRectF area = SnapshotRenderer::area(scene);
     // Beyond this the image would not fit QImage's 32-bit byte count.
     constexpr double largestSide = 32767;
     if (!(area.width() >= 1 && area.height() >= 1 && area.width() <= largestSide && area.height() <= largestSide))

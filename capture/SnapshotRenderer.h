@@ -5,9 +5,13 @@
 
 class QGraphicsScene;
 
-// The whole scene rectangle drawn at one scene pixel per image pixel:
-// pictures, marks, corners and overlays in their stacking order.
+// The whole scene drawn at one scene pixel per image pixel: pictures, marks,
+// corners and overlays in their stacking order.
 namespace SnapshotRenderer {
+
+// What a snapshot shows: the scene rectangle, grown by whole pixels to every
+// item that reaches beyond it (an overlay placed beside the pictures).
+QRectF area(const QGraphicsScene& scene);
 
 // The view's background, shown where no picture covers the scene rectangle.
 inline QColor background() { return QColor(127, 127, 127); }

@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QDebug>
 #include <QGraphicsScene>
+#include <QFileInfo>
 #include <QImageWriter>
 #include <QMetaObject>
 #include <QSaveFile>
@@ -300,9 +301,11 @@ bool SnapshotWriter::waitForDone(int msecs)
 
 QString SnapshotWriter::statusText(const QString& path, bool ok, const QString& error)
 {
+    // The whole path: "./" says nothing to an operator who did not start the program.
+    const QString where = QFileInfo(path).absoluteFilePath();
     if (ok)
-        return tr("Saved image ") + path;
-    return tr("Failed to save image %1: %2").arg(path, error);
+        return tr("Saved image ") + where;
+    return tr("Failed to save image %1: %2").arg(where, error);
 }
 
 QString SnapshotWriter::droppedText(int pending)

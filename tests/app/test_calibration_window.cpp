@@ -4,6 +4,7 @@
 #include "ImageConversion.h"
 #include "MainWindow.h"
 #include "Prompt.h"
+#include "SnapshotRenderer.h"
 #include "WindowTestSupport.h"
 #include "korvid2_test.h"
 
@@ -347,10 +348,10 @@ void CalibrationWindowTest::stitchedGridRunsStraightAcrossCameras()
     QCOMPARE(shown.first()->pos(), QPointF(0, 0));
     // The snapshot: every picture at full resolution.
     window->saveImageByName("stitched");
-    QTRY_COMPARE_WITH_TIMEOUT(statusText(*window), QString("Saved image ./stitched.png"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(statusText(*window), QString("Saved image ") + QDir::current().absoluteFilePath("stitched.png"), 10000);
     const QImage grey = ImageConversion::converted(QImage("stitched.png"), QImage::Format_Grayscale8);
     QVERIFY(!grey.isNull());
-    QCOMPARE(QSizeF(grey.size()), scene(*window)->sceneRect().size());
+    QCOMPARE(QSizeF(grey.size()), SnapshotRenderer::area(*scene(*window)).size());
 
     // Every camera is scaled to camera 0's cells; the regions' top edges line up.
     const double cellWidth = (regions[0].x[1] - regions[0].x[0]) / counts.x[0];

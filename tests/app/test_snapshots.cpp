@@ -118,7 +118,7 @@ void SnapshotsTest::dateTimeNameInConfiguredFolder()
     const QString after = QDateTime::currentDateTime().toString("yyyyMMddhhmmsszzz");
     QTRY_VERIFY_WITH_TIMEOUT(statusText(*window).startsWith("Saved image "), statusWaitMs);
 
-    const QString shown = folder.isEmpty() ? "." : folder;
+    const QString shown = QDir::cleanPath(QDir::current().absoluteFilePath(folder));
     const QRegularExpression pattern("^Saved image " + QRegularExpression::escape(shown)
                                      + "/snapshot-(\\d{17})" + QRegularExpression::escape(extension) + "$");
     const QRegularExpressionMatch match = pattern.match(statusText(*window));
@@ -137,10 +137,11 @@ void SnapshotsTest::typedBarcodeNamesThePicture()
     action(*window, "actionBarcode")->trigger();
     pressScene(*scene(*window), QPointF(5, 5));
     typeIntoScene(*scene(*window), "12345");
-    QTRY_COMPARE_WITH_TIMEOUT(statusText(*window), QString("Saved image ./12345.png"), statusWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(statusText(*window), QString("Saved image ") + QDir::current().absoluteFilePath("12345.png"), statusWaitMs);
     QCOMPARE(imageFiles("."), QStringList{"12345.png"});
     QImage saved("12345.png");
-    QCOMPARE(saved.size(), QSize(2 * frame.width(), frame.height()));
+    // The pictures and all of the overlay, which reaches beyond them.
+    QVERIFY(saved.width() > 2 * frame.width() && saved.height() > frame.height());
     // The overlay, showing the barcode, is burnt into the picture.
     bool overlayDrawn = false;
     for (int y = 0; y < frame.height() && !overlayDrawn; ++y) {
@@ -168,14 +169,15 @@ void SnapshotsTest::unsafeBarcodeStaysInFolder()
     action(*window, "actionBarcode")->trigger();
     pressScene(*scene(*window), QPointF(5, 5));
     typeIntoScene(*scene(*window), barcode);
-    QTRY_VERIFY_WITH_TIMEOUT(statusText(*window).startsWith("Saved image ./"), statusWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(statusText(*window).startsWith("Saved image " + QDir::currentPath() + "/"), statusWaitMs);
     const QStringList written = imageFiles(".");
     QCOMPARE(written.size(), 1);
     QVERIFY2(!written.first().contains('/') && !written.first().contains('\\') && !written.first().contains(':'),
              qPrintable(written.first()));
     QVERIFY(written.first().compare("CON.png", Qt::CaseInsensitive) != 0);
     QCOMPARE(imageFiles(".."), outsideBefore);
-    QVERIFY(QImage(written.first()).size() == QSize(2 * frame.width(), frame.height()));
+    const QSize saved = QImage(written.first()).size();
+    QVERIFY(saved.width() >= 2 * frame.width() && saved.height() >= frame.height());
 }
 
 void SnapshotsTest::compositeIsTheSceneWithNewestFrames()
@@ -218,7 +220,7 @@ void SnapshotsTest::greyOrColourAsTheCamerasDeliver()
     feedFrame(*window, 0, frame, 60, 0, colour);
     feedFrame(*window, 1, frame, 180, 0, colour);
     window->saveImageByName("shot");
-    QTRY_COMPARE_WITH_TIMEOUT(statusText(*window), QString("Saved image ./shot.png"), statusWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(statusText(*window), QString("Saved image ") + QDir::current().absoluteFilePath("shot.png"), statusWaitMs);
     const QImage saved("shot.png");
     QCOMPARE(saved.format(), format);
     QCOMPARE(qGray(saved.pixel(1, 1)), 60);
@@ -270,7 +272,8 @@ void SnapshotsTest::writeFailureIsReported()
     window->saveImage();
     QTRY_VERIFY_WITH_TIMEOUT(statusText(*window) != before, statusWaitMs);
     QVERIFY2(!statusText(*window).startsWith("Saved image"), qPrintable(statusText(*window)));
-    QVERIFY2(statusText(*window).contains(folder + "/snapshot-"), qPrintable(statusText(*window)));
+    QVERIFY2(statusText(*window).contains(QDir::cleanPath(QDir::current().absoluteFilePath(folder)) + "/snapshot-"),
+             qPrintable(statusText(*window)));
     QVERIFY(imageFiles(".").isEmpty());
 }
 

@@ -3,6 +3,7 @@
 #include "SnapshotRenderer.h"
 #include "SnapshotWriter.h"
 
+#include <QFileInfo>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
@@ -126,6 +127,7 @@ class TestSnapshotWriting : public QObject
 private slots:
     void init();
     void rendersTheWholeSceneRectangle();
+    void rendersWhatReachesBeyondTheSceneRectangle();
     void rendersFromTheSceneOrigin();
     void noStaleCanvasShowsThrough_data();
     void noStaleCanvasShowsThrough();
@@ -183,6 +185,23 @@ void TestSnapshotWriting::rendersTheWholeSceneRectangle()
         for (int x = 5; x < 60; ++x)
             bright += qGray(image.pixel(x, y)) > 200;
     QVERIFY(bright > 10);
+}
+
+// An overlay placed beside the pictures is in the snapshot: the image grows
+// by whole pixels to hold it, and the pictures keep their place in it.
+void TestSnapshotWriting::rendersWhatReachesBeyondTheSceneRectangle()
+{
+    QGraphicsScene scene;
+    scene.addPixmap(filled({40, 30}, Qt::red));
+    QGraphicsRectItem* overlay = scene.addRect(0, 0, 25, 12, Qt::NoPen, QBrush(Qt::yellow));
+    overlay->setPos(60.5, -8);
+    scene.setSceneRect(0, 0, 40, 30);
+    QCOMPARE(SnapshotRenderer::area(scene), QRectF(0, -8, 86, 38));
+    const QImage image = SnapshotRenderer::render(scene);
+    QCOMPARE(image.size(), QSize(86, 38));
+    QCOMPARE(image.pixelColor(10, 18), QColor(Qt::red));
+    QCOMPARE(image.pixelColor(72, 2), QColor(Qt::yellow));
+    QCOMPARE(image.pixelColor(50, 30), QColor(127, 127, 127));
 }
 
 void TestSnapshotWriting::rendersFromTheSceneOrigin()
@@ -339,7 +358,7 @@ void TestSnapshotWriting::reportsFailures()
     QVERIFY(!error.isEmpty());
     const QString status = SnapshotWriter::statusText(path, false, error);
     QVERIFY(!status.startsWith(QStringLiteral("Saved image")));
-    QVERIFY(status.contains(path));
+    QVERIFY(status.contains(QFileInfo(path).absoluteFilePath()));
     QVERIFY(status.contains(error));
     QCOMPARE(QDir(QStringLiteral(".")).entryList(QDir::Files), QStringList());
 }
@@ -574,7 +593,7 @@ void TestSnapshotWriting::largeSnapshotsNeverWaitOnQtsPool()
 void TestSnapshotWriting::statusTexts()
 {
     QCOMPARE(SnapshotWriter::statusText(QStringLiteral("./snapshot-20240131154502123.jpg"), true, QString()),
-             QStringLiteral("Saved image ./snapshot-20240131154502123.jpg"));
+             QStringLiteral("Saved image ") + QDir::current().absoluteFilePath("snapshot-20240131154502123.jpg"));
     QCOMPARE(SnapshotWriter::droppedText(3),
              QStringLiteral("Snapshot dropped: 3 pending snapshots are still being written"));
 
