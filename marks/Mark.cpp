@@ -138,6 +138,9 @@ QVariant Mark::itemChange(GraphicsItemChange change, const QVariant& value)
         return pos();
     if (change == ItemSceneHasChanged)
         syncCaption();
+    // The handles of a selected mark reach beyond its geometry.
+    if (change == ItemSelectedChange && value.toBool() != isSelected())
+        prepareGeometryChange();
     return QGraphicsItem::itemChange(change, value);
 }
 
@@ -261,7 +264,8 @@ void Mark::paintHandles(QPainter* painter, const QWidget* widget) const
 
 double Mark::paintMargin() const
 {
-    return (std::max(std::clamp(penWidth, 1, maxScreenPenWidth), handleSize) / 2.0 + 1) / zoom();
+    const int pen = std::clamp(penWidth, 1, maxScreenPenWidth);
+    return ((isSelected() ? std::max(pen, handleSize) : pen) / 2.0 + 1) / zoom();
 }
 
 QStringList Mark::headerFields() const

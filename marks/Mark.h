@@ -121,7 +121,7 @@ protected:
     // (`widget` is its viewport): a snapshot shows the marks without them.
     void paintHandles(QPainter* painter, const QWidget* widget) const;
     // How far, in scene pixels, the drawing may reach beyond the geometry:
-    // half the pen and half a handle at the current zoom.
+    // half the pen, or half a handle while selected, at the current zoom.
     double paintMargin() const;
 
     // The common fields of every line: colour, pen width, label flag.
