@@ -1,9 +1,12 @@
 #pragma once
 
+#include "CameraCells.h"
 #include "CameraSlot.h"
 #include "CapturedFrame.h"
+#include "CornerFinder.h"
 #include "CornerRecord.h"
 #include "Language.h"
+#include "MarkingLayout.h"
 #include "Stitching.h"
 #include "SnapshotTarget.h"
 
@@ -18,20 +21,25 @@
 #include <optional>
 
 class AboutDialog;
+class BoardDialog;
 class CalibrateDialog;
 class QAction;
 class QActionGroup;
 class ScaleDialog;
+struct CalibrationOutcome;
 class CameraMessageFilter;
 class GlobalHotkey;
 class InteractiveScene;
+class Magnifier;
 class Mark;
 class CameraPicture;
 class LivePictures;
 class QLabel;
+class QMouseEvent;
 class QSerialPort;
 class QSettings;
 class QTimer;
+class QTranslator;
 class SerialRemote;
 class SettingDialog;
 class SnapshotWriter;
@@ -98,6 +106,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
     void on_action_Play_triggered();
@@ -109,6 +118,7 @@ private slots:
     void on_LOGO_triggered();
 
     void on_actionTilt_triggered();
+    void on_actionFind_Corners_triggered();
     void on_actionClear_triggered();
     void on_actionSave_Corner_triggered();
     void on_actionLoad_Corner_triggered();
@@ -153,6 +163,18 @@ private:
     bool confirmClear();
     void storeOverlayLines();
     void removeOverlayLines();
+    CameraCells cornerCells() const;
+    CameraPicture* pictureAt(const QPointF& scenePoint) const;
+    QPointF pointerInScene() const;
+    void beginMarking();
+    void cancelMarking();
+    void finishMarking();
+    void followPointer(const QMouseEvent& event);
+    // The board's inner corners as stored; when none are, asked if `ask`.
+    std::optional<QSize> boardCorners(bool ask);
+    std::array<QImage, 4> currentFrames() const;
+    void placeFoundCorners(const FoundCorners& proposal);
+    QString measureSeams(const CalibrationOutcome& outcome);
     // Where the settings put a snapshot named `name`; none, after telling
     // the operator, when the folder setting names no folder.
     std::optional<SnapshotTarget> snapshotTarget(const QString& name);
@@ -164,6 +186,7 @@ private:
 
     void setBarsVisible(bool visible);
     void applyStartLanguage(std::optional<Language> startLanguage);
+    void useLanguage();
     void retranslateForms();
 
     Ui::MainWindow* ui = nullptr;
@@ -176,6 +199,9 @@ private:
     CalibrateDialog* calibrateDialog = nullptr;
     ScaleDialog* scaleDialog = nullptr;
     QActionGroup* measureTools = nullptr;
+    BoardDialog* boardDialog = nullptr;
+    Magnifier* magnifier = nullptr;
+    QTranslator* translator = nullptr;
     InteractiveScene* scene = nullptr;
     std::array<CameraSlot, 4> cameras{};
     int language = 2;
@@ -183,6 +209,9 @@ private:
     QSettings* settings = nullptr;
     QSerialPort* serialPort = nullptr;
     CornerLists cornerSrc;
+    MarkingLayout marking;
+    // The last Find Corners, for the counts it offers the grid-count dialog.
+    std::optional<FoundCorners> found;
     Stitching stitching;
     bool calibrationEnabled = false;
     int frameWidth = 2560;

@@ -53,6 +53,10 @@ inline const SettingKey<int> colour{QStringLiteral("File/Color"), 0}; // non-zer
 inline const SettingKey<double> pixelsPerMm{QStringLiteral("File/PixelsPerMM"), 0};
 // What the labels show once the scale is known: 0 pixels, 1 millimetres, 2 both.
 inline const SettingKey<int> labelUnits{QStringLiteral("File/LabelUnits"), 2};
+// Inner corners of the chessboard every camera sees at least, across and
+// down; 0 until the operator has been asked.
+inline const SettingKey<int> boardCornersAcross{QStringLiteral("File/BoardCornersX"), 0};
+inline const SettingKey<int> boardCornersDown{QStringLiteral("File/BoardCornersY"), 0};
 
 // [Pos]: a slot's picture position in the scene, by default (slot, slot).
 SettingKey<double> pictureX(int slot);

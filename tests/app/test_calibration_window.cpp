@@ -114,6 +114,7 @@ private slots:
     void unusableFileAtStartTurnsCalibrationOff_data();
     void unusableFileAtStartTurnsCalibrationOff();
 
+    void stitchedGridRunsStraightAcrossCameras_data();
     void stitchedGridRunsStraightAcrossCameras();
 
 private:
@@ -284,18 +285,30 @@ void CalibrationWindowTest::unusableFileAtStartTurnsCalibrationOff()
     QCOMPARE(pictureOfValue(*window, 40)->pictureSize(), demoFrame);
 }
 
+void CalibrationWindowTest::stitchedGridRunsStraightAcrossCameras_data()
+{
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<double>("tolerance");
+    // Nearest-neighbour rectification and whole-pixel cut-outs each move an
+    // edge by less than a pixel.
+    QTest::newRow("corners marked by hand") << false << 2.0;
+    // Found corners lie on the pixel: the seams join within one.
+    QTest::newRow("corners found") << true << 1.0;
+}
+
 // Four simulated cameras in a row: the true grid corners of each camera are
-// marked with the mouse, the run gets the true counts, and the rendered scene
+// marked with the mouse and the run gets the true counts, or Find Corners
+// proposes them and the run takes its counts as offered; the rendered scene
 // must show one grid whose lines meet across every camera border.
 void CalibrationWindowTest::stitchedGridRunsStraightAcrossCameras()
 {
+    QFETCH(bool, found);
+    QFETCH(double, tolerance);
     constexpr int cameraTotal = 4;
-    // Nearest-neighbour rectification and whole-pixel cut-outs each move an
-    // edge by less than a pixel.
-    constexpr double tolerance = 2.0;
 
     korvid2test::useSimulatedCameras(cameraTotal);
-    QMap<QString, QVariant> keys{{"File/Lang", 1}, {"Camera/Mode", 1}, {"File/Type", 2}};
+    QMap<QString, QVariant> keys{{"File/Lang", 1}, {"Camera/Mode", 1}, {"File/Type", 2}, {"File/BoardCornersX", 5},
+                                 {"File/BoardCornersY", 3}};
     for (int slot = 0; slot < cameraTotal; ++slot) {
         keys[QString("Pos/X%1").arg(slot)] = slot * 2560;
         keys[QString("Pos/Y%1").arg(slot)] = 0;
@@ -315,20 +328,39 @@ void CalibrationWindowTest::stitchedGridRunsStraightAcrossCameras()
         counts.x << region.xCount;
         counts.y << region.yCount;
         // Bottom-right first: the run puts the corners in order itself.
-        for (int k : {3, 0, 2, 1})
-            markCorner(*window, QPointF(slot * frame.width() + region.x[k], region.y[k]));
+        for (int k : {3, 0, 2, 1}) {
+            if (!found)
+                markCorner(*window, QPointF(slot * frame.width() + region.x[k], region.y[k]));
+        }
     }
-    QCOMPARE(statusText(*window), QString("#3: %1 %2 Total:4").arg(regions[3].x[1]).arg(regions[3].y[1]));
+    if (found) {
+        action(*window, "actionFind_Corners")->trigger();
+        QCOMPARE(statusText(*window), QString("Corners found on every camera: move any that are off, then Execute."));
+    } else {
+        QCOMPARE(statusText(*window), QString("#3: %1 %2 Total:4").arg(regions[3].x[1]).arg(regions[3].y[1]));
+    }
 
     bool dialogShown = false;
-    answerCountDialog(prompts, [&counts](QDialog& dialog) { enterCounts(dialog, counts); }, &dialogShown);
+    answerCountDialog(prompts,
+                      [&counts, found](QDialog& dialog) {
+                          if (found)
+                              dialog.findChild<QPushButton*>("btnOK")->click();
+                          else
+                              enterCounts(dialog, counts);
+                      },
+                      &dialogShown);
     action(*window, "actionExecute")->trigger();
     QVERIFY(dialogShown);
     QVERIFY(prompts.isEmpty());
     QVERIFY(window->isCalibrationEnabled());
-    action(*window, "actionClear")->trigger(); // the corner crosses would hide the grid lines
-    QCOMPARE(prompts, QStringList{"Delete all marks and both overlays? Undo brings them back."});
-    prompts.clear();
+    QCOMPARE(storedSetting("File/XCount").toString(), QString("5,3,5,5"));
+    QCOMPARE(storedSetting("File/YCount").toString(), QString("2,2,2,2"));
+    const QStringList seams = statusText(*window).split(", ");
+    QCOMPARE(seams.size(), cameraTotal - 1);
+    for (const QString& seam : seams) {
+        const double figure = seam.section(' ', -2, -2).toDouble();
+        QVERIFY2(figure <= 1.0, qPrintable(statusText(*window)));
+    }
 
     auto allRectified = [&] {
         for (CameraPicture* picture : pictures(*window)) {
@@ -338,7 +370,13 @@ void CalibrationWindowTest::stitchedGridRunsStraightAcrossCameras()
         return true;
     };
     QTRY_VERIFY_WITH_TIMEOUT(allRectified(), 10000);
-    action(*window, "actionRearrange")->trigger();
+    // Found corners: the run itself has hidden them and joined the pictures.
+    if (!found) {
+        action(*window, "actionClear")->trigger(); // the corner crosses would hide the grid lines
+        QCOMPARE(prompts, QStringList{"Delete all marks and both overlays? Undo brings them back."});
+        prompts.clear();
+        action(*window, "actionRearrange")->trigger();
+    }
     QVERIFY(prompts.isEmpty());
     window->pauseVideo();
 

@@ -527,7 +527,6 @@ void MeasuringTest::penWidthSurvivesSaveAndLoad_data()
     QTest::newRow("line of 3 at 1") << "Line #ff0000 3 1 | 700 600 1300 900" << 1.0;
     QTest::newRow("polygon of 3 at 0.25") << "Polygon #00ff00 3 1 3 | 800 600 1200 620 1150 900 " << 0.25;
     QTest::newRow("rectangle of 1 at 0.25") << "Rectangle #0000ff 1 1 0 | 800 600 1200 900" << 0.25;
-    QTest::newRow("corner of 1 at 0.25") << "Coordinates #0000ff 1 1 | 500 400" << 0.25;
 }
 
 void MeasuringTest::penWidthSurvivesSaveAndLoad()

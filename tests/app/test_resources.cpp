@@ -2,6 +2,7 @@
 // Chinese translation of every form, and the about box.
 #include "AboutDialog.h"
 #include "ui_AboutDialog.h"
+#include "ui_BoardDialog.h"
 #include "ui_CalibrateDialog.h"
 #include "ui_MainWindow.h"
 #include "ui_ScaleDialog.h"
@@ -64,6 +65,7 @@ const ExpectedAction expectedActions[] = {
     {"actionFull_screen", "Full screen", "F4", false, nullptr},
     {"actionExit_full_screen", "Exit full screen", "Esc", false, nullptr},
     {"actionFreeze", "Freeze", "", true, ":/icon/res/playstop.png"},
+    {"actionFind_Corners", "Find Corners", "", false, ":/icon/res/findcorners.png"},
     {"actionMeasure_Line", "Line", "", true, ":/icon/res/measureline.png"},
     {"actionMeasure_HLine", "Horizontal Line", "", true, ":/icon/res/measurehline.png"},
     {"actionMeasure_VLine", "Vertical Line", "", true, ":/icon/res/measurevline.png"},
@@ -115,6 +117,8 @@ std::unique_ptr<QWidget> buildForm(const QString& name)
         return std::make_unique<BuiltForm<Ui::SettingDialog, QDialog>>();
     if (name == "ScaleDialog")
         return std::make_unique<BuiltForm<Ui::ScaleDialog, QDialog>>();
+    if (name == "BoardDialog")
+        return std::make_unique<BuiltForm<Ui::BoardDialog, QDialog>>();
     return std::make_unique<BuiltForm<Ui::CalibrateDialog, QDialog>>();
 }
 
@@ -209,10 +213,10 @@ void ResourcesTest::resourceLoadsAsImage_data()
         ":/icon/res/cross.png", ":/icon/res/dt.png", ":/icon/res/marksave.png",
         ":/icon/res/enable.png", ":/icon/res/switch.ico", ":/icon/res/tip.png",
         ":/icon/res/markload.png", ":/icon/res/zoomfit.png", ":/icon/res/brush.png",
-        ":/icon/res/trigger.png", ":/icon/res/measureline.png", ":/icon/res/measurehline.png",
-        ":/icon/res/measurevline.png", ":/icon/res/measurerect.png", ":/icon/res/measureellipse.png",
-        ":/icon/res/measurecircle.png", ":/icon/res/measurearc.png", ":/icon/res/measurepolygon.png",
-        ":/icon/res/measurescale.png",
+        ":/icon/res/trigger.png", ":/icon/res/findcorners.png", ":/icon/res/measureline.png",
+        ":/icon/res/measurehline.png", ":/icon/res/measurevline.png", ":/icon/res/measurerect.png",
+        ":/icon/res/measureellipse.png", ":/icon/res/measurecircle.png", ":/icon/res/measurearc.png",
+        ":/icon/res/measurepolygon.png", ":/icon/res/measurescale.png",
     };
     for (const char* path : paths)
         QTest::newRow(path) << QString::fromLatin1(path);
@@ -321,8 +325,8 @@ void ResourcesTest::menusHoldActionsInOrder_data()
     QTest::newRow("measure") << 4 << "menuMeasure" << "&Measure"
                              << measureTools + QStringList{"|", "actionScale_From_Line"};
     QTest::newRow("calibrate") << 5 << "menuCalibrate" << "Calibrate"
-                               << QStringList{"actionTilt", "actionClear", "actionExecute", "actionEnable",
-                                              "actionSave_Corner", "actionLoad_Corner"};
+                               << QStringList{"actionTilt", "actionFind_Corners", "actionClear", "actionExecute",
+                                              "actionEnable", "actionSave_Corner", "actionLoad_Corner"};
     QTest::newRow("language") << 6 << "menu_Language" << "&Language" << QStringList{"actionEnglish_Chinese"};
     QTest::newRow("help") << 7 << "menu_Help" << "&Help" << QStringList{"actionAbout"};
 }
@@ -354,8 +358,8 @@ void ResourcesTest::toolBarHoldsActionsInOrder()
     const QStringList expected = QStringList{
         "action_Play", "action_Stop", "actionFreeze", "action_Save", "actionZoom_In", "actionZoom_Out",
         "actionZoom_Fit", "actionReset", "action_Setting", "actionBarcode", "actionDate_Time", "|",
-        "actionRearrange", "actionTilt", "actionExecute", "actionEnable", "actionClear", "actionSave_Corner",
-        "actionLoad_Corner", "|"} + measureTools + QStringList{"actionScale_From_Line", "LOGO"};
+        "actionRearrange", "actionTilt", "actionFind_Corners", "actionExecute", "actionEnable", "actionClear",
+        "actionSave_Corner", "actionLoad_Corner", "|"} + measureTools + QStringList{"actionScale_From_Line", "LOGO"};
     QCOMPARE(objectNames(form.ui.toolBar->actions()), expected);
 }
 
@@ -433,7 +437,7 @@ void ResourcesTest::everyFormTextIsTranslated()
 void ResourcesTest::everyFormTextHasTranslation_data()
 {
     QTest::addColumn<QString>("form");
-    for (const char* form : {"MainWindow", "AboutDialog", "SettingDialog", "CalibrateDialog", "ScaleDialog"})
+    for (const char* form : {"MainWindow", "AboutDialog", "SettingDialog", "CalibrateDialog", "BoardDialog", "ScaleDialog"})
         QTest::newRow(form) << QString::fromLatin1(form);
 }
 
