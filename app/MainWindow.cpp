@@ -26,9 +26,13 @@
 #include "LivePictures.h"
 #include "LiveView.h"
 #include "Magnifier.h"
+#include "MarkFile.h"
+#include "MeasureKind.h"
+#include "MeasureUnits.h"
 #include "Prompt.h"
 #include "Rearrangement.h"
 #include "RemapTables.h"
+#include "ScaleDialog.h"
 #include "SeamMeasure.h"
 #include "SerialRemote.h"
 #include "SettingDialog.h"
@@ -38,12 +42,14 @@
 #include "SnapshotOptions.h"
 #include "SnapshotWriter.h"
 #include "StatusIndicators.h"
+#include "TextMark.h"
 #include "Truncation.h"
 #include "WindowHost.h"
 #include "ZoomFit.h"
 #include "korvid2.h"
 #include "korvid2_about.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QBuffer>
 #include <QCloseEvent>
@@ -97,6 +103,7 @@ MainWindow::MainWindow(QWidget* parent, std::optional<Language> startLanguage)
 
     aboutDialog = new AboutDialog(this);
     calibrateDialog = new CalibrateDialog(this);
+    scaleDialog = new ScaleDialog(this);
     boardDialog = new BoardDialog(this);
     scene = new InteractiveScene(this, 1);
     livePictures = new LivePictures(*scene, *ui->gvMain, stitching, this);
@@ -117,7 +124,8 @@ MainWindow::MainWindow(QWidget* parent, std::optional<Language> startLanguage)
     ui->gvMain->setScene(scene);
     ui->gvMain->setPictureLocator([this](int slot) { return slotPictureRect(slot); });
     // With a mark tool in hand the wheel scrolls; Ctrl and the wheel zoom always.
-    ui->gvMain->setPlainWheelZooms([this] { return scene->itemType() == ItemType::Idle; });
+    ui->gvMain->setPlainWheelZooms(
+        [this] { return scene->itemType() == ItemType::Idle && scene->measureTool() == MeasureKind::None; });
     connect(ui->gvMain, &LiveView::zoomed, this, &MainWindow::zoomedByOperator);
     refitTimer = new QTimer(this);
     refitTimer->setSingleShot(true);
@@ -142,6 +150,7 @@ MainWindow::MainWindow(QWidget* parent, std::optional<Language> startLanguage)
     createStatusLabels();
     countCameraMessages();
     connectActions();
+    setUpMeasuring();
     openSerialPort();
 
     settingDialog = new SettingDialog(this, host.get());
@@ -324,9 +333,11 @@ void MainWindow::createStatusLabels()
     connect(indicators, &StatusIndicators::snapshotFolderRequested, this, &MainWindow::openSnapshotFolder);
 }
 
+// The display plans and the marks' labels follow the view's scale.
 void MainWindow::viewTransformChanged()
 {
     livePictures->viewChanged();
+    followViewZoom();
     indicators->showZoom(ui->gvMain->transform().m11());
 }
 
@@ -900,11 +911,38 @@ void MainWindow::forgetCornerMark(Mark* mark)
     CornerOrder::detachCorner(cornerSrc, CornerMarks::idOf(mark));
 }
 
+// Clear is one step of the history: Undo brings the marks, the overlays and
+// the overlays' stored lines back.
 void MainWindow::on_actionClear_triggered()
 {
-    scene->clearMarks();
+    if (!confirmClear())
+        return;
+    scene->clearMarksAsStep([this] { removeOverlayLines(); }, [this] { storeOverlayLines(); });
     found.reset();
     setPictureFlags(QGraphicsItem::ItemIsMovable);
+    removeOverlayLines();
+}
+
+bool MainWindow::confirmClear()
+{
+    if (!scene->hasMarks() || scene->pendingMark())
+        return true;
+    return Prompt::question(this, tr("Clear"), tr("Delete all marks and both overlays? Undo brings them back."),
+                            QMessageBox::Ok | QMessageBox::Cancel)
+           == QMessageBox::Ok;
+}
+
+void MainWindow::storeOverlayLines()
+{
+    if (const TextMark* barcode = scene->barcodeMark())
+        writeSetting(*settings, Keys::barcodeMark, barcode->toLine());
+    if (const TextMark* dateTime = scene->dateTimeMark())
+        writeSetting(*settings, Keys::dateTimeMark, dateTime->toLine());
+    settings->sync();
+}
+
+void MainWindow::removeOverlayLines()
+{
     removeSetting(*settings, Keys::dateTimeMark);
     removeSetting(*settings, Keys::barcodeMark);
     settings->sync();
@@ -917,18 +955,35 @@ void MainWindow::on_actionSave_Corner_triggered()
                             QMessageBox::Save | QMessageBox::Cancel)
                != QMessageBox::Save)
         return;
-    scene->saveMarks(markFileIndex);
+    const QString file = MarkFile::path(markFileIndex);
+    if (!scene->saveMarks(markFileIndex)) {
+        statusLabel->setText(tr("Could not save the marks to %1").arg(file));
+        return;
+    }
+    const auto saved = std::count_if(scene->marks().cbegin(), scene->marks().cend(),
+                                     [](const Mark* mark) { return mark->isEnabled(); });
+    statusLabel->setText(saved == 1 ? tr("Saved 1 mark to %1").arg(file) : tr("Saved %1 marks to %2").arg(saved).arg(file));
 }
 
+// Loading replaces the marks the way Clear does, but as no step of the history.
 void MainWindow::on_actionLoad_Corner_triggered()
 {
-    on_actionClear_triggered();
+    scene->clearMarks();
+    found.reset();
+    setPictureFlags(QGraphicsItem::ItemIsMovable);
+    removeOverlayLines();
     for (QList<CornerRecord>& corners : cornerSrc)
         corners.clear();
-    scene->loadMarks(markFileIndex);
+    const int loaded = scene->loadMarks(markFileIndex);
     // Corners belong to the cells they are filed by.
     if (std::any_of(cornerSrc.begin(), cornerSrc.end(), [](const QList<CornerRecord>& c) { return !c.isEmpty(); }))
         beginMarking();
+    const QString file = MarkFile::path(markFileIndex);
+    if (loaded < 0)
+        statusLabel->setText(tr("Could not read the marks from %1").arg(file));
+    else
+        statusLabel->setText(loaded == 1 ? tr("Loaded 1 mark from %1").arg(file)
+                                         : tr("Loaded %1 marks from %2").arg(loaded).arg(file));
 }
 
 void MainWindow::on_actionBarcode_triggered()
@@ -942,6 +997,79 @@ void MainWindow::on_actionDate_Time_triggered()
     scene->setItemType(ItemType::DateTime);
     setPictureFlags({});
 }
+
+// ---- measuring ------------------------------------------------------------
+
+void MainWindow::setUpMeasuring()
+{
+    measureTools = new QActionGroup(this);
+    measureTools->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    const std::pair<QAction*, MeasureKind> tools[] = {
+        {ui->actionMeasure_Line, MeasureKind::Line},
+        {ui->actionMeasure_HLine, MeasureKind::HorizontalLine},
+        {ui->actionMeasure_VLine, MeasureKind::VerticalLine},
+        {ui->actionMeasure_Rectangle, MeasureKind::Rectangle},
+        {ui->actionMeasure_Ellipse, MeasureKind::Ellipse},
+        {ui->actionMeasure_Circle, MeasureKind::Circle},
+        {ui->actionMeasure_Arc, MeasureKind::Arc},
+        {ui->actionMeasure_Polygon, MeasureKind::Polygon},
+        {ui->actionScale_From_Line, MeasureKind::ScaleLine},
+    };
+    for (const auto& [action, kind] : tools) {
+        action->setData(int(kind));
+        measureTools->addAction(action);
+    }
+    connect(measureTools, &QActionGroup::triggered, this, &MainWindow::chooseMeasureTool);
+    connect(scene, &InteractiveScene::measureToolChanged, this, &MainWindow::showMeasureTool);
+    connect(scene, &InteractiveScene::measurementShown, statusLabel, &QLabel::setText);
+    connect(scene, &InteractiveScene::scaleLineDrawn, this, &MainWindow::setScaleFromLine);
+
+    QUndoStack* history = scene->undoStack();
+    ui->actionUndo->setEnabled(history->canUndo());
+    ui->actionRedo->setEnabled(history->canRedo());
+    connect(history, &QUndoStack::canUndoChanged, ui->actionUndo, &QAction::setEnabled);
+    connect(history, &QUndoStack::canRedoChanged, ui->actionRedo, &QAction::setEnabled);
+    applyMeasureUnits();
+}
+
+void MainWindow::chooseMeasureTool(QAction* action)
+{
+    scene->setMeasureTool(action->isChecked() ? MeasureKind(action->data().toInt()) : MeasureKind::None);
+}
+
+void MainWindow::showMeasureTool(int kind)
+{
+    for (QAction* action : measureTools->actions())
+        action->setChecked(kind != int(MeasureKind::None) && action->data().toInt() == kind);
+}
+
+void MainWindow::setScaleFromLine(double pixels)
+{
+    const std::optional<double> millimetres = scaleDialog->askMillimetres(pixels);
+    if (!millimetres)
+        return;
+    const std::optional<double> scale = MeasureUnits::pixelsPerMm(pixels, *millimetres);
+    if (!scale) {
+        statusLabel->setText(tr("A line of no length gives no scale."));
+        return;
+    }
+    writeSetting(*settings, Keys::pixelsPerMm, *scale);
+    settings->sync();
+    applyMeasureUnits();
+    statusLabel->setText(tr("Scale: %1 pixels per mm").arg(*scale, 0, 'f', 4));
+}
+
+void MainWindow::applyMeasureUnits()
+{
+    scene->setMeasureUnits(
+        MeasureUnits::from(readSetting(*settings, Keys::pixelsPerMm), readSetting(*settings, Keys::labelUnits)));
+}
+
+void MainWindow::followViewZoom() { scene->setZoom(ui->gvMain->transform().m11()); }
+
+void MainWindow::on_actionUndo_triggered() { scene->undoStack()->undo(); }
+
+void MainWindow::on_actionRedo_triggered() { scene->undoStack()->redo(); }
 
 // ---- calibration ----------------------------------------------------------
 
@@ -1173,6 +1301,7 @@ void MainWindow::retranslateForms()
     aboutDialog->retranslate();
     calibrateDialog->retranslate();
     boardDialog->retranslate();
+    scaleDialog->retranslate();
 }
 
 void MainWindow::aboutMe() { aboutDialog->show(); }

@@ -24,6 +24,9 @@
 class AboutDialog;
 class BoardDialog;
 class CalibrateDialog;
+class QAction;
+class QActionGroup;
+class ScaleDialog;
 struct CalibrationOutcome;
 class CameraMessageFilter;
 class GlobalHotkey;
@@ -99,6 +102,9 @@ public slots:
     void aboutMe();
     void exitFullscreen();
 
+    // The labels follow the stored scale and choice of units.
+    void applyMeasureUnits();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -122,6 +128,13 @@ private slots:
 
     void on_actionBarcode_triggered();
     void on_actionDate_Time_triggered();
+
+    void on_actionUndo_triggered();
+    void on_actionRedo_triggered();
+    void chooseMeasureTool(QAction* action);
+    void showMeasureTool(int kind);
+    void setScaleFromLine(double pixels);
+    void followViewZoom();
 
     void on_actionSave_Single_triggered();
     void on_actionTrigger_triggered();
@@ -158,6 +171,10 @@ private:
 
     void setPictureFlags(QGraphicsItem::GraphicsItemFlags flags);
     void forgetCornerMark(Mark* mark);
+    void setUpMeasuring();
+    bool confirmClear();
+    void storeOverlayLines();
+    void removeOverlayLines();
     CameraCells cornerCells() const;
     CameraPicture* pictureAt(const QPointF& scenePoint) const;
     QPointF pointerInScene() const;
@@ -191,6 +208,8 @@ private:
     SettingDialog* settingDialog = nullptr;
     AboutDialog* aboutDialog = nullptr;
     CalibrateDialog* calibrateDialog = nullptr;
+    ScaleDialog* scaleDialog = nullptr;
+    QActionGroup* measureTools = nullptr;
     BoardDialog* boardDialog = nullptr;
     Magnifier* magnifier = nullptr;
     InteractiveScene* scene = nullptr;

@@ -35,6 +35,7 @@ void WindowHost::streamVideo() { window.streamVideo(); }
 void WindowHost::setSceneDateTimeFormat(const QString& format) { window.scene->setDateTimeFormat(format); }
 
 void WindowHost::applySerialPort() { window.openSerialPort(); }
+void WindowHost::applyMeasureUnits() { window.applyMeasureUnits(); }
 
 int WindowHost::saveDelay() const { return window.settingDialog->saveDelay(); }
 

@@ -23,6 +23,7 @@ public:
     void streamVideo() override;
     void setSceneDateTimeFormat(const QString& format) override;
     void applySerialPort() override;
+    void applyMeasureUnits() override;
 
     int saveDelay() const override;
     void setSaveDelay(int ms) override;

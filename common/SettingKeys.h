@@ -49,6 +49,11 @@ inline const SettingKey<bool> saveCaptured{QStringLiteral("File/SaveCaptured"), 
 inline const SettingKey<QString> gridCountsX{QStringLiteral("File/XCount"), QStringLiteral("5,3,5")};
 inline const SettingKey<QString> gridCountsY{QStringLiteral("File/YCount"), QStringLiteral("2,2,2")};
 inline const SettingKey<int> colour{QStringLiteral("File/Color"), 0}; // non-zero: colour frames
+// Scene pixels in one millimetre of the pictures (of the stitched picture when
+// calibrated); 0 or less: not known, labels measure in pixels.
+inline const SettingKey<double> pixelsPerMm{QStringLiteral("File/PixelsPerMM"), 0};
+// What the labels show once the scale is known: 0 pixels, 1 millimetres, 2 both.
+inline const SettingKey<int> labelUnits{QStringLiteral("File/LabelUnits"), 2};
 // Inner corners of the chessboard every camera sees at least, across and
 // down; 0 until the operator has been asked.
 inline const SettingKey<int> boardCornersAcross{QStringLiteral("File/BoardCornersX"), 0};

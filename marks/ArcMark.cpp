@@ -5,6 +5,7 @@
 
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
+#include <QtMath>
 
 #include <algorithm>
 #include <cmath>
@@ -72,14 +73,12 @@ ArcMark::Angles ArcMark::anglesFor(QPointF vertex, QPointF arm1, QPointF arm2)
     const std::optional<float> included = angleAt(vertex, arm1, arm2);
     if (!a1 || !a2 || !included)
         return {false, 0, 0, 0, 0, 0};
-
-    const bool rightOfVertex = arm1.x() >= vertex.x() && arm2.x() >= vertex.x();
-    if (rightOfVertex && arm1.y() >= vertex.y() && vertex.y() >= arm2.y())
-        return {true, *a1, *a2, int(*a1 * 16), int(5760 - (*a1 - *a2) * 16), *included};
-    if (rightOfVertex && vertex.y() >= arm1.y() && arm2.y() >= vertex.y())
-        return {true, *a1, *a2, int(*a2 * 16), int(5760 - (*a2 - *a1) * 16), *included};
-    const float difference = std::abs(*a1 - *a2);
-    return {true, *a1, *a2, int(*a1 * 16), int((*a2 - *a1) * 16), difference == 0 ? 360.0f : difference};
+    float span = *a2 - *a1;
+    if (span > 180)
+        span -= 360;
+    else if (span <= -180)
+        span += 360;
+    return {true, *a1, *a2, int(std::lround(*a1 * 16)), int(std::lround(span * 16)), *included};
 }
 
 ArcMark::Angles ArcMark::angles() const
@@ -87,38 +86,76 @@ ArcMark::Angles ArcMark::angles() const
     return anglesFor(points[0], points[1], points[2]);
 }
 
-void ArcMark::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+void ArcMark::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget* widget)
 {
-    penWidth = penWidthForZoom(zoom());
-    applyPen(painter, penWidth);
+    applyScreenPen(painter);
     painter->drawLine(QLineF(points[0], points[1]));
-    if (creationState < 2)
-        return;
-    painter->drawLine(QLineF(points[0], points[2]));
-    const Angles a = angles();
-    if (!a.defined)
-        return;
-    painter->drawArc(QRect(painterCoordinate(points[0].x() - 20), painterCoordinate(points[0].y() - 20), 40, 40),
-                     a.start, a.span);
-    drawLabels(painter, labels());
+    if (creationState >= 2) {
+        painter->drawLine(QLineF(points[0], points[2]));
+        const Angles a = angles();
+        if (a.defined) {
+            // The same size on the screen at every zoom.
+            const QPointF at = painter->worldTransform().map(points[0]);
+            painter->save();
+            painter->resetTransform();
+            const QPointF corner(indicatorRadius, indicatorRadius);
+            painter->drawArc(QRectF(at - corner, at + corner), a.start, a.span);
+            painter->restore();
+        }
+    }
+    paintHandles(painter, widget);
 }
 
-QVector<MarkLabel> ArcMark::labels() const
+MarkLabel ArcMark::caption() const
 {
     const Angles a = angles();
     if (creationState < 2 || !a.defined)
         return {};
-    const double z = zoom();
-    const double x = points[0].x() * z;
-    const double y = points[0].y() * z;
-    return {label(QStringLiteral("%1'").arg(labelNumber(a.value)), QPointF(x + 20, y), QPointF(x + 70, y + 20))};
+    const double bisector = qDegreesToRadians(a.arm1 + a.span / 32.0);
+    // Screen directions: y grows downwards.
+    const QPointF along(std::cos(bisector), -std::sin(bisector));
+    constexpr double side = 0.38;
+    const Qt::Alignment across = along.x() > side ? Qt::AlignLeft : along.x() < -side ? Qt::AlignRight : Qt::AlignHCenter;
+    const Qt::Alignment down = along.y() > side ? Qt::AlignTop : along.y() < -side ? Qt::AlignBottom : Qt::AlignVCenter;
+    return {points[0], along * (indicatorRadius + 6), across | down,
+            {QStringLiteral("%1°").arg(labelNumber(a.value))}};
+}
+
+QPainterPath ArcMark::outline() const
+{
+    QPainterPath path(points[1]);
+    path.lineTo(points[0]);
+    path.lineTo(points[2]);
+    return path;
+}
+
+bool ArcMark::placePoint(QGraphicsSceneMouseEvent* event)
+{
+    const QPointF at = event->scenePos();
+    const GeometryChange change(*this);
+    switch (creationState) {
+    case 0:
+        creationState = 1;
+        points[0] = points[1] = points[2] = at;
+        return false;
+    case 1:
+        creationState = 2;
+        points[0] = points[2] = at;
+        return false;
+    case 2:
+        creationState = 3;
+        points[2] = at;
+        return true;
+    default:
+        return true;
+    }
 }
 
 void ArcMark::trackPoint(QGraphicsSceneMouseEvent* event)
 {
-    prepareGeometryChange();
+    const GeometryChange change(*this);
     if (creationState == 1)
-        points[1] = points[2] = event->scenePos();
+        points[0] = points[2] = event->scenePos();
     else if (creationState == 2)
         points[2] = event->scenePos();
 }

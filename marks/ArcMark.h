@@ -13,10 +13,13 @@ public:
         bool defined;  // false when an arm has no length
         float arm1;    // direction of arm 1, degrees counter-clockwise from the +x axis
         float arm2;
-        int start;     // sixteenths of a degree, as QPainter::drawArc takes them
-        int span;
-        float value;   // what the label shows, degrees
+        int start;     // sixteenths of a degree (rounded), as QPainter::drawArc takes them
+        int span;      // from arm 1 to arm 2 the short way round
+        float value;   // the angle between the arms, degrees
     };
+
+    // The radius of the arc that shows the angle, screen pixels.
+    static constexpr double indicatorRadius = 24;
 
     explicit ArcMark(MarkHost* scene);
 
@@ -25,13 +28,19 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
+    // Placed in the order the angle is read: the end of one arm, the vertex,
+    // the end of the other arm.
+    bool placePoint(QGraphicsSceneMouseEvent* event) override;
     void trackPoint(QGraphicsSceneMouseEvent* event) override;
     QString toLine() const override;
+
+    // Inside the angle, beyond the arc; empty until both arms are placed and
+    // while the angle is not defined.
+    MarkLabel caption() const override;
+    QPainterPath outline() const override;
 
     QPointF vertex() const { return points[0]; }
     QPointF arm1() const { return points[1]; }
     QPointF arm2() const { return points[2]; }
     Angles angles() const;
-    // Empty until both arms are placed, and while the angle is not defined.
-    QVector<MarkLabel> labels() const;
 };

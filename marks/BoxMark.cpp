@@ -14,7 +14,8 @@ BoxMark::BoxMark(MarkHost* scene)
 
 QRectF BoxMark::boundingRect() const
 {
-    return rotation().mapRect(QRectF(first, second).normalized());
+    const double margin = paintMargin();
+    return rotation().mapRect(QRectF(first, second).normalized()).adjusted(-margin, -margin, margin, margin);
 }
 
 QTransform BoxMark::rotation() const
@@ -28,17 +29,19 @@ QTransform BoxMark::rotation() const
 bool BoxMark::placePoint(QGraphicsSceneMouseEvent* event)
 {
     switch (creationState) {
-    case 0:
-        prepareGeometryChange();
+    case 0: {
+        const GeometryChange change(*this);
         creationState = 1;
         first = second = event->scenePos();
         return false;
-    case 1:
-        prepareGeometryChange();
+    }
+    case 1: {
+        const GeometryChange change(*this);
         creationState = 2;
         second = event->scenePos();
         completeCorners();
         return true;
+    }
     default:
         return true;
     }
@@ -52,16 +55,55 @@ void BoxMark::trackPoint(QGraphicsSceneMouseEvent* event)
 {
     if (creationState != 1)
         return;
-    prepareGeometryChange();
+    const GeometryChange change(*this);
     second = event->scenePos();
 }
 
 void BoxMark::nudge(double dx, double dy)
 {
-    prepareGeometryChange();
-    first += QPointF(dx, dy);
-    second += QPointF(dx, dy);
+    {
+        const GeometryChange change(*this);
+        first += QPointF(dx, dy);
+        second += QPointF(dx, dy);
+    }
     requestSceneRepaint();
+}
+
+QVector<QPointF> BoxMark::definingPoints() const
+{
+    return {first, second};
+}
+
+void BoxMark::setDefiningPoints(const QVector<QPointF>& points)
+{
+    if (points.size() != 2)
+        return;
+    const GeometryChange change(*this);
+    first = points[0];
+    second = points[1];
+}
+
+QVector<QPointF> BoxMark::handles() const
+{
+    const QTransform turn = rotation();
+    return {turn.map(first), turn.map(second)};
+}
+
+void BoxMark::moveHandle(int index, QPointF to)
+{
+    if (index < 0 || index > 1)
+        return;
+    // The turn is about the centre, which lies midway between the drawn
+    // corners as well; turning both back about the new centre gives the corners.
+    const QPointF kept = handles()[1 - index];
+    const QPointF centre = (to + kept) / 2;
+    const QTransform back = QTransform::fromTranslate(-centre.x(), -centre.y())
+                            * QTransform().rotate(-angle)
+                            * QTransform::fromTranslate(centre.x(), centre.y());
+    QVector<QPointF> corners(2);
+    corners[index] = back.map(to);
+    corners[1 - index] = back.map(kept);
+    setDefiningPoints(corners);
 }
 
 void BoxMark::rotatePainter(QPainter* painter) const
@@ -69,16 +111,24 @@ void BoxMark::rotatePainter(QPainter* painter) const
     painter->setTransform(rotation(), true);
 }
 
-MarkLabel BoxMark::sizeLabel() const
+QPainterPath BoxMark::turnedOutline() const
+{
+    return rotation().map(unturnedOutline());
+}
+
+QStringList BoxMark::sizeLines() const
 {
     const float w = single(std::abs(first.x() - second.x()));
     const float h = single(std::abs(first.y() - second.y()));
-    const double s = unitScale();
-    const double z = zoom();
-    const double x = first.x() * z;
-    const double y = first.y() * z;
-    return label(QStringLiteral("W:%1 H:%2[%3]").arg(labelNumber(w * s), labelNumber(h * s), lengthUnit()),
-                 QPointF(x - 20, y - 20), QPointF(x + 150, y - 40));
+    return unitLines([w, h](const Units& units) {
+        return QStringLiteral("W:%1 H:%2[%3]").arg(labelNumber(w * units.scale), labelNumber(h * units.scale), units.length);
+    });
+}
+
+MarkLabel BoxMark::boxCaption(const QStringList& lines) const
+{
+    return {rotation().map(QRectF(first, second).normalized().topLeft()), QPointF(0, -4),
+            Qt::AlignLeft | Qt::AlignBottom, lines};
 }
 
 QString BoxMark::boxLine(const QString& typeWord) const

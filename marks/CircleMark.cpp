@@ -3,6 +3,7 @@
 #include "ItemType.h"
 #include "MarkLine.h"
 
+#include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -59,42 +60,58 @@ CircleMark::Circle CircleMark::circle() const
     return circleThrough(points[0], points[1], points[2]);
 }
 
-void CircleMark::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+void CircleMark::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget* widget)
 {
-    penWidth = penWidthForZoom(zoom());
-    applyPen(painter, penWidth);
+    applyScreenPen(painter);
     const Circle c = circle();
-    const double cx = c.centre.x();
-    const double cy = c.centre.y();
-    if (c.defined)
-        painter->drawEllipse(painterCoordinate(cx - c.radius), painterCoordinate(cy - c.radius),
-                             painterCoordinate(2 * c.radius), painterCoordinate(2 * c.radius));
-    if (creationState != 3) {
-        painter->drawEllipse(painterCoordinate(points[0].x()), painterCoordinate(points[0].y()), 1, 1);
-        painter->drawEllipse(painterCoordinate(points[1].x()), painterCoordinate(points[1].y()), 1, 1);
+    if (c.defined) {
+        painter->drawEllipse(c.centre, c.radius, c.radius);
+        if (showLabel)
+            painter->drawLine(QLineF(c.centre, c.centre + QPointF(c.radius, 0)));
     }
-    if (showLabel && c.defined) {
-        painter->drawLine(painterCoordinate(cx), painterCoordinate(cy), painterCoordinate(cx + c.radius),
-                          painterCoordinate(cy));
-        drawLabels(painter, labels());
-    }
+    if (creationState != 3)
+        paintPlacedPoints(painter, creationState);
+    paintHandles(painter, widget);
 }
 
-QVector<MarkLabel> CircleMark::labels() const
+void CircleMark::trackPoint(QGraphicsSceneMouseEvent* event)
+{
+    const GeometryChange change(*this);
+    if (creationState == 1)
+        points[1] = points[2] = event->scenePos();
+    else if (creationState == 2)
+        points[2] = event->scenePos();
+}
+
+// Beside the centre, above the radius drawn to the right.
+MarkLabel CircleMark::caption() const
 {
     const Circle c = circle();
     if (!c.defined)
         return {};
-    const double s = unitScale();
-    const double z = zoom();
-    const double x = c.centre.x() * z;
-    const double y = c.centre.y() * z;
-    const QString unit = lengthUnit();
-    return {label(QStringLiteral(" O(%1,%2)[%3]")
-                      .arg(labelNumber(c.centre.x() * s), labelNumber(c.centre.y() * s), unit),
-                  QPointF(x, y - 16), QPointF(x + 150, y - 32)),
-            label(QStringLiteral(" R:%1[%2]").arg(labelNumber(c.radius * s), unit),
-                  QPointF(x + 10, y), QPointF(x + 120, y + 20))};
+    const QStringList centre = unitLines([&c](const Units& units) {
+        return QStringLiteral("O(%1,%2)[%3]")
+            .arg(labelNumber(c.centre.x() * units.scale), labelNumber(c.centre.y() * units.scale), units.length);
+    });
+    const QStringList radius = unitLines([&c](const Units& units) {
+        return QStringLiteral("R:%1[%2]").arg(labelNumber(c.radius * units.scale), units.length);
+    });
+    return {c.centre, QPointF(6, -4), Qt::AlignLeft | Qt::AlignBottom, centre + radius};
+}
+
+QPainterPath CircleMark::outline() const
+{
+    QPainterPath path;
+    const Circle c = circle();
+    if (c.defined) {
+        path.addEllipse(c.centre, c.radius, c.radius);
+        return path;
+    }
+    // Points in a row draw no circle; the mark is still picked by them.
+    path.moveTo(points[0]);
+    path.lineTo(points[1]);
+    path.lineTo(points[2]);
+    return path;
 }
 
 QString CircleMark::toLine() const

@@ -22,12 +22,16 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
+    // While placed, the points not given yet follow the mouse.
+    void trackPoint(QGraphicsSceneMouseEvent* event) override;
     QString toLine() const override;
+
+    // Empty while the circle is not defined.
+    MarkLabel caption() const override;
+    QPainterPath outline() const override;
 
     QPointF p0() const { return points[0]; }
     QPointF p1() const { return points[1]; }
     QPointF p2() const { return points[2]; }
     Circle circle() const;
-    // Empty while the circle is not defined.
-    QVector<MarkLabel> labels() const;
 };

@@ -24,20 +24,31 @@ std::unique_ptr<EllipseMark> EllipseMark::fromLine(const MarkLine& line, MarkHos
     return mark;
 }
 
-void EllipseMark::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+void EllipseMark::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget* widget)
 {
-    penWidth = penWidthForZoom(zoom());
-    applyPen(painter, penWidth);
+    applyScreenPen(painter);
     painter->save();
     rotatePainter(painter);
     painter->drawEllipse(QRectF(first, second).normalized());
-    drawLabels(painter, labels());
     painter->restore();
+    paintHandles(painter, widget);
 }
 
-QVector<MarkLabel> EllipseMark::labels() const
+QPainterPath EllipseMark::unturnedOutline() const
 {
-    return {sizeLabel()};
+    QPainterPath path;
+    path.addEllipse(QRectF(first, second).normalized());
+    return path;
+}
+
+QPainterPath EllipseMark::outline() const
+{
+    return turnedOutline();
+}
+
+MarkLabel EllipseMark::caption() const
+{
+    return boxCaption(sizeLines());
 }
 
 QString EllipseMark::toLine() const

@@ -15,5 +15,9 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
     QString toLine() const override;
 
-    QVector<MarkLabel> labels() const;
+    MarkLabel caption() const override;
+    QPainterPath outline() const override;
+
+protected:
+    QPainterPath unturnedOutline() const override;
 };

@@ -3,6 +3,7 @@
 #include "ItemType.h"
 #include "MarkLine.h"
 
+#include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 
 HLineMark::HLineMark(MarkHost* scene)
@@ -27,23 +28,32 @@ std::unique_ptr<HLineMark> HLineMark::fromLine(const MarkLine& line, MarkHost* s
 
 QRectF HLineMark::boundingRect() const
 {
-    return QRectF(0, where.y() - 10, sceneWidth(), 20);
+    const double margin = std::max(10.0, paintMargin());
+    return QRectF(0, where.y() - margin, sceneWidth(), 2 * margin);
 }
 
-void HLineMark::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+void HLineMark::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget* widget)
 {
-    penWidth = penWidthForZoom(zoom());
-    applyPen(painter, penWidth);
+    applyScreenPen(painter);
     painter->drawLine(QLineF(0, where.y(), sceneWidth(), where.y()));
-    drawLabels(painter, labels());
+    paintHandles(painter, widget);
 }
 
-QVector<MarkLabel> HLineMark::labels() const
+MarkLabel HLineMark::caption() const
 {
-    const double z = zoom();
-    const double y = where.y();
-    return {label(QStringLiteral("%1[%2]").arg(labelNumber(y * unitScale()), lengthUnit()),
-                  QPointF(0, y * z), QPointF(70, y * z + 20))};
+    return valueCaption(where.y());
+}
+
+QPainterPath HLineMark::outline() const
+{
+    QPainterPath path(QPointF(0, where.y()));
+    path.lineTo(sceneWidth(), where.y());
+    return path;
+}
+
+void HLineMark::trackPoint(QGraphicsSceneMouseEvent* event)
+{
+    setPoint(event->scenePos());
 }
 
 void HLineMark::nudge(double, double dy)

@@ -15,8 +15,11 @@ public:
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
+    // Before it is placed the line follows the mouse.
+    void trackPoint(QGraphicsSceneMouseEvent* event) override;
     void nudge(double dx, double dy) override;
     QString toLine() const override;
 
-    QVector<MarkLabel> labels() const;
+    MarkLabel caption() const override;
+    QPainterPath outline() const override;
 };

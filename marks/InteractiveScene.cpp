@@ -1,9 +1,16 @@
 #include "InteractiveScene.h"
 
+#include "AddMarkCommand.h"
 #include "CoordinatesMark.h"
 #include "ItemType.h"
+#include "LineMark.h"
 #include "Mark.h"
+#include "MarkCaption.h"
+#include "MarkEditor.h"
 #include "MarkFile.h"
+#include "MeasureTool.h"
+#include "RemoveMarksCommand.h"
+#include "ReshapeMarkCommand.h"
 #include "TextMark.h"
 
 #include "Prompt.h"
@@ -11,6 +18,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QGraphicsSceneMouseEvent>
+#include <QGraphicsView>
 #include <QKeyEvent>
 #include <QLineF>
 #include <QSaveFile>
@@ -26,10 +34,29 @@ constexpr QGraphicsItem::GraphicsItemFlags draggable =
 // A press closer than this to a corner mark grabs it.
 constexpr double grabDistance = 100.0;
 
+// The step of a nudging key, scene pixels.
+QPointF nudgeStep(int key)
+{
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_A: return QPointF(-1, 0);
+    case Qt::Key_Right:
+    case Qt::Key_D: return QPointF(1, 0);
+    case Qt::Key_Up:
+    case Qt::Key_W: return QPointF(0, -1);
+    case Qt::Key_Down:
+    case Qt::Key_S: return QPointF(0, 1);
+    default: return QPointF();
+    }
+}
+
 } // namespace
 
 InteractiveScene::InteractiveScene(QObject* parent, int deleteEnabled)
-    : QGraphicsScene(nullptr), deleteEnabled(deleteEnabled)
+    : QGraphicsScene(nullptr)
+    , deleteEnabled(deleteEnabled)
+    , tool(std::make_unique<MeasureTool>(*this, this))
+    , editor(std::make_unique<MarkEditor>(*this))
 {
     setParent(parent);
     // Several marks span the whole scene, and the text overlays measure
@@ -40,6 +67,12 @@ InteractiveScene::InteractiveScene(QObject* parent, int deleteEnabled)
 
 InteractiveScene::~InteractiveScene()
 {
+    // Nobody is told of marks deleted with the scene; the history's own
+    // marks and the one being placed go while the scene is still whole.
+    blockSignals(true);
+    history.clear();
+    tool->cancel();
+    editor->deselect();
     // The marks ask the scene for its size while they are taken out of it,
     // which must happen while the scene is still whole.
     markList.clear();
@@ -65,6 +98,8 @@ QSizeF InteractiveScene::markArea() const
 
 void InteractiveScene::setItemType(int type)
 {
+    if (type != ItemType::Idle)
+        setMeasureTool(MeasureKind::None);
     mode = type;
     switch (type) {
     case ItemType::Coordinates:
@@ -105,6 +140,7 @@ TextMark* InteractiveScene::newOverlay()
 void InteractiveScene::deleteMark(Mark* mark)
 {
     emit markDeleted(mark);
+    editor->forget(mark);
     markList.removeOne(mark);
     if (grabbed == mark)
         grabbed = nullptr;
@@ -125,6 +161,8 @@ void InteractiveScene::clearMarks()
                         tr("Please finish the current action first."));
         return;
     }
+    history.clear();
+    tool->cancel();
     while (!markList.isEmpty())
         deleteMark(markList.first());
     grabbed = nullptr;
@@ -170,19 +208,20 @@ bool InteractiveScene::saveMarks(int index)
     return file.commit();
 }
 
-void InteractiveScene::loadMarks(int index)
+int InteractiveScene::loadMarks(int index)
 {
     if (items().isEmpty())
-        return;
+        return -1;
     clearMarks();
     QFile file(MarkFile::path(index));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return;
-    addMarksFrom(file);
+        return -1;
+    return addMarksFrom(file);
 }
 
-void InteractiveScene::addMarksFrom(QIODevice& device)
+int InteractiveScene::addMarksFrom(QIODevice& device)
 {
+    int added = 0;
     for (const QString& line : MarkFile::readLines(device)) {
         std::unique_ptr<Mark> mark = MarkFile::markFromLine(line, this);
         if (!mark)
@@ -191,7 +230,9 @@ void InteractiveScene::addMarksFrom(QIODevice& device)
             emit finished(corner->point().x(), corner->point().y(), ItemType::Coordinates, corner);
         markList.append(mark.get());
         addItem(mark.release());
+        ++added;
     }
+    return added;
 }
 
 void InteractiveScene::restoreBarcodeMark(const QString& line)
@@ -229,10 +270,21 @@ void InteractiveScene::mousePressEvent(QGraphicsSceneMouseEvent* event)
         if (pending)
             deleteMark(pending);
         grabbed = nullptr;
+        tool->cancel();
+        return;
+    }
+    if (tool->isActive()) {
+        measurePress(event);
         return;
     }
     switch (mode) {
     case ItemType::Idle:
+        if (editor->press(event->scenePos(), screenPixel(event), markWithCaptionAt(event))) {
+            // A measurement mark taken in hand ends the grab of a corner.
+            grabbed = nullptr;
+            event->accept();
+            return;
+        }
         grabCornersNear(event->buttonDownScenePos(event->button()));
         break;
     case ItemType::Coordinates:
@@ -294,10 +346,17 @@ void InteractiveScene::placeOverlay(TextMark* overlay, QGraphicsSceneMouseEvent*
 
 void InteractiveScene::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
 {
+    if (tool->isActive()) {
+        tool->move(event->scenePos());
+        showMeasurement(tool->placing());
+        return;
+    }
     if (pending) {
         pending->trackPoint(event);
         return;
     }
+    if ((event->buttons() & Qt::LeftButton) && editor->drag(event->scenePos()))
+        return;
     if (grabbed && (event->buttons() & Qt::LeftButton)) {
         grabbed->trackPoint(event);
         return;
@@ -307,16 +366,50 @@ void InteractiveScene::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
 
 void InteractiveScene::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 {
+    if (tool->isActive()) {
+        if (event->button() == Qt::LeftButton)
+            addMeasured(tool->release(event->scenePos(), screenPixel(event)));
+        return;
+    }
+    if (event->button() == Qt::LeftButton && editor->release())
+        return;
     QGraphicsScene::mouseReleaseEvent(event);
+}
+
+void InteractiveScene::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (!tool->isActive()) {
+        QGraphicsScene::mouseDoubleClickEvent(event);
+        return;
+    }
+    if (tool->kind() == MeasureKind::Polygon && event->button() == Qt::LeftButton)
+        addMeasured(tool->close());
+    else
+        measurePress(event);
+}
+
+bool InteractiveScene::event(QEvent* event)
+{
+    // Escape belongs to the tool while one is chosen, before any shortcut takes it.
+    if (event->type() == QEvent::ShortcutOverride && tool->isActive()
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        event->accept();
+        return true;
+    }
+    return QGraphicsScene::event(event);
 }
 
 void InteractiveScene::keyPressEvent(QKeyEvent* event)
 {
+    if (tool->isActive() && measureKey(event))
+        return;
     if (event->key() == Qt::Key_Delete && (deleteEnabled & 1))
         deleteSelectedMark();
     if (mode != ItemType::Idle)
         return;
-    if (grabbed) {
+    if (editor->selected()) {
+        nudgeSelected(event->key());
+    } else if (grabbed) {
         nudgeGrabbedMark(event->key());
         update();
     }
@@ -330,32 +423,31 @@ void InteractiveScene::deleteSelectedMark()
 {
     const auto selected = std::find_if(markList.cbegin(), markList.cend(),
                                        [](const Mark* mark) { return mark->isSelected(); });
-    if (selected != markList.cend())
+    if (selected == markList.cend())
+        return;
+    if ((*selected)->isEditable())
+        history.push(new RemoveMarksCommand(*this, {*selected}, QStringLiteral("Delete")));
+    else
         deleteMark(*selected);
 }
 
 void InteractiveScene::nudgeGrabbedMark(int key)
 {
-    switch (key) {
-    case Qt::Key_Left:
-    case Qt::Key_A:
-        grabbed->nudge(-1, 0);
-        break;
-    case Qt::Key_Right:
-    case Qt::Key_D:
-        grabbed->nudge(1, 0);
-        break;
-    case Qt::Key_Up:
-    case Qt::Key_W:
-        grabbed->nudge(0, -1);
-        break;
-    case Qt::Key_Down:
-    case Qt::Key_S:
-        grabbed->nudge(0, 1);
-        break;
-    default:
-        break;
-    }
+    const QPointF step = nudgeStep(key);
+    if (!step.isNull())
+        grabbed->nudge(step.x(), step.y());
+}
+
+void InteractiveScene::nudgeSelected(int key)
+{
+    const QPointF step = nudgeStep(key);
+    if (step.isNull())
+        return;
+    Mark* mark = editor->selected();
+    const QVector<QPointF> before = mark->definingPoints();
+    mark->nudge(step.x(), step.y());
+    history.push(new ReshapeMarkCommand(*this, mark, before, mark->definingPoints(),
+                                        ReshapeMarkCommand::Kind::Nudge));
 }
 
 void InteractiveScene::typeBarcode(QKeyEvent* event)
@@ -389,4 +481,243 @@ void InteractiveScene::typeBarcode(QKeyEvent* event)
     }
     }
     barcodeOverlay->barcode = typedBarcode;
+}
+
+// ---- measuring ------------------------------------------------------------
+
+void InteractiveScene::setMeasureTool(MeasureKind kind)
+{
+    if (kind == tool->kind())
+        return;
+    tool->choose(kind);
+    if (kind != MeasureKind::None) {
+        if (pending)
+            deleteMark(pending);
+        mode = ItemType::Idle;
+        editor->deselect();
+    }
+    showCrossHair(kind != MeasureKind::None);
+    emit measureToolChanged(int(kind));
+}
+
+MeasureKind InteractiveScene::measureTool() const
+{
+    return tool->kind();
+}
+
+Mark* InteractiveScene::measuringMark() const
+{
+    return tool->placing();
+}
+
+Mark* InteractiveScene::selectedMark() const
+{
+    return editor->selected();
+}
+
+void InteractiveScene::showCrossHair(bool show)
+{
+    for (QGraphicsView* view : views()) {
+        if (show)
+            view->viewport()->setCursor(Qt::CrossCursor);
+        else
+            view->viewport()->unsetCursor();
+    }
+}
+
+double InteractiveScene::screenPixel(const QGraphicsSceneMouseEvent* event) const
+{
+    const QWidget* viewport = event->widget();
+    const auto* view = viewport ? qobject_cast<const QGraphicsView*>(viewport->parentWidget()) : nullptr;
+    const double scale = view ? view->transform().m11() : zoom();
+    return scale > 0 ? 1.0 / scale : 1.0;
+}
+
+Mark* InteractiveScene::markWithCaptionAt(const QGraphicsSceneMouseEvent* event) const
+{
+    QWidget* viewport = event->widget();
+    const auto* view = viewport ? qobject_cast<const QGraphicsView*>(viewport->parentWidget()) : nullptr;
+    if (!view)
+        return nullptr;
+    const QPointF at = viewport->mapFromGlobal(event->screenPos());
+    for (Mark* mark : markList) {
+        const MarkCaption* caption = mark->captionItem();
+        if (caption && !caption->lines().isEmpty()
+            && caption->deviceTransform(view->viewportTransform()).mapRect(caption->boundingRect()).contains(at))
+            return mark;
+    }
+    return nullptr;
+}
+
+void InteractiveScene::measurePress(QGraphicsSceneMouseEvent* event)
+{
+    event->accept();
+    std::unique_ptr<Mark> done = tool->press(event->scenePos(), event->button(), screenPixel(event));
+    showMeasurement(tool->placing());
+    addMeasured(std::move(done));
+}
+
+void InteractiveScene::addMeasured(std::unique_ptr<Mark> mark)
+{
+    if (!mark)
+        return;
+    showMeasurement(mark.get());
+    if (tool->kind() == MeasureKind::ScaleLine) {
+        const double pixels = static_cast<LineMark*>(mark.get())->length();
+        mark.reset();
+        setMeasureTool(MeasureKind::None);
+        emit scaleLineDrawn(pixels);
+        return;
+    }
+    history.push(new AddMarkCommand(*this, std::move(mark)));
+}
+
+bool InteractiveScene::measureKey(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        if (tool->placing())
+            tool->cancel();
+        else
+            setMeasureTool(MeasureKind::None);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (tool->kind() != MeasureKind::Polygon || !tool->placing())
+            return false;
+        addMeasured(tool->close());
+        return true;
+    default:
+        return false;
+    }
+}
+
+void InteractiveScene::showMeasurement(const Mark* mark)
+{
+    if (mark)
+        emit measurementShown(mark->measurement());
+}
+
+void InteractiveScene::clearMarksAsStep(std::function<void()> afterClear, std::function<void()> afterRestore)
+{
+    if (pending) {
+        clearMarks(); // only warns
+        return;
+    }
+    tool->cancel();
+    QList<Mark*> everything = markList;
+    if (barcodeOverlay)
+        everything << barcodeOverlay;
+    if (dateTimeOverlay)
+        everything << dateTimeOverlay;
+    history.push(new RemoveMarksCommand(*this, everything, QStringLiteral("Clear"), std::move(afterClear),
+                                        std::move(afterRestore)));
+}
+
+bool InteractiveScene::hasMarks() const
+{
+    return !markList.isEmpty() || barcodeOverlay || dateTimeOverlay;
+}
+
+// ---- what the history keeps -----------------------------------------------
+
+void InteractiveScene::putMark(Mark* mark, int index)
+{
+    if (mark->scene() != this)
+        addItem(mark);
+    if (index < 0 || index > markList.size())
+        index = markList.size();
+    markList.insert(index, mark);
+}
+
+void InteractiveScene::holdMark(Mark* mark)
+{
+    editor->forget(mark);
+    markList.removeOne(mark);
+    if (grabbed == mark)
+        grabbed = nullptr;
+    if (barcodeOverlay == mark)
+        barcodeOverlay = nullptr;
+    if (dateTimeOverlay == mark)
+        dateTimeOverlay = nullptr;
+    mark->setSelected(false);
+    removeItem(mark);
+}
+
+void InteractiveScene::discardMark(Mark* mark)
+{
+    emit markDeleted(mark);
+    delete mark;
+}
+
+bool InteractiveScene::putOverlay(TextMark* overlay)
+{
+    TextMark*& place = overlay->itemType == ItemType::DateTime ? dateTimeOverlay : barcodeOverlay;
+    if (place)
+        return false;
+    place = overlay;
+    addItem(overlay);
+    return true;
+}
+
+Mark* InteractiveScene::liveMark(const Mark* mark, quint64 serial) const
+{
+    for (Mark* each : markList) {
+        if (each == mark && each->serial() == serial)
+            return each;
+    }
+    return nullptr;
+}
+
+Mark* InteractiveScene::liveOverlay(const Mark* overlay, quint64 serial) const
+{
+    for (TextMark* each : {barcodeOverlay, dateTimeOverlay}) {
+        if (each && each == overlay && each->serial() == serial)
+            return each;
+    }
+    return nullptr;
+}
+
+// ---- units ----------------------------------------------------------------
+
+void InteractiveScene::setUnitScale(double unitScale)
+{
+    scale = unitScale;
+    marksFollowUnits();
+}
+
+void InteractiveScene::setUnit(int unit)
+{
+    labelUnit = unit;
+    marksFollowUnits();
+}
+
+void InteractiveScene::setShowsPixelsToo(bool show)
+{
+    pixelsToo = show;
+    marksFollowUnits();
+}
+
+void InteractiveScene::setMeasureUnits(const MeasureUnits& units)
+{
+    labelUnit = units.unit;
+    scale = units.unitScale;
+    pixelsToo = units.pixelsToo;
+    marksFollowUnits();
+}
+
+void InteractiveScene::setZoom(double zoom)
+{
+    if (zoom == viewZoom)
+        return;
+    viewZoom = zoom;
+    marksFollowUnits();
+}
+
+void InteractiveScene::marksFollowUnits()
+{
+    for (Mark* mark : qAsConst(markList))
+        mark->labelsChanged();
+    if (Mark* placing = tool->placing())
+        placing->labelsChanged();
 }

@@ -8,6 +8,13 @@
 
 #include <cmath>
 
+namespace {
+
+// The label keeps clear of the end point by this many screen pixels.
+constexpr double labelGap = 6;
+
+} // namespace
+
 LineMark::LineMark(MarkHost* scene)
     : Mark(scene)
 {
@@ -33,16 +40,16 @@ std::unique_ptr<LineMark> LineMark::fromLine(const MarkLine& line, MarkHost* sce
 
 QRectF LineMark::boundingRect() const
 {
-    return QRectF(QPointF(std::min(from.x(), to.x()) - 80, std::min(from.y(), to.y()) - 80),
-                  QPointF(std::max(from.x(), to.x()) + 80, std::max(from.y(), to.y()) + 80));
+    const double margin = std::max(80.0, paintMargin());
+    return QRectF(QPointF(std::min(from.x(), to.x()) - margin, std::min(from.y(), to.y()) - margin),
+                  QPointF(std::max(from.x(), to.x()) + margin, std::max(from.y(), to.y()) + margin));
 }
 
-void LineMark::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+void LineMark::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget* widget)
 {
-    penWidth = penWidthForZoom(zoom());
-    applyPen(painter, penWidth);
+    applyScreenPen(painter);
     painter->drawLine(QLineF(from, to));
-    drawLabels(painter, labels());
+    paintHandles(painter, widget);
 }
 
 double LineMark::length() const
@@ -52,35 +59,55 @@ double LineMark::length() const
     return std::sqrt(single(dy * dy + dx * dx));
 }
 
-QVector<MarkLabel> LineMark::labels() const
+// Beyond the end point, away from the line, so that the text never covers it.
+MarkLabel LineMark::caption() const
 {
-    const QString text = QStringLiteral("%1[%2]").arg(labelNumber(length() * unitScale()), lengthUnit());
-    const double z = zoom();
-    const double x = to.x() * z;
-    const double y = to.y() * z;
-    if (std::abs(sceneWidth() - to.x()) < 20)
-        return {label(text, QPointF(x - 120, y), QPointF(x, y + 40))};
-    if (std::abs(sceneHeight() - to.y()) < 20)
-        return {label(text, QPointF(x - 120, y), QPointF(x, y - 40))};
-    // Near the left edge the label goes right of the end point, where it stays visible.
-    if (to.x() < 40)
-        return {label(text, QPointF(x, y), QPointF(x + 120, y + 40))};
-    return {label(text, QPointF(x - 80, y), QPointF(x + 40, y + 40))};
+    const bool rightwards = to.x() >= from.x();
+    const bool downwards = to.y() >= from.y();
+    const QPointF offset(rightwards ? labelGap : -labelGap, downwards ? labelGap : -labelGap);
+    const Qt::Alignment pinned = (rightwards ? Qt::AlignLeft : Qt::AlignRight) | (downwards ? Qt::AlignTop : Qt::AlignBottom);
+    const double pixels = length();
+    return {to, offset, pinned, unitLines([pixels](const Units& units) {
+                return QStringLiteral("%1[%2]").arg(labelNumber(pixels * units.scale), units.length);
+            })};
+}
+
+QVector<QPointF> LineMark::definingPoints() const
+{
+    return {from, to};
+}
+
+void LineMark::setDefiningPoints(const QVector<QPointF>& points)
+{
+    if (points.size() != 2)
+        return;
+    const GeometryChange change(*this);
+    from = points[0];
+    to = points[1];
+}
+
+QPainterPath LineMark::outline() const
+{
+    QPainterPath path(from);
+    path.lineTo(to);
+    return path;
 }
 
 bool LineMark::placePoint(QGraphicsSceneMouseEvent* event)
 {
     switch (creationState) {
-    case 0:
-        prepareGeometryChange();
+    case 0: {
+        const GeometryChange change(*this);
         creationState = 1;
         from = to = event->scenePos();
         return false;
-    case 1:
-        prepareGeometryChange();
+    }
+    case 1: {
+        const GeometryChange change(*this);
         creationState = 2;
         to = event->scenePos();
         return true;
+    }
     default:
         return true;
     }
@@ -90,15 +117,17 @@ void LineMark::trackPoint(QGraphicsSceneMouseEvent* event)
 {
     if (creationState != 1)
         return;
-    prepareGeometryChange();
+    const GeometryChange change(*this);
     to = event->scenePos();
 }
 
 void LineMark::nudge(double dx, double dy)
 {
-    prepareGeometryChange();
-    from += QPointF(dx, dy);
-    to += QPointF(dx, dy);
+    {
+        const GeometryChange change(*this);
+        from += QPointF(dx, dy);
+        to += QPointF(dx, dy);
+    }
     requestSceneRepaint();
 }
 

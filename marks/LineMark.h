@@ -20,12 +20,16 @@ public:
     void nudge(double dx, double dy) override;
     QString toLine() const override;
 
+    MarkLabel caption() const override;
+    QVector<QPointF> definingPoints() const override;
+    void setDefiningPoints(const QVector<QPointF>& points) override;
+    QPainterPath outline() const override;
+
     QPointF start() const { return from; }
     QPointF end() const { return to; }
     int state() const { return creationState; }
     // Single precision, as the label shows it.
     double length() const;
-    QVector<MarkLabel> labels() const;
 
 private:
     QPointF from;

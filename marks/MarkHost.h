@@ -15,6 +15,8 @@ public:
     virtual double unitScale() const = 0;
     // 0 pixels, 1 millimetres, otherwise micrometres.
     virtual int unit() const = 0;
+    // Labels in another unit show the pixels as well.
+    virtual bool showsPixelsToo() const = 0;
     virtual void repaintMarks() = 0;
 
 protected:

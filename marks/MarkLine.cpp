@@ -58,6 +58,17 @@ QString MarkLine::formatNumber(double value)
     return QString::number(value, 'g', 6);
 }
 
+double MarkLine::keptNumber(double value)
+{
+    const double kept = formatNumber(value).toDouble();
+    return std::isfinite(kept) ? kept : value;
+}
+
+QPointF MarkLine::keptPoint(QPointF point)
+{
+    return QPointF(keptNumber(point.x()), keptNumber(point.y()));
+}
+
 QString MarkLine::formatFlag(bool flag)
 {
     return flag ? QStringLiteral("1") : QStringLiteral("0");

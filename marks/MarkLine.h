@@ -32,6 +32,9 @@ public:
     QPointF point(int position) const;
 
     static QString formatNumber(double value);
+    // The value as a line keeps it: what reading formatNumber(value) gives back.
+    static double keptNumber(double value);
+    static QPointF keptPoint(QPointF point);
     static QString formatFlag(bool flag);
     static QString compose(const QString& typeWord, const QStringList& fields);
 

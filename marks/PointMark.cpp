@@ -15,9 +15,20 @@ bool PointMark::placePoint(QGraphicsSceneMouseEvent* event)
     return true;
 }
 
+QVector<QPointF> PointMark::definingPoints() const
+{
+    return {where};
+}
+
+void PointMark::setDefiningPoints(const QVector<QPointF>& points)
+{
+    if (points.size() == 1)
+        setPoint(points[0]);
+}
+
 void PointMark::setPoint(QPointF point)
 {
-    prepareGeometryChange();
+    const GeometryChange change(*this);
     where = point;
 }
 
@@ -27,4 +38,11 @@ QString PointMark::pointLine(const QString& typeWord) const
                                            << QStringLiteral("|")
                                            << MarkLine::formatNumber(where.x())
                                            << MarkLine::formatNumber(where.y()));
+}
+
+MarkLabel PointMark::valueCaption(double pixels) const
+{
+    return {where, QPointF(6, -4), Qt::AlignLeft | Qt::AlignBottom, unitLines([pixels](const Units& units) {
+                return QStringLiteral("%1[%2]").arg(labelNumber(pixels * units.scale), units.length);
+            })};
 }

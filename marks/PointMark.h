@@ -11,6 +11,9 @@ public:
 
     bool placePoint(QGraphicsSceneMouseEvent* event) override;
 
+    QVector<QPointF> definingPoints() const override;
+    void setDefiningPoints(const QVector<QPointF>& points) override;
+
     // Scene coordinates.
     QPointF point() const { return where; }
     void setPoint(QPointF point);
@@ -18,6 +21,8 @@ public:
 protected:
     // The common fields, the separator and the point.
     QString pointLine(const QString& typeWord) const;
+    // The caption of a line through the point: its value beside the point, above the line.
+    MarkLabel valueCaption(double pixels) const;
 
     QPointF where;
 };

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPolygonF>
 
+#include <algorithm>
 #include <cmath>
 
 PolygonMark::PolygonMark(MarkHost* scene)
@@ -37,59 +38,93 @@ std::unique_ptr<PolygonMark> PolygonMark::fromLine(const MarkLine& line, MarkHos
 
 QRectF PolygonMark::boundingRect() const
 {
-    return QPolygonF(QVector<QPointF>(points.begin(), points.begin() + used)).boundingRect();
+    const double margin = paintMargin();
+    return QPolygonF(QVector<QPointF>(points.begin(), points.begin() + used))
+        .boundingRect()
+        .adjusted(-margin, -margin, margin, margin);
 }
 
-void PolygonMark::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+void PolygonMark::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget* widget)
 {
-    penWidth = penWidthForZoom(zoom());
-    applyPen(painter, penWidth);
+    applyScreenPen(painter);
     if (used > 0) {
         painter->drawPolyline(points.data(), used);
         if (preview && used < capacity)
             painter->drawLine(QLineF(points[used - 1], points[used]));
     }
-    if (creationState != 2 || used == 0)
-        return;
-    painter->drawLine(QLineF(points[0], points[used - 1]));
-    drawLabels(painter, labels());
+    if (creationState == 2 && used > 0)
+        painter->drawLine(QLineF(points[0], points[used - 1]));
+    paintHandles(painter, widget);
 }
 
-double PolygonMark::area() const
+double PolygonMark::areaOf(const QPointF* corners, int count)
 {
     double twice = 0.0;
-    for (int i = 1; i + 1 < used; ++i) {
-        const QPointF a = points[i] - points[0];
-        const QPointF b = points[i + 1] - points[0];
+    for (int i = 1; i + 1 < count; ++i) {
+        const QPointF a = corners[i] - corners[0];
+        const QPointF b = corners[i + 1] - corners[0];
         twice += a.x() * b.y() - a.y() * b.x();
     }
     return std::abs(twice) / 2;
 }
 
-QPointF PolygonMark::labelPoint() const
+double PolygonMark::area() const
 {
-    int leftmost = 0;
-    int rightmost = 0;
-    for (int i = 1; i < used; ++i) {
-        if (points[i].x() < points[leftmost].x())
-            leftmost = i;
-        if (points[i].x() > points[rightmost].x())
-            rightmost = i;
-    }
-    // Keep the label inside the scene when the right side has no room for it.
-    const double room = std::trunc(sceneWidth()) - 150;
-    return points[rightmost].x() > room ? points[leftmost] : points[rightmost];
+    return areaOf(points.data(), used);
 }
 
-QVector<MarkLabel> PolygonMark::labels() const
+QPointF PolygonMark::labelPoint() const
+{
+    int lowest = 0;
+    for (int i = 1; i < used; ++i) {
+        if (points[i].y() > points[lowest].y())
+            lowest = i;
+    }
+    return points[lowest];
+}
+
+QStringList PolygonMark::areaLines(double pixels) const
+{
+    return unitLines([pixels](const Units& units) {
+        return QStringLiteral("S:%1[%2]").arg(labelNumber(pixels * units.scale * units.scale), units.area);
+    });
+}
+
+MarkLabel PolygonMark::caption() const
 {
     if (creationState != 2 || used == 0)
         return {};
-    const double s = unitScale();
-    const double z = zoom();
-    const QPointF at = labelPoint() * z;
-    return {label(QStringLiteral("S:%1[%2]").arg(labelNumber(area() * s * s), areaUnit()),
-                  QPointF(at.x() - 50, at.y()), QPointF(at.x() + 70, at.y() + 20))};
+    return {labelPoint(), QPointF(0, 6), Qt::AlignHCenter | Qt::AlignTop, areaLines(area())};
+}
+
+QString PolygonMark::measurement() const
+{
+    if (creationState == 2)
+        return Mark::measurement();
+    const int counted = preview && used < capacity ? used + 1 : used;
+    return areaLines(areaOf(points.data(), counted)).join(QStringLiteral("  "));
+}
+
+QVector<QPointF> PolygonMark::definingPoints() const
+{
+    return QVector<QPointF>(points.begin(), points.begin() + used);
+}
+
+void PolygonMark::setDefiningPoints(const QVector<QPointF>& given)
+{
+    if (given.size() != used)
+        return;
+    const GeometryChange change(*this);
+    std::copy(given.begin(), given.end(), points.begin());
+}
+
+QPainterPath PolygonMark::outline() const
+{
+    QPainterPath path;
+    path.addPolygon(QPolygonF(definingPoints()));
+    if (creationState == 2)
+        path.closeSubpath();
+    return path;
 }
 
 void PolygonMark::append(QPointF point)
@@ -101,7 +136,7 @@ void PolygonMark::append(QPointF point)
 
 bool PolygonMark::placePoint(QGraphicsSceneMouseEvent* event)
 {
-    prepareGeometryChange();
+    const GeometryChange change(*this);
     const QPointF at = event->scenePos();
     if (event->button() == Qt::MiddleButton) {
         if (creationState == 1) {
@@ -118,20 +153,32 @@ bool PolygonMark::placePoint(QGraphicsSceneMouseEvent* event)
     return creationState == 2;
 }
 
+bool PolygonMark::close()
+{
+    if (creationState != 1 || used < 3)
+        return false;
+    const GeometryChange change(*this);
+    creationState = 2;
+    preview = false;
+    return true;
+}
+
 void PolygonMark::trackPoint(QGraphicsSceneMouseEvent* event)
 {
     if (creationState != 1 || used >= capacity)
         return;
-    prepareGeometryChange();
+    const GeometryChange change(*this);
     points[used] = event->scenePos();
     preview = true;
 }
 
 void PolygonMark::nudge(double dx, double dy)
 {
-    prepareGeometryChange();
-    for (int i = 0; i < used; ++i)
-        points[i] += QPointF(dx, dy);
+    {
+        const GeometryChange change(*this);
+        for (int i = 0; i < used; ++i)
+            points[i] += QPointF(dx, dy);
+    }
     requestSceneRepaint();
 }
 

@@ -25,6 +25,17 @@ public:
     void trackPoint(QGraphicsSceneMouseEvent* event) override;
     void nudge(double dx, double dy) override;
     QString toLine() const override;
+    // Closes a polygon of three points or more that is being placed; true when it did.
+    bool close();
+
+    // Below its lowest point, where the labels of the marks measured along
+    // its top edges are not; empty until the polygon is closed.
+    MarkLabel caption() const override;
+    // While it is placed: the area with the point at the mouse.
+    QString measurement() const override;
+    QVector<QPointF> definingPoints() const override;
+    void setDefiningPoints(const QVector<QPointF>& points) override;
+    QPainterPath outline() const override;
 
     int count() const { return used; }
     QPointF point(int index) const { return points[index]; }
@@ -32,12 +43,12 @@ public:
     int state() const { return creationState; }
     // In scene pixels squared.
     double area() const;
-    // Empty until the polygon is closed.
-    QVector<MarkLabel> labels() const;
 
 private:
     void append(QPointF point);
     QPointF labelPoint() const;
+    QStringList areaLines(double pixels) const;
+    static double areaOf(const QPointF* points, int count);
 
     std::array<QPointF, capacity> points;
     int used = 0;

@@ -38,27 +38,43 @@ void RectangleMark::completeCorners()
     }
 }
 
-void RectangleMark::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+void RectangleMark::finishEdit()
 {
-    penWidth = penWidthForZoom(zoom());
-    applyPen(painter, penWidth);
+    const GeometryChange change(*this);
+    completeCorners();
+}
+
+void RectangleMark::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget* widget)
+{
+    applyScreenPen(painter);
     painter->save();
     rotatePainter(painter);
     const QRectF rect = QRectF(first, second).normalized();
     painter->drawRects(&rect, 1);
-    drawLabels(painter, labels());
     painter->restore();
+    paintHandles(painter, widget);
 }
 
-QVector<MarkLabel> RectangleMark::labels() const
+QPainterPath RectangleMark::unturnedOutline() const
 {
-    const double s = unitScale();
-    const double z = zoom();
-    const double x = first.x() * z;
-    const double y = first.y() * z;
-    return {sizeLabel(),
-            label(QStringLiteral("X:%1 Y:%2").arg(labelNumber(first.x() * s), labelNumber(first.y() * s)),
-                  QPointF(x - 20, y), QPointF(x + 150, y - 20))};
+    QPainterPath path;
+    path.addRect(QRectF(first, second).normalized());
+    return path;
+}
+
+QPainterPath RectangleMark::outline() const
+{
+    return turnedOutline();
+}
+
+MarkLabel RectangleMark::caption() const
+{
+    const QPointF at = first;
+    return boxCaption(sizeLines() + unitLines([at](const Units& units) {
+                          const QString line = QStringLiteral("X:%1 Y:%2")
+                                                   .arg(labelNumber(at.x() * units.scale), labelNumber(at.y() * units.scale));
+                          return units.tagged ? line + QStringLiteral("[%1]").arg(units.length) : line;
+                      }));
 }
 
 QString RectangleMark::toLine() const

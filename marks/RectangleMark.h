@@ -15,8 +15,12 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
     QString toLine() const override;
 
-    QVector<MarkLabel> labels() const;
+    MarkLabel caption() const override;
+    QPainterPath outline() const override;
+    // A corner dragged past the other one: the first corner is the top-left one again.
+    void finishEdit() override;
 
 protected:
     void completeCorners() override;
+    QPainterPath unturnedOutline() const override;
 };

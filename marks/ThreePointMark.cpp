@@ -3,6 +3,7 @@
 #include "MarkLine.h"
 
 #include <QGraphicsSceneMouseEvent>
+#include <QPainter>
 
 ThreePointMark::ThreePointMark(MarkHost* scene)
     : Mark(scene)
@@ -17,6 +18,7 @@ QRectF ThreePointMark::boundingRect() const
 bool ThreePointMark::placePoint(QGraphicsSceneMouseEvent* event)
 {
     const QPointF at = event->scenePos();
+    const GeometryChange change(*this);
     switch (creationState) {
     case 0:
         creationState = 1;
@@ -37,10 +39,26 @@ bool ThreePointMark::placePoint(QGraphicsSceneMouseEvent* event)
 
 void ThreePointMark::nudge(double dx, double dy)
 {
-    prepareGeometryChange();
-    for (QPointF& each : points)
-        each += QPointF(dx, dy);
+    {
+        const GeometryChange change(*this);
+        for (QPointF& each : points)
+            each += QPointF(dx, dy);
+    }
     requestSceneRepaint();
+}
+
+QVector<QPointF> ThreePointMark::definingPoints() const
+{
+    return {points[0], points[1], points[2]};
+}
+
+void ThreePointMark::setDefiningPoints(const QVector<QPointF>& given)
+{
+    if (given.size() != 3)
+        return;
+    const GeometryChange change(*this);
+    for (int i = 0; i < 3; ++i)
+        points[i] = given[i];
 }
 
 void ThreePointMark::readLine(const MarkLine& line)
@@ -59,4 +77,15 @@ QString ThreePointMark::composeLine(const QString& name) const
     for (const QPointF& each : points)
         fields << MarkLine::formatNumber(each.x()) << MarkLine::formatNumber(each.y());
     return MarkLine::compose(name, fields);
+}
+
+void ThreePointMark::paintPlacedPoints(QPainter* painter, int count) const
+{
+    const QTransform toScreen = painter->worldTransform();
+    painter->save();
+    painter->resetTransform();
+    painter->setBrush(color);
+    for (int i = 0; i < count && i < 3; ++i)
+        painter->drawEllipse(toScreen.map(points[i]), 2.5, 2.5);
+    painter->restore();
 }

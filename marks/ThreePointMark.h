@@ -14,6 +14,9 @@ public:
     bool placePoint(QGraphicsSceneMouseEvent* event) override;
     void nudge(double dx, double dy) override;
 
+    QVector<QPointF> definingPoints() const override;
+    void setDefiningPoints(const QVector<QPointF>& points) override;
+
     int state() const { return creationState; }
 
 protected:
@@ -24,6 +27,8 @@ protected:
     // more, as a complete mark.
     void readLine(const MarkLine& line);
     QString composeLine(const QString& name) const;
+    // Small dots at the points given so far, for a mark still being placed.
+    void paintPlacedPoints(QPainter* painter, int count) const;
 
     QPointF points[3];
     int creationState = 0;

@@ -3,6 +3,7 @@
 #include "ItemType.h"
 #include "MarkLine.h"
 
+#include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 
 VLineMark::VLineMark(MarkHost* scene)
@@ -27,23 +28,32 @@ std::unique_ptr<VLineMark> VLineMark::fromLine(const MarkLine& line, MarkHost* s
 
 QRectF VLineMark::boundingRect() const
 {
-    return QRectF(where.x() - 10, 0, 20, sceneHeight());
+    const double margin = std::max(10.0, paintMargin());
+    return QRectF(where.x() - margin, 0, 2 * margin, sceneHeight());
 }
 
-void VLineMark::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+void VLineMark::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget* widget)
 {
-    penWidth = penWidthForZoom(zoom());
-    applyPen(painter, penWidth);
+    applyScreenPen(painter);
     painter->drawLine(QLineF(where.x(), 0, where.x(), sceneHeight()));
-    drawLabels(painter, labels());
+    paintHandles(painter, widget);
 }
 
-QVector<MarkLabel> VLineMark::labels() const
+MarkLabel VLineMark::caption() const
 {
-    const double z = zoom();
-    const double x = where.x();
-    return {label(QStringLiteral("%1[%2]").arg(labelNumber(x * unitScale()), lengthUnit()),
-                  QPointF(x * z + 10, 0), QPointF(x * z + 80, 20), Qt::AlignLeft)};
+    return valueCaption(where.x());
+}
+
+QPainterPath VLineMark::outline() const
+{
+    QPainterPath path(QPointF(where.x(), 0));
+    path.lineTo(where.x(), sceneHeight());
+    return path;
+}
+
+void VLineMark::trackPoint(QGraphicsSceneMouseEvent* event)
+{
+    setPoint(event->scenePos());
 }
 
 void VLineMark::nudge(double dx, double)

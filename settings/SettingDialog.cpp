@@ -10,6 +10,7 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 SettingDialog::SettingDialog(QWidget* parent, SettingHost* host)
@@ -75,6 +76,39 @@ void SettingDialog::loadCaptureOptions()
 
     dateTimeFormat = options.read(Keys::dateTimeFormat);
     ui->leDTFormat->setText(dateTimeFormat);
+    loadMeasureOptions();
+}
+
+void SettingDialog::loadMeasureOptions()
+{
+    const SettingAccess options = host->settings();
+    const QSignalBlocker blocker(ui->dsbPixelsPerMm);
+    ui->dsbPixelsPerMm->setValue(std::max(0.0, options.read(Keys::pixelsPerMm)));
+    ui->cbLabelUnits->setCurrentIndex(std::clamp(options.read(Keys::labelUnits), 0, ui->cbLabelUnits->count() - 1));
+}
+
+void SettingDialog::showEvent(QShowEvent* event)
+{
+    loadMeasureOptions();
+    QDialog::showEvent(event);
+}
+
+// The field rounds a measured scale to its decimals: leaving it unchanged
+// keeps the stored scale as it was measured.
+void SettingDialog::on_dsbPixelsPerMm_editingFinished()
+{
+    const double shown = ui->dsbPixelsPerMm->value();
+    const double stored = host->settings().read(Keys::pixelsPerMm);
+    if (std::abs(shown - stored) <= 0.5 * std::pow(10.0, -ui->dsbPixelsPerMm->decimals()))
+        return;
+    host->settings().store(Keys::pixelsPerMm, shown);
+    host->applyMeasureUnits();
+}
+
+void SettingDialog::on_cbLabelUnits_activated(int index)
+{
+    host->settings().store(Keys::labelUnits, index);
+    host->applyMeasureUnits();
 }
 
 void SettingDialog::on_btnSelectPath_clicked()

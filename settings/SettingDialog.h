@@ -52,10 +52,17 @@ private slots:
     void on_cbCom_currentIndexChanged(QString arg1);
     void on_leDTFormat_editingFinished();
     void on_chkSave_clicked(bool checked);
+    void on_dsbPixelsPerMm_editingFinished();
+    void on_cbLabelUnits_activated(int index);
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void fillSerialPorts(const QString& storedPort);
     void loadCaptureOptions();
+    // The scale may have been measured since: shown afresh each time.
+    void loadMeasureOptions();
     void writeFileType(SnapshotFileType type);
 
     Ui::SettingDialog* ui = nullptr;

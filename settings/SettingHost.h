@@ -26,4 +26,6 @@ public:
     virtual void setSceneDateTimeFormat(const QString& format) = 0;
     // Listens on the serial port the settings now name, in place of the one before.
     virtual void applySerialPort() = 0;
+    // The labels follow the stored scale and choice of units.
+    virtual void applyMeasureUnits() = 0;
 };

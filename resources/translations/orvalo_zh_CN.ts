@@ -339,7 +339,7 @@
 <context>
     <name>InteractiveScene</name>
     <message>
-        <location filename="../../marks/InteractiveScene.cpp" line="+124"/>
+        <location filename="../../marks/InteractiveScene.cpp" line="+160"/>
         <source>Warning</source>
         <translation>警告</translation>
     </message>
@@ -372,7 +372,7 @@
         <translation>工具(&amp;T)</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+30"/>
         <source>Calibrate</source>
         <translation>标定</translation>
     </message>
@@ -387,12 +387,12 @@
         <translation>帮助(&amp;H)</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+15"/>
         <source>toolBar</source>
         <translation>工具栏</translation>
     </message>
     <message>
-        <location line="+37"/>
+        <location line="+47"/>
         <source>&amp;Play</source>
         <translation>播放(&amp;P)</translation>
     </message>
@@ -504,6 +504,7 @@
     </message>
     <message>
         <location line="+9"/>
+        <location filename="../../app/MainWindow.cpp" line="+930"/>
         <source>Clear</source>
         <translation>清除标记</translation>
     </message>
@@ -574,7 +575,137 @@
         <translation>在每台相机的画面中查找棋盘格角点</translation>
     </message>
     <message>
-        <location filename="../../app/MainWindow.cpp" line="+183"/>
+        <location line="-357"/>
+        <source>&amp;Edit</source>
+        <translation>编辑(&amp;E)</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>&amp;Measure</source>
+        <translation>测量(&amp;M)</translation>
+    </message>
+    <message>
+        <location line="+362"/>
+        <source>Line</source>
+        <translation>直线</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Measure a length: click both ends, or drag from one to the other</source>
+        <translation>测量长度：单击两个端点，或从一端拖动到另一端</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Horizontal Line</source>
+        <translation>水平线</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Mark a height: click where the horizontal line goes</source>
+        <translation>标记高度：单击水平线所在的位置</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Vertical Line</source>
+        <translation>垂直线</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Mark an abscissa: click where the vertical line goes</source>
+        <translation>标记横坐标：单击垂直线所在的位置</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Rectangle</source>
+        <translation>矩形</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Measure a rectangle: click two opposite corners, or drag from one to the other</source>
+        <translation>测量矩形：单击两个对角，或从一角拖动到对角</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Ellipse</source>
+        <translation>椭圆</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Measure an ellipse: click two opposite corners of its box, or drag</source>
+        <translation>测量椭圆：单击其外框的两个对角，或拖动</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Circle</source>
+        <translation>圆</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Measure a circle: click three points on it</source>
+        <translation>测量圆：单击圆上的三个点</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Angle</source>
+        <translation>角度</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Measure an angle: click the end of one arm, the vertex, then the end of the other arm</source>
+        <translation>测量角度：依次单击一条边的端点、顶点和另一条边的端点</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Polygon</source>
+        <translation>多边形</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Measure an area: click the corners, double-click or press Enter to close, Esc to cancel</source>
+        <translation>测量面积：单击各个顶点，双击或按 Enter 闭合，按 Esc 取消</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Scale from a Line...</source>
+        <translation>由直线定比例...</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Set the millimetre scale: draw a line of known length, then type its length</source>
+        <translation>设置毫米比例：画一条已知长度的直线，然后输入它的长度</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>&amp;Undo</source>
+        <translation>撤销(&amp;U)</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Undo the last change of the marks</source>
+        <translation>撤销对标记的上一次更改</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Ctrl+Z</source>
+        <translation>Ctrl+Z</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>&amp;Redo</source>
+        <translation>重做(&amp;R)</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Redo the change of the marks undone last</source>
+        <translation>重做最近一次撤销的标记更改</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Ctrl+Shift+Z</source>
+        <translation>Ctrl+Shift+Z</translation>
+    </message>
+    <message>
+        <location filename="../../app/MainWindow.cpp" line="-738"/>
         <location line="+21"/>
         <source>Error</source>
         <translation>错误</translation>
@@ -600,7 +731,7 @@
         <translation>演示图像 %1 缺失。</translation>
     </message>
     <message>
-        <location line="+113"/>
+        <location line="+115"/>
         <source>Serial port %1 open failed.</source>
         <translation>串口 %1 打开失败。</translation>
     </message>
@@ -630,7 +761,12 @@
         <translation>#%1：%2 %3 共:%4</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+28"/>
+        <source>Delete all marks and both overlays? Undo brings them back.</source>
+        <translation>删除所有标记和两个叠加文字吗？可以撤销。</translation>
+    </message>
+    <message>
+        <location line="+24"/>
         <source>Override?</source>
         <translation>覆盖？</translation>
     </message>
@@ -640,7 +776,47 @@
         <translation>画面中没有标记，仍要保存吗？</translation>
     </message>
     <message>
-        <location line="+35"/>
+        <location line="+6"/>
+        <source>Could not save the marks to %1</source>
+        <translation>无法将标记保存到 %1</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Saved 1 mark to %1</source>
+        <translation>已将 1 个标记保存到 %1</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Saved %1 marks to %2</source>
+        <translation>已将 %1 个标记保存到 %2</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>Could not read the marks from %1</source>
+        <translation>无法从 %1 读取标记</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Loaded 1 mark from %1</source>
+        <translation>已从 %1 载入 1 个标记</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Loaded %1 marks from %2</source>
+        <translation>已从 %2 载入 %1 个标记</translation>
+    </message>
+    <message>
+        <location line="+67"/>
+        <source>A line of no length gives no scale.</source>
+        <translation>长度为零的直线无法确定比例。</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Scale: %1 pixels per mm</source>
+        <translation>比例：每毫米 %1 像素</translation>
+    </message>
+    <message>
+        <location line="+20"/>
         <location line="+17"/>
         <source>Info</source>
         <translation>提示</translation>
@@ -659,6 +835,34 @@
         <location line="+0"/>
         <source>Please select valid path!</source>
         <translation>请选择有效的路径！</translation>
+    </message>
+</context>
+<context>
+    <name>ScaleDialog</name>
+    <message>
+        <location filename="../forms/ScaleDialog.ui" line="+14"/>
+        <source>Scale from a Line</source>
+        <translation>由直线定比例</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Drawn length (pixels)</source>
+        <translation>所画长度（像素）</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Real length (mm)</source>
+        <translation>实际长度（毫米）</translation>
+    </message>
+    <message>
+        <location line="+40"/>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
     </message>
 </context>
 <context>
@@ -935,14 +1139,49 @@
         <translation>日期时间格式</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+75"/>
         <source>Save the captured image</source>
         <translation>保存抓拍图像</translation>
     </message>
     <message>
-        <location filename="../../settings/SettingDialog.cpp" line="+82"/>
+        <location filename="../../settings/SettingDialog.cpp" line="+116"/>
         <source>Open Directory</source>
         <translation>选择保存文件夹</translation>
+    </message>
+    <message>
+        <location filename="../forms/SettingDialog.ui" line="-55"/>
+        <source>Measurement</source>
+        <translation>测量</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Pixels per millimetre</source>
+        <translation>每毫米像素数</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Not set</source>
+        <translation>未设置</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Labels show</source>
+        <translation>标签显示</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Pixels</source>
+        <translation>像素</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Millimetres</source>
+        <translation>毫米</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Millimetres and pixels</source>
+        <translation>毫米和像素</translation>
     </message>
 </context>
 <context>

@@ -373,6 +373,8 @@ void CalibrationWindowTest::stitchedGridRunsStraightAcrossCameras()
     // Found corners: the run itself has hidden them and joined the pictures.
     if (!found) {
         action(*window, "actionClear")->trigger(); // the corner crosses would hide the grid lines
+        QCOMPARE(prompts, QStringList{"Delete all marks and both overlays? Undo brings them back."});
+        prompts.clear();
         action(*window, "actionRearrange")->trigger();
     }
     QVERIFY(prompts.isEmpty());

@@ -184,14 +184,16 @@ void CornerMarkingTest::loadCornerRefillsBothCameras()
     prompts.clear();
     action(*window, "actionLoad_Corner")->trigger();
     QCOMPARE(cornerMarks(*window).size(), 8);
-    QCOMPARE(statusText(*window), QString("#1: 625 412 Total:4"));
+    QCOMPARE(statusText(*window), QString("Loaded 8 marks from mark0.txt"));
     QVERIFY(executeReachesCountDialog(*window));
     QVERIFY(prompts.isEmpty());
 
-    // Loading again replaces the corners rather than adding to them.
+    // Loading again replaces the corners rather than adding to them, without asking.
     action(*window, "actionLoad_Corner")->trigger();
     QCOMPARE(cornerMarks(*window).size(), 8);
-    QCOMPARE(statusText(*window), QString("#1: 625 412 Total:4"));
+    QCOMPARE(statusText(*window), QString("Loaded 8 marks from mark0.txt"));
+    QVERIFY(executeReachesCountDialog(*window));
+    QVERIFY(prompts.isEmpty());
 }
 
 void CornerMarkingTest::saveCornerWithoutMarksAsks_data()
@@ -234,7 +236,8 @@ void CornerMarkingTest::clearDetachesCornerRecords()
     QCOMPARE(statusText(*window), QString("#0: 20 30 Total:4"));
     QCOMPARE(cornerMarks(*window).size(), 1);
     QVERIFY(!executeReachesCountDialog(*window));
-    QCOMPARE(prompts, QStringList{"Please mark 4 corners for each camera first."});
+    QCOMPARE(prompts, (QStringList{"Delete all marks and both overlays? Undo brings them back.",
+                                   "Please mark 4 corners for each camera first."}));
 }
 
 QTEST_MAIN(CornerMarkingTest)

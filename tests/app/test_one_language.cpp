@@ -12,7 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QMenuBar>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -103,7 +103,7 @@ void OneLanguageTest::textsAreChinese_data()
         feedFrame(window, 1, frame, 90);
     };
     row("menu", [](MainWindow& window, QStringList&, QStringList&) {
-        return window.menuBar()->actions().value(1)->text();
+        return window.findChild<QMenu*>("menu_View")->title();
     }, "视图(&V)");
     // Two cameras standing in the opposite order of their slots.
     row("restart box", [feedBoth](MainWindow& window, QStringList& prompts, QStringList& titles) {

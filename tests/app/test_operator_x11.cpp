@@ -4,6 +4,7 @@
 // barcode alone, and the window as it was last left.
 #include "CameraPicture.h"
 #include "InteractiveScene.h"
+#include "MeasureKind.h"
 #include "TextMark.h"
 #include "LiveView.h"
 #include "MainWindow.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -201,6 +203,16 @@ void OperatorX11Test::wheelZoomsAboutThePointer()
 
     QVERIFY(turnWheel(5));
     QTRY_VERIFY(qFuzzyCompare(gv->transform().m11(), scale));
+
+    // With a measuring tool in hand the wheel scrolls, and Ctrl with it zooms.
+    auto* interactive = qobject_cast<InteractiveScene*>(scene(*window));
+    interactive->setMeasureTool(MeasureKind::Line);
+    const int scrolled = gv->verticalScrollBar()->value();
+    QVERIFY(turnWheel(5));
+    QTRY_VERIFY(gv->verticalScrollBar()->value() != scrolled);
+    QCOMPARE(gv->transform().m11(), scale);
+    QVERIFY(run("xdotool", {"keydown", "ctrl", "click", "4", "keyup", "ctrl"}));
+    QTRY_VERIFY(qFuzzyCompare(gv->transform().m11(), scale * ZoomFit::zoomStep));
 }
 
 void OperatorX11Test::shortcutsOfTheMenus()

@@ -5,6 +5,7 @@
 #include "ui_BoardDialog.h"
 #include "ui_CalibrateDialog.h"
 #include "ui_MainWindow.h"
+#include "ui_ScaleDialog.h"
 #include "ui_SettingDialog.h"
 
 #include <QComboBox>
@@ -65,7 +66,23 @@ const ExpectedAction expectedActions[] = {
     {"actionExit_full_screen", "Exit full screen", "Esc", false, nullptr},
     {"actionFreeze", "Freeze", "", true, ":/icon/res/playstop.png"},
     {"actionFind_Corners", "Find Corners", "", false, ":/icon/res/findcorners.png"},
+    {"actionMeasure_Line", "Line", "", true, ":/icon/res/measureline.png"},
+    {"actionMeasure_HLine", "Horizontal Line", "", true, ":/icon/res/measurehline.png"},
+    {"actionMeasure_VLine", "Vertical Line", "", true, ":/icon/res/measurevline.png"},
+    {"actionMeasure_Rectangle", "Rectangle", "", true, ":/icon/res/measurerect.png"},
+    {"actionMeasure_Ellipse", "Ellipse", "", true, ":/icon/res/measureellipse.png"},
+    {"actionMeasure_Circle", "Circle", "", true, ":/icon/res/measurecircle.png"},
+    {"actionMeasure_Arc", "Angle", "", true, ":/icon/res/measurearc.png"},
+    {"actionMeasure_Polygon", "Polygon", "", true, ":/icon/res/measurepolygon.png"},
+    {"actionScale_From_Line", "Scale from a Line...", "", true, ":/icon/res/measurescale.png"},
+    {"actionUndo", "&Undo", "Ctrl+Z", false, nullptr},
+    {"actionRedo", "&Redo", "Ctrl+Shift+Z", false, nullptr},
 };
+
+// The measuring tools, in the order of their menu and of the tool bar.
+const QStringList measureTools{"actionMeasure_Line",    "actionMeasure_HLine",   "actionMeasure_VLine",
+                               "actionMeasure_Rectangle", "actionMeasure_Ellipse", "actionMeasure_Circle",
+                               "actionMeasure_Arc",     "actionMeasure_Polygon"};
 
 QStringList objectNames(const QList<QAction*>& actions)
 {
@@ -98,6 +115,8 @@ std::unique_ptr<QWidget> buildForm(const QString& name)
         return std::make_unique<BuiltForm<Ui::AboutDialog, QDialog>>();
     if (name == "SettingDialog")
         return std::make_unique<BuiltForm<Ui::SettingDialog, QDialog>>();
+    if (name == "ScaleDialog")
+        return std::make_unique<BuiltForm<Ui::ScaleDialog, QDialog>>();
     if (name == "BoardDialog")
         return std::make_unique<BuiltForm<Ui::BoardDialog, QDialog>>();
     return std::make_unique<BuiltForm<Ui::CalibrateDialog, QDialog>>();
@@ -194,7 +213,10 @@ void ResourcesTest::resourceLoadsAsImage_data()
         ":/icon/res/cross.png", ":/icon/res/dt.png", ":/icon/res/marksave.png",
         ":/icon/res/enable.png", ":/icon/res/switch.ico", ":/icon/res/tip.png",
         ":/icon/res/markload.png", ":/icon/res/zoomfit.png", ":/icon/res/brush.png",
-        ":/icon/res/trigger.png", ":/icon/res/findcorners.png",
+        ":/icon/res/trigger.png", ":/icon/res/findcorners.png", ":/icon/res/measureline.png",
+        ":/icon/res/measurehline.png", ":/icon/res/measurevline.png", ":/icon/res/measurerect.png",
+        ":/icon/res/measureellipse.png", ":/icon/res/measurecircle.png", ":/icon/res/measurearc.png",
+        ":/icon/res/measurepolygon.png", ":/icon/res/measurescale.png",
     };
     for (const char* path : paths)
         QTest::newRow(path) << QString::fromLatin1(path);
@@ -248,7 +270,6 @@ void ResourcesTest::formHasActionsInDeclarationOrder()
         if (!action->objectName().isEmpty())
             found << action->objectName();
     }
-    QCOMPARE(found.size(), 28);
     QCOMPARE(found, expected);
 }
 
@@ -295,16 +316,19 @@ void ResourcesTest::menusHoldActionsInOrder_data()
     QTest::addColumn<QStringList>("items");
     QTest::newRow("file") << 0 << "menu_File" << "&File"
                           << QStringList{"action_Play", "action_Stop", "action_Save", "actionExit", "actionFreeze"};
-    QTest::newRow("view") << 1 << "menu_View" << "&View"
+    QTest::newRow("edit") << 1 << "menuEdit" << "&Edit" << QStringList{"actionUndo", "actionRedo"};
+    QTest::newRow("view") << 2 << "menu_View" << "&View"
                           << QStringList{"actionZoom_In", "actionZoom_Out", "actionZoom_Fit", "actionReset", "|",
                                          "actionFull_screen", "actionExit_full_screen"};
-    QTest::newRow("tools") << 2 << "menu_Set" << "&Tools"
+    QTest::newRow("tools") << 3 << "menu_Set" << "&Tools"
                            << QStringList{"action_Setting", "actionBarcode", "actionDate_Time"};
-    QTest::newRow("calibrate") << 3 << "menuCalibrate" << "Calibrate"
+    QTest::newRow("measure") << 4 << "menuMeasure" << "&Measure"
+                             << measureTools + QStringList{"|", "actionScale_From_Line"};
+    QTest::newRow("calibrate") << 5 << "menuCalibrate" << "Calibrate"
                                << QStringList{"actionTilt", "actionFind_Corners", "actionClear", "actionExecute",
                                               "actionEnable", "actionSave_Corner", "actionLoad_Corner"};
-    QTest::newRow("language") << 4 << "menu_Language" << "&Language" << QStringList{"actionEnglish_Chinese"};
-    QTest::newRow("help") << 5 << "menu_Help" << "&Help" << QStringList{"actionAbout"};
+    QTest::newRow("language") << 6 << "menu_Language" << "&Language" << QStringList{"actionEnglish_Chinese"};
+    QTest::newRow("help") << 7 << "menu_Help" << "&Help" << QStringList{"actionAbout"};
 }
 
 void ResourcesTest::menusHoldActionsInOrder()
@@ -317,7 +341,7 @@ void ResourcesTest::menusHoldActionsInOrder()
     Form form;
     QCOMPARE(form.ui.menuBar->objectName(), QStringLiteral("menuBar"));
     const QList<QAction*> bar = form.ui.menuBar->actions();
-    QCOMPARE(bar.size(), 6);
+    QCOMPARE(bar.size(), 8);
     QMenu* found = bar.at(position)->menu();
     QVERIFY(found);
     QCOMPARE(found->objectName(), menu);
@@ -331,11 +355,11 @@ void ResourcesTest::toolBarHoldsActionsInOrder()
     QCOMPARE(form.ui.toolBar->objectName(), QStringLiteral("toolBar"));
     QCOMPARE(form.ui.toolBar->windowTitle(), QStringLiteral("toolBar"));
     QCOMPARE(form.toolBarArea(form.ui.toolBar), Qt::TopToolBarArea);
-    const QStringList expected{
+    const QStringList expected = QStringList{
         "action_Play", "action_Stop", "actionFreeze", "action_Save", "actionZoom_In", "actionZoom_Out",
         "actionZoom_Fit", "actionReset", "action_Setting", "actionBarcode", "actionDate_Time", "|",
         "actionRearrange", "actionTilt", "actionFind_Corners", "actionExecute", "actionEnable", "actionClear",
-        "actionSave_Corner", "actionLoad_Corner", "LOGO"};
+        "actionSave_Corner", "actionLoad_Corner", "|"} + measureTools + QStringList{"actionScale_From_Line", "LOGO"};
     QCOMPARE(objectNames(form.ui.toolBar->actions()), expected);
 }
 
@@ -413,7 +437,7 @@ void ResourcesTest::everyFormTextIsTranslated()
 void ResourcesTest::everyFormTextHasTranslation_data()
 {
     QTest::addColumn<QString>("form");
-    for (const char* form : {"MainWindow", "AboutDialog", "SettingDialog", "CalibrateDialog", "BoardDialog"})
+    for (const char* form : {"MainWindow", "AboutDialog", "SettingDialog", "CalibrateDialog", "BoardDialog", "ScaleDialog"})
         QTest::newRow(form) << QString::fromLatin1(form);
 }
 

@@ -7,6 +7,7 @@
 #include "HLineMark.h"
 #include "InteractiveScene.h"
 #include "LineMark.h"
+#include "MarkCaption.h"
 #include "MarkFile.h"
 #include "MarkLine.h"
 #include "PolygonMark.h"
@@ -22,18 +23,10 @@
 
 namespace {
 
-// "text @ left,top widthxheight" for each label, for readable comparisons.
-QStringList describe(const QVector<MarkLabel>& labels)
+// "line | line @ x,y": a caption's lines and its anchor, for readable comparisons.
+QString describe(const MarkLabel& label)
 {
-    QStringList result;
-    for (const MarkLabel& each : labels)
-        result << QStringLiteral("%1 @ %2,%3 %4x%5")
-                      .arg(each.text)
-                      .arg(each.box.left())
-                      .arg(each.box.top())
-                      .arg(each.box.width())
-                      .arg(each.box.height());
-    return result;
+    return QStringLiteral("%1 @ %2,%3").arg(label.lines.join(" | ")).arg(label.anchor.x()).arg(label.anchor.y());
 }
 
 void place(Mark& mark, QPointF at, Qt::MouseButton button = Qt::LeftButton)
@@ -59,7 +52,7 @@ std::unique_ptr<MarkType> fromLine(const QString& line, InteractiveScene* scene)
 }
 
 // Paints the mark into a transparent image; the painter's pen afterwards is the mark's pen.
-QImage paintMark(Mark& mark, int* penWidth = nullptr, QSize size = QSize(1000, 1000))
+QImage paintMark(Mark& mark, int* penWidth = nullptr, QSize size = QSize(1000, 1000), bool* cosmetic = nullptr)
 {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -68,6 +61,8 @@ QImage paintMark(Mark& mark, int* penWidth = nullptr, QSize size = QSize(1000, 1
     mark.paint(&painter, &option, nullptr);
     if (penWidth)
         *penWidth = painter.pen().width();
+    if (cosmetic)
+        *cosmetic = painter.pen().isCosmetic();
     return image;
 }
 
@@ -143,33 +138,35 @@ void TestMarkGeometry::rectangleLabels_data()
 {
     QTest::addColumn<int>("unit");
     QTest::addColumn<double>("unitScale");
-    QTest::addColumn<double>("zoom");
-    QTest::addColumn<QStringList>("labels");
-    QTest::newRow("pixels") << 0 << 1.0 << 1.0
-                            << QStringList{"W:100.00 H:50.00[pix] @ -10,-20 170x20", "X:10.00 Y:20.00 @ -10,0 170x20"};
-    QTest::newRow("millimetres") << 1 << 0.5 << 1.0
-                                 << QStringList{"W:50.00 H:25.00[mm] @ -10,-20 170x20", "X:5.00 Y:10.00 @ -10,0 170x20"};
-    QTest::newRow("micrometres") << 2 << 2.0 << 1.0
-                                 << QStringList{"W:200.00 H:100.00[um] @ -10,-20 170x20",
-                                                "X:20.00 Y:40.00 @ -10,0 170x20"};
-    QTest::newRow("boxes follow the zoom")
-        << 0 << 1.0 << 0.5 << QStringList{"W:100.00 H:50.00[pix] @ -15,-30 170x20", "X:10.00 Y:20.00 @ -15,-10 170x20"};
+    QTest::addColumn<bool>("pixelsToo");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("pixels") << 0 << 1.0 << false << "W:100.00 H:50.00[pix] | X:10.00 Y:20.00 @ 10,20";
+    QTest::newRow("pixels, nothing else to show") << 0 << 1.0 << true
+                                                  << "W:100.00 H:50.00[pix] | X:10.00 Y:20.00 @ 10,20";
+    QTest::newRow("millimetres") << 1 << 0.5 << false << "W:50.00 H:25.00[mm] | X:5.00 Y:10.00 @ 10,20";
+    QTest::newRow("micrometres") << 2 << 2.0 << false << "W:200.00 H:100.00[um] | X:20.00 Y:40.00 @ 10,20";
+    QTest::newRow("millimetres beside pixels")
+        << 1 << 0.5 << true
+        << "W:50.00 H:25.00[mm] | W:100.00 H:50.00[pix] | X:5.00 Y:10.00[mm] | X:10.00 Y:20.00[pix] @ 10,20";
 }
 
 void TestMarkGeometry::rectangleLabels()
 {
     QFETCH(int, unit);
     QFETCH(double, unitScale);
-    QFETCH(double, zoom);
-    QFETCH(QStringList, labels);
+    QFETCH(bool, pixelsToo);
+    QFETCH(QString, caption);
     scene->setUnit(unit);
     scene->setUnitScale(unitScale);
-    scene->setZoom(zoom);
+    scene->setShowsPixelsToo(pixelsToo);
 
     RectangleMark rectangle(scene.get());
     place(rectangle, QPointF(10, 20));
     place(rectangle, QPointF(110, 70));
-    QCOMPARE(describe(rectangle.labels()), labels);
+    QCOMPARE(describe(rectangle.caption()), caption);
+    // The caption item shows what the mark says.
+    QVERIFY(rectangle.captionItem());
+    QCOMPARE(rectangle.captionItem()->lines(), rectangle.caption().lines);
 }
 
 void TestMarkGeometry::rectangleOrdersCorners()
@@ -183,7 +180,7 @@ void TestMarkGeometry::rectangleOrdersCorners()
     QCOMPARE(rectangle.state(), 2);
     QCOMPARE(rectangle.corner1(), QPointF(10, 20));
     QCOMPARE(rectangle.corner2(), QPointF(110, 70));
-    QCOMPARE(rectangle.boundingRect(), QRectF(10, 20, 100, 50));
+    QVERIFY(rectangle.boundingRect().contains(QRectF(10, 20, 100, 50)));
 
     place(rectangle, QPointF(500, 500));
     track(rectangle, QPointF(600, 600));
@@ -198,7 +195,7 @@ void TestMarkGeometry::ellipseKeepsCorners()
     place(ellipse, QPointF(10, 20));
     QCOMPARE(ellipse.corner1(), QPointF(110, 70));
     QCOMPARE(ellipse.corner2(), QPointF(10, 20));
-    QCOMPARE(describe(ellipse.labels()), QStringList{"W:100.00 H:50.00[pix] @ 90,30 170x20"});
+    QCOMPARE(describe(ellipse.caption()), QString("W:100.00 H:50.00[pix] @ 10,20"));
 
     ellipse.nudge(-10, 5);
     QCOMPARE(ellipse.corner1(), QPointF(100, 75));
@@ -257,11 +254,10 @@ void TestMarkGeometry::circleLabels()
     const auto circle = fromLine<CircleMark>("Circle #ffff00 1 1 | 0 10 10 0 20 10", scene.get());
     QVERIFY(circle);
     QCOMPARE(circle->state(), 3);
-    QCOMPARE(describe(circle->labels()),
-             (QStringList{" O(10.00,10.00)[pix] @ 10,-22 150x16", " R:10.00[pix] @ 20,10 110x20"}));
+    QCOMPARE(describe(circle->caption()), QString("O(10.00,10.00)[pix] | R:10.00[pix] @ 10,10"));
 
     const auto collinear = fromLine<CircleMark>("Circle #ffff00 1 1 | 0 0 10 10 20 20", scene.get());
-    QVERIFY(collinear->labels().isEmpty());
+    QVERIFY(collinear->caption().isEmpty());
 }
 
 void TestMarkGeometry::circleCreationStates()
@@ -292,16 +288,21 @@ void TestMarkGeometry::arcAngles_data()
     QTest::addColumn<int>("span");
     QTest::addColumn<QString>("label");
     // The vertex is (100, 100) throughout.
+    // The arc runs from arm 1 to arm 2 the short way round: it spans the angle it names.
     QTest::newRow("left and up, clockwise quarter")
-        << QPointF(0, 100) << QPointF(100, 0) << 180.0 << 90.0 << 2880 << -1440 << "90.00'";
-    QTest::newRow("level and up, full circle")
-        << QPointF(200, 100) << QPointF(100, 0) << 0.0 << 90.0 << 0 << 7200 << "90.00'";
+        << QPointF(0, 100) << QPointF(100, 0) << 180.0 << 90.0 << 2880 << -1440 << "90.00°";
+    QTest::newRow("level and up, quarter")
+        << QPointF(200, 100) << QPointF(100, 0) << 0.0 << 90.0 << 0 << 1440 << "90.00°";
     QTest::newRow("through the zero direction")
-        << QPointF(200, 150) << QPointF(200, 50) << 333.43 << 26.57 << 5334 << 850 << "53.13'";
+        << QPointF(200, 150) << QPointF(200, 50) << 333.43 << 26.57 << 5335 << 850 << "53.13°";
     QTest::newRow("arm 1 above, arm 2 below")
-        << QPointF(200, 50) << QPointF(200, 150) << 26.57 << 333.43 << 5334 << 850 << "53.13'";
+        << QPointF(200, 50) << QPointF(200, 150) << 26.57 << 333.43 << 425 << -850 << "53.13°";
+    QTest::newRow("left of the vertex, through 180")
+        << QPointF(0, 50) << QPointF(0, 150) << 153.43 << 206.57 << 2455 << 850 << "53.13°";
+    QTest::newRow("opposite arms") << QPointF(0, 100) << QPointF(200, 100) << 180.0 << 0.0 << 2880 << 2880
+                                   << "180.00°";
     QTest::newRow("both arms the same way")
-        << QPointF(0, 100) << QPointF(50, 100) << 180.0 << 180.0 << 2880 << 0 << "360.00'";
+        << QPointF(0, 100) << QPointF(50, 100) << 180.0 << 180.0 << 2880 << 0 << "0.00°";
 }
 
 void TestMarkGeometry::arcAngles()
@@ -327,7 +328,7 @@ void TestMarkGeometry::arcAngles()
     QVERIFY(std::abs(angles.arm2 - direction2) < 0.01);
     QCOMPARE(angles.start, start);
     QCOMPARE(angles.span, span);
-    QCOMPARE(describe(arc->labels()), QStringList{label + " @ 120,100 50x20"});
+    QCOMPARE(describe(arc->caption()), label + " @ 100,100");
 }
 
 void TestMarkGeometry::arcWithoutArmDrawsNoArc()
@@ -335,7 +336,7 @@ void TestMarkGeometry::arcWithoutArmDrawsNoArc()
     const auto arc = fromLine<ArcMark>("Arc #ff0000 1 1 | 100 100 100 100 200 50", scene.get());
     QVERIFY(arc);
     QVERIFY(!arc->angles().defined);
-    QVERIFY(arc->labels().isEmpty());
+    QVERIFY(arc->caption().isEmpty());
     // Only the remaining arm is drawn: nothing on the arc's circle left of the vertex.
     const QImage image = paintMark(*arc, nullptr, QSize(300, 300));
     QCOMPARE(qAlpha(image.pixel(80, 100)), 0);
@@ -344,52 +345,50 @@ void TestMarkGeometry::arcWithoutArmDrawsNoArc()
 
 void TestMarkGeometry::arcCreationStates()
 {
+    // Placed as the angle is read: one arm's end, the vertex, the other arm's end.
     ArcMark arc(scene.get());
-    place(arc, QPointF(100, 100));
-    track(arc, QPointF(0, 100));
-    QCOMPARE(arc.arm1(), QPointF(0, 100));
-    QCOMPARE(arc.arm2(), QPointF(0, 100));
     place(arc, QPointF(0, 100));
+    QCOMPARE(arc.state(), 1);
+    track(arc, QPointF(100, 100));
+    QCOMPARE(arc.arm1(), QPointF(0, 100));
+    QCOMPARE(arc.vertex(), QPointF(100, 100));
+    QVERIFY(arc.caption().isEmpty());
+    place(arc, QPointF(100, 100));
     QCOMPARE(arc.state(), 2);
     track(arc, QPointF(100, 0));
+    QCOMPARE(arc.vertex(), QPointF(100, 100));
     QCOMPARE(arc.arm1(), QPointF(0, 100));
     QCOMPARE(arc.arm2(), QPointF(100, 0));
-    QCOMPARE(describe(arc.labels()), QStringList{"90.00' @ 120,100 50x20"});
+    QCOMPARE(describe(arc.caption()), QString("90.00° @ 100,100"));
     place(arc, QPointF(100, 0));
     QCOMPARE(arc.state(), 3);
     track(arc, QPointF(7, 7));
     QCOMPARE(arc.arm2(), QPointF(100, 0));
+    QCOMPARE(arc.toLine(), QString("Arc #ff0000 1 1 | 100 100 0 100 100 0"));
 }
 
 void TestMarkGeometry::polygonAreaAndLabel_data()
 {
     QTest::addColumn<QString>("points");
-    QTest::addColumn<double>("sceneWidth");
     QTest::addColumn<double>("area");
     QTest::addColumn<QString>("label");
-    QTest::newRow("square, label at the first rightmost point")
-        << "4 | 0 0 100 0 100 100 0 100" << 1000.0 << 10000.0 << "S:10000.00[pix^2] @ 50,0 120x20";
-    QTest::newRow("square near the right edge, label at the first leftmost point")
-        << "4 | 0 0 100 0 100 100 0 100" << 249.9 << 10000.0 << "S:10000.00[pix^2] @ -50,0 120x20";
-    QTest::newRow("room just enough") << "4 | 0 0 100 0 100 100 0 100" << 250.0 << 10000.0
-                                      << "S:10000.00[pix^2] @ 50,0 120x20";
-    QTest::newRow("clockwise triangle") << "3 | 0 0 0 10 10 0" << 1000.0 << 50.0 << "S:50.00[pix^2] @ -40,0 120x20";
-    QTest::newRow("one point") << "1 | 30 40" << 1000.0 << 0.0 << "S:0.00[pix^2] @ -20,40 120x20";
-    QTest::newRow("two points") << "2 | 30 40 60 80" << 1000.0 << 0.0 << "S:0.00[pix^2] @ 10,80 120x20";
+    QTest::newRow("square, label at the first lowest point")
+        << "4 | 0 0 100 0 100 100 0 100" << 10000.0 << "S:10000.00[pix²] @ 100,100";
+    QTest::newRow("clockwise triangle") << "3 | 0 0 0 10 10 0" << 50.0 << "S:50.00[pix²] @ 0,10";
+    QTest::newRow("one point") << "1 | 30 40" << 0.0 << "S:0.00[pix²] @ 30,40";
+    QTest::newRow("two points") << "2 | 30 40 60 80" << 0.0 << "S:0.00[pix²] @ 60,80";
 }
 
 void TestMarkGeometry::polygonAreaAndLabel()
 {
     QFETCH(QString, points);
-    QFETCH(double, sceneWidth);
     QFETCH(double, area);
     QFETCH(QString, label);
-    scene->setSceneRect(0, 0, sceneWidth, 1000);
 
     const auto polygon = fromLine<PolygonMark>("Polygon #00ff00 1 1 " + points, scene.get());
     QVERIFY(polygon);
     QCOMPARE(polygon->area(), area);
-    QCOMPARE(describe(polygon->labels()), QStringList{label});
+    QCOMPARE(describe(polygon->caption()), label);
 }
 
 void TestMarkGeometry::polygonStopsAtCapacity()
@@ -427,8 +426,11 @@ void TestMarkGeometry::polygonClosedByMiddleButton()
     place(polygon, QPointF(100, 0));
     track(polygon, QPointF(50, 50));
     QVERIFY(polygon.hasPreview());
-    QCOMPARE(polygon.boundingRect(), QRectF(0, 0, 100, 0));
-    QVERIFY(polygon.labels().isEmpty());
+    // The rubber-band point is not part of the polygon yet.
+    QVERIFY(polygon.boundingRect().contains(QPointF(0, 0)) && polygon.boundingRect().contains(QPointF(100, 0)));
+    QVERIFY(!polygon.boundingRect().contains(QPointF(50, 50)));
+    QVERIFY(polygon.caption().isEmpty());
+    QCOMPARE(polygon.measurement(), QString("S:2500.00[pix²]"));
     place(polygon, QPointF(100, 100), Qt::MiddleButton);
     QVERIFY(!polygon.hasPreview());
     QCOMPARE(polygon.state(), 2);
@@ -446,7 +448,7 @@ void TestMarkGeometry::lineLengthLabelAndBounds()
     const auto line = fromLine<LineMark>("Line #ff0000 3 1 | 100 100 400 500", scene.get());
     QVERIFY(line);
     QCOMPARE(line->length(), 500.0);
-    QCOMPARE(describe(line->labels()), QStringList{"500.00[pix] @ 320,500 120x40"});
+    QCOMPARE(describe(line->caption()), QString("500.00[pix] @ 400,500"));
     QCOMPARE(line->boundingRect(), QRectF(QPointF(20, 20), QPointF(480, 580)));
 
     const auto backwards = fromLine<LineMark>("Line #ff0000 3 1 | 400 500 100 100", scene.get());
@@ -457,36 +459,48 @@ void TestMarkGeometry::lineLabelBox_data()
 {
     QTest::addColumn<QPointF>("end");
     QTest::addColumn<double>("zoom");
-    QTest::addColumn<QRectF>("box");
-    QTest::newRow("inside") << QPointF(400, 500) << 1.0 << QRectF(320, 500, 120, 40);
-    QTest::newRow("inside, zoomed out") << QPointF(400, 500) << 0.5 << QRectF(120, 250, 120, 40);
-    QTest::newRow("near the right edge") << QPointF(990, 500) << 1.0 << QRectF(870, 500, 120, 40);
-    QTest::newRow("near the bottom edge") << QPointF(500, 990) << 1.0 << QRectF(380, 950, 120, 40);
-    QTest::newRow("near right and bottom") << QPointF(990, 990) << 1.0 << QRectF(870, 990, 120, 40);
-    QTest::newRow("near the left edge") << QPointF(10, 500) << 1.0 << QRectF(10, 500, 120, 40);
+    QTest::addColumn<bool>("rightOfEnd");
+    QTest::addColumn<bool>("belowEnd");
+    // The start is (500, 500) in a scene of 1000 x 1000.
+    QTest::newRow("down right") << QPointF(700, 800) << 1.0 << true << true;
+    QTest::newRow("down left") << QPointF(300, 800) << 1.0 << false << true;
+    QTest::newRow("up right") << QPointF(700, 200) << 1.0 << true << false;
+    QTest::newRow("up left") << QPointF(300, 200) << 1.0 << false << false;
+    QTest::newRow("at the right edge, turned inside") << QPointF(990, 800) << 1.0 << false << true;
+    QTest::newRow("at the bottom edge, turned inside") << QPointF(700, 995) << 1.0 << true << false;
+    QTest::newRow("room at zoom 1") << QPointF(800, 800) << 1.0 << true << true;
+    QTest::newRow("no room zoomed out") << QPointF(800, 800) << 0.5 << false << true;
 }
 
 void TestMarkGeometry::lineLabelBox()
 {
     QFETCH(QPointF, end);
     QFETCH(double, zoom);
-    QFETCH(QRectF, box);
+    QFETCH(bool, rightOfEnd);
+    QFETCH(bool, belowEnd);
     scene->setZoom(zoom);
 
     LineMark line(scene.get());
-    place(line, QPointF(100, 100));
+    place(line, QPointF(500, 500));
     track(line, end);
     place(line, end);
     QCOMPARE(line.state(), 2);
-    QCOMPARE(line.labels().size(), 1);
-    QCOMPARE(line.labels().first().box, box);
+    const MarkCaption* caption = line.captionItem();
+    QVERIFY(caption);
+    QCOMPARE(caption->pos(), end);
+    // Clear of the end point, on the side away from the line unless the scene ends there.
+    const QRectF box = caption->boundingRect();
+    QCOMPARE(box.left() > 0, rightOfEnd);
+    QCOMPARE(box.right() < 0, !rightOfEnd);
+    QCOMPARE(box.top() > 0, belowEnd);
+    QCOMPARE(box.bottom() < 0, !belowEnd);
 }
 
 void TestMarkGeometry::horizontalLine()
 {
     const auto line = fromLine<HLineMark>("HLine #00ff00 1 1 | 0 300", scene.get());
     QVERIFY(line);
-    QCOMPARE(describe(line->labels()), QStringList{"300.00[pix] @ 0,300 70x20"});
+    QCOMPARE(describe(line->caption()), QString("300.00[pix] @ 0,300"));
     QCOMPARE(line->boundingRect(), QRectF(0, 290, 1000, 20));
 
     line->nudge(-1, 0);
@@ -503,9 +517,7 @@ void TestMarkGeometry::verticalLine()
 {
     const auto line = fromLine<VLineMark>("VLine #00ff00 1 1 | 250 0", scene.get());
     QVERIFY(line);
-    QCOMPARE(line->labels().size(), 1);
-    QCOMPARE(line->labels().first().flags, int(Qt::AlignLeft));
-    QCOMPARE(describe(line->labels()), QStringList{"250.00[pix] @ 260,0 70x20"});
+    QCOMPARE(describe(line->caption()), QString("250.00[pix] @ 250,0"));
     QCOMPARE(line->boundingRect(), QRectF(240, 0, 20, 1000));
     line->nudge(2, 5);
     QCOMPARE(line->point(), QPointF(252, 0));
@@ -568,17 +580,27 @@ void TestMarkGeometry::penWidths_data()
     QTest::addColumn<double>("zoom");
     QTest::addColumn<bool>("selected");
     QTest::addColumn<int>("painted");
+    QTest::addColumn<bool>("screenPixels");
     QTest::addColumn<int>("stored");
-    QTest::newRow("line read with width 3, zoom 1") << "Line #ff0000 3 1 | 100 100 400 500" << 1.0 << false << 1 << 1;
-    QTest::newRow("line at zoom 0.3") << "Line #ff0000 1 1 | 100 100 400 500" << 0.3 << false << 3 << 3;
-    QTest::newRow("line zoomed in") << "Line #ff0000 5 1 | 100 100 400 500" << 4.0 << false << 1 << 1;
-    // A corner is drawn at one width on the screen; the stored width still follows the zoom.
-    QTest::newRow("corner at zoom 1, selected") << "Coordinates #0000ff 1 1 | 5 5" << 1.0 << true << 3 << 1;
-    QTest::newRow("corner at zoom 0.3") << "Coordinates #0000ff 1 1 | 5 5" << 0.3 << false << 2 << 3;
-    QTest::newRow("corner at zoom 0.3, selected") << "Coordinates #0000ff 1 1 | 5 5" << 0.3 << true << 3 << 3;
-    QTest::newRow("no usable zoom") << "Line #ff0000 3 1 | 100 100 400 500" << 0.0 << false << 1 << 1;
-    QTest::newRow("tiny zoom stays bounded") << "Line #ff0000 3 1 | 100 100 400 500" << 1e-300 << false << 1000
-                                             << 1000;
+    // Measurement marks draw their width in screen pixels at every zoom and
+    // keep it; a corner is drawn at one width on the screen, and its stored
+    // width still follows the zoom.
+    QTest::newRow("line read with width 3, zoom 1") << "Line #ff0000 3 1 | 100 100 400 500" << 1.0 << false << 3
+                                                    << true << 3;
+    QTest::newRow("line at zoom 0.3") << "Line #ff0000 1 1 | 100 100 400 500" << 0.3 << false << 1 << true << 1;
+    QTest::newRow("line zoomed in") << "Line #ff0000 5 1 | 100 100 400 500" << 4.0 << false << 5 << true << 5;
+    QTest::newRow("polygon at zoom 0.25") << "Polygon #00ff00 3 1 3 | 0 0 10 0 0 10 " << 0.25 << false << 3 << true
+                                          << 3;
+    QTest::newRow("width 0 still draws a pixel") << "HLine #00ff00 0 1 | 0 5" << 1.0 << false << 1 << true << 0;
+    QTest::newRow("huge width stays bounded") << "Rectangle #0000ff 99999 1 0 | 1 1 9 9" << 1.0 << false << 20
+                                              << true << 99999;
+    QTest::newRow("no usable zoom") << "Line #ff0000 3 1 | 100 100 400 500" << 0.0 << false << 3 << true << 3;
+    QTest::newRow("corner at zoom 1, selected") << "Coordinates #0000ff 1 1 | 5 5" << 1.0 << true << 3 << true << 1;
+    QTest::newRow("corner at zoom 0.3") << "Coordinates #0000ff 1 1 | 5 5" << 0.3 << false << 2 << true << 3;
+    QTest::newRow("corner at zoom 0.3, selected") << "Coordinates #0000ff 1 1 | 5 5" << 0.3 << true << 3 << true
+                                                  << 3;
+    QTest::newRow("corner at a tiny zoom stays bounded") << "Coordinates #0000ff 1 1 | 5 5" << 1e-300 << false << 2
+                                                         << true << 1000;
 }
 
 void TestMarkGeometry::penWidths()
@@ -587,6 +609,7 @@ void TestMarkGeometry::penWidths()
     QFETCH(double, zoom);
     QFETCH(bool, selected);
     QFETCH(int, painted);
+    QFETCH(bool, screenPixels);
     QFETCH(int, stored);
     scene->setZoom(zoom);
 
@@ -597,8 +620,10 @@ void TestMarkGeometry::penWidths()
         mark->setSelected(true);
     }
     int width = 0;
-    paintMark(*mark, &width, QSize(64, 64));
+    bool cosmetic = false;
+    paintMark(*mark, &width, QSize(64, 64), &cosmetic);
     QCOMPARE(width, painted);
+    QCOMPARE(cosmetic, screenPixels);
     QCOMPARE(mark->penWidth, stored);
     QCOMPARE(MarkLine::parse(mark->toLine()).integer(2), stored);
 }

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,6 +46,7 @@ public:
     void streamVideo() override { streamedAt << callCount(); }
     void setSceneDateTimeFormat(const QString& format) override { sceneFormats << format; }
     void applySerialPort() override { portsApplied << store.value("File/Port").toString(); }
+    void applyMeasureUnits() override { ++unitsApplied; }
 
     int cameras = 2;
     int demo = 0;
@@ -55,6 +57,7 @@ public:
     QVector<int> streamedAt;
     QStringList sceneFormats;
     QStringList portsApplied; // the stored port each time the window was told to apply it
+    int unitsApplied = 0;
 };
 
 struct CameraState
@@ -155,6 +158,7 @@ private slots:
     void storedPortMissingFromTheList();
     void choosingAPortStoresIt();
     void dateTimeFormatReachesTheScene();
+    void measureUnitsReachTheLabels();
     void folderChooser_data();
     void folderChooser();
     void typedFolderIsStored_data();
@@ -1133,6 +1137,39 @@ void TestSettingDialog::dateTimeFormatReachesTheScene()
     QCOMPARE(host->sceneFormats, QStringList{"hh:mm"});
     QCOMPARE(dialog->dtFormat(), QString("hh:mm"));
     QCOMPARE(onDisk("File/DTFormat").toString(), QString("hh:mm"));
+}
+
+void TestSettingDialog::measureUnitsReachTheLabels()
+{
+    openDialog();
+    auto* scale = widget<QDoubleSpinBox>("dsbPixelsPerMm");
+    auto* units = widget<QComboBox>("cbLabelUnits");
+    QCOMPARE(scale->value(), 0.0);
+    QCOMPARE(scale->text(), QString("Not set"));
+    QCOMPARE(units->currentIndex(), 2);
+
+    scale->setFocus();
+    scale->selectAll();
+    QTest::keyClicks(scale, "25.5");
+    QTest::keyClick(scale, Qt::Key_Return);
+    QCOMPARE(onDisk("File/PixelsPerMM").toDouble(), 25.5);
+    QCOMPARE(host->unitsApplied, 1);
+
+    units->setCurrentIndex(1);
+    emit units->activated(1);
+    QCOMPARE(onDisk("File/LabelUnits").toInt(), 1);
+    QCOMPARE(host->unitsApplied, 2);
+
+    // A scale measured meanwhile shows when the dialog is opened again, and
+    // stays as measured when the field is left unchanged.
+    dialog->hide();
+    host->store.setValue("File/PixelsPerMM", 23.4911376953125);
+    dialog->show();
+    QCOMPARE(scale->value(), 23.4911);
+    scale->setFocus();
+    QTest::keyClick(scale, Qt::Key_Return);
+    QCOMPARE(host->store.value("File/PixelsPerMM").toDouble(), 23.4911376953125);
+    QCOMPARE(host->unitsApplied, 2);
 }
 
 void TestSettingDialog::folderChooser_data()
