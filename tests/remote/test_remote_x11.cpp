@@ -73,10 +73,12 @@ public:
         return state;
     }
 
+    // Returns once the server has done it: requests of two clients are not
+    // ordered, so a flush alone lets the other client's grab arrive first.
     void ungrabAll()
     {
-        xcb_ungrab_key(connection, XCB_GRAB_ANY, root, XCB_MOD_MASK_ANY);
-        xcb_flush(connection);
+        const xcb_void_cookie_t done = xcb_ungrab_key_checked(connection, XCB_GRAB_ANY, root, XCB_MOD_MASK_ANY);
+        free(xcb_request_check(connection, done));
     }
 
 private:
