@@ -213,6 +213,10 @@ void MainWindow::createCaptureThread(int slot, int device)
     thread->setDemoMode(demoCount != 0);
     thread->setSettingsFile(settings->fileName());
     connect(thread, &CaptureThread::captured, this, &MainWindow::process);
+    connect(thread, &CaptureThread::frameRefused, this, [this](int, const QString& reason) {
+        if (statusLabel)
+            statusLabel->setText(reason);
+    });
     cameras[slot].thread = thread;
 }
 

@@ -27,8 +27,15 @@ public:
 
     bool isCapturing() const;
 
+    // The size of the frames the thread delivers now: the camera's, or the
+    // demo file's; empty when it cannot be told.
+    QSize frameSize() const;
+
 signals:
     void captured(int id, QImage img, unsigned char* buffer, quint64 timestamp);
+    // Frames of this slot are not taken in, and why; sent once for each
+    // reason until frames are delivered again.
+    void frameRefused(int id, const QString& reason);
 
 protected:
     void run() override;
@@ -38,9 +45,14 @@ private:
 
     bool quitRequested() const;
     bool readColourSetting() const;
+    QString demoFileName() const;
     void deliverDemoFrame(QImage::Format format);
     // False when the loop must end at once because a stop arrived during the query.
     bool deliverCameraFrame(int libraryFormat, QImage::Format format);
+    // Tells of a refusal once and waits a while, since the camera or file
+    // is not going to change its mind at once.
+    void refuse(const QString& reason);
+    QString noMemoryMessage(QSize frame) const;
 
     // Both flags live in one word so that a stop clears running and requests
     // the quit in one step.
@@ -49,4 +61,6 @@ private:
     int slotIndex = 0;
     bool demoMode = false;
     QString settingsFile;
+    // The last refusal told; only the capture loop touches it.
+    QString refusalTold;
 };

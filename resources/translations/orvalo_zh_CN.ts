@@ -73,6 +73,27 @@
     </message>
 </context>
 <context>
+    <name>CaptureThread</name>
+    <message>
+        <location filename="../../camera/CaptureThread.cpp" line="101"/>
+        <source>Camera %1: %2</source>
+        <translation>相机%1：%2</translation>
+    </message>
+    <message>
+        <location filename="../../camera/CaptureThread.cpp" line="163"/>
+        <source>Camera %1: there is not enough memory for a frame of %2 x %3 pixels.</source>
+        <translation>相机%1：内存不足，无法容纳 %2 x %3 像素的帧。</translation>
+    </message>
+</context>
+<context>
+    <name>FrameBounds</name>
+    <message>
+        <location filename="../../camera/FrameBounds.cpp" line="13"/>
+        <source>Frames of %1 x %2 pixels are not supported (at most %3 pixels a side and %4 pixels in all).</source>
+        <translation>不支持 %1 x %2 像素的帧（每边最多 %3 像素，总共最多 %4 像素）。</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <location filename="../forms/MainWindow.ui" line="14"/>

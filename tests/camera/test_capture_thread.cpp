@@ -1,5 +1,6 @@
 // The capture thread over the simulated camera library and in demo mode.
 #include "CaptureThread.h"
+#include "SizedBackend.h"
 #include "korvid2.h"
 #include "korvid2_test.h"
 
@@ -53,8 +54,11 @@ class FrameSink : public QObject
 
 public:
     QList<Frame> frames;
+    QStringList refusals;
 
 public slots:
+    void refused(int id, const QString& reason) { refusals << QString("%1: %2").arg(id).arg(reason); }
+
     void take(int id, QImage img, unsigned char* buffer, quint64 timestamp)
     {
         frames << Frame{id, img.copy(), timestamp};
@@ -78,6 +82,9 @@ private slots:
     void failedQueriesDeliverNothing();
     void demoFramesComeFromSlotFile();
     void missingDemoFileDeliversEmptyFrame();
+    void oversizedCameraFramesAreRefusedOnce_data();
+    void oversizedCameraFramesAreRefusedOnce();
+    void oversizedDemoFileIsRefused();
 
 private:
     std::unique_ptr<CaptureThread> makeThread(int device, bool demo = false);
@@ -93,6 +100,7 @@ void CaptureThreadTest::init()
     dir = std::make_unique<QTemporaryDir>();
     QVERIFY(QDir::setCurrent(dir->path()));
     sink.frames.clear();
+    sink.refusals.clear();
     korvid2test::useSimulatedCameras(2);
     korvid2test::setSimulatedFrameRate(100);
     CameraInit(0);
@@ -120,6 +128,7 @@ std::unique_ptr<CaptureThread> CaptureThreadTest::makeThread(int device, bool de
     thread->setDemoMode(demo);
     thread->setSettingsFile(QDir::current().filePath("setting.ini"));
     connect(thread.get(), &CaptureThread::captured, &sink, &FrameSink::take);
+    connect(thread.get(), &CaptureThread::frameRefused, &sink, &FrameSink::refused);
     return thread;
 }
 
@@ -261,6 +270,50 @@ void CaptureThreadTest::missingDemoFileDeliversEmptyFrame()
     QTRY_VERIFY(!sink.frames.isEmpty());
     stopAndJoin(*thread);
     QVERIFY(sink.frames[0].image.isNull());
+}
+
+void CaptureThreadTest::oversizedCameraFramesAreRefusedOnce_data()
+{
+    QTest::addColumn<QSize>("frame");
+    QTest::newRow("100000 square") << QSize(100000, 100000);
+    QTest::newRow("wider than 65535") << QSize(65536, 480);
+    QTest::newRow("taller than 65535") << QSize(480, 65536);
+    QTest::newRow("more pixels than a frame may have") << QSize(30000, 30000);
+}
+
+// No buffer is sized from what the camera claims, and the refusal is told
+// once, not for every attempt.
+void CaptureThreadTest::oversizedCameraFramesAreRefusedOnce()
+{
+    QFETCH(QSize, frame);
+    korvid2::installBackend(std::make_unique<SizedBackend>(frame.width(), frame.height()));
+    auto thread = makeThread(0);
+    QCOMPARE(thread->frameSize(), frame);
+    thread->start();
+    thread->startCapture();
+    QTRY_COMPARE(sink.refusals.size(), 1);
+    QTest::qWait(350);
+    stopAndJoin(*thread);
+    QCOMPARE(sink.refusals.size(), 1);
+    QVERIFY2(sink.refusals[0].startsWith(QString("0: Camera 0: Frames of %1 x %2 pixels").arg(frame.width()).arg(frame.height())),
+             qPrintable(sink.refusals[0]));
+    QCOMPARE(queryCalls(), 0);
+    QVERIFY(sink.frames.isEmpty());
+}
+
+void CaptureThreadTest::oversizedDemoFileIsRefused()
+{
+    QImage wide(65536, 1, QImage::Format_Grayscale8);
+    wide.fill(128);
+    QVERIFY(wide.save("0.jpg", "PNG"));
+    auto thread = makeThread(0, true);
+    QCOMPARE(thread->frameSize(), QSize(65536, 1));
+    thread->start();
+    thread->startCapture();
+    QTRY_COMPARE(sink.refusals.size(), 1);
+    stopAndJoin(*thread);
+    QVERIFY2(sink.refusals[0].contains("65536 x 1"), qPrintable(sink.refusals[0]));
+    QVERIFY(sink.frames.isEmpty());
 }
 
 QTEST_MAIN(CaptureThreadTest)
