@@ -73,6 +73,27 @@
     </message>
 </context>
 <context>
+    <name>CalibrationLoader</name>
+    <message>
+        <location filename="../../calibration/CalibrationLoader.cpp" line="24"/>
+        <source>There is not enough memory for the remap tables of calibration file %1 (%2 x %3 frames); calibration is off.</source>
+        <translation>内存不足，无法为标定文件 %1 建立重映射表（%2 x %3 帧）；标定已关闭。</translation>
+    </message>
+    <message>
+        <location filename="../../calibration/CalibrationLoader.cpp" line="69"/>
+        <source>%1 Calibration is off.</source>
+        <translation>%1 标定已关闭。</translation>
+    </message>
+</context>
+<context>
+    <name>CalibrationRun</name>
+    <message>
+        <location filename="../../calibration/CalibrationRun.cpp" line="108"/>
+        <source>There is not enough memory for the remap tables of %1 x %2 frames.</source>
+        <translation>内存不足，无法为 %1 x %2 的帧建立重映射表。</translation>
+    </message>
+</context>
+<context>
     <name>CaptureThread</name>
     <message>
         <location filename="../../camera/CaptureThread.cpp" line="101"/>
