@@ -15,13 +15,14 @@ class FrameRectifier
 public:
     // The cut-out `crop` of `frame` rectified with `mapX`/`mapY`. Empty when
     // the frame does not have the tables' size or an 8-bit type, or the crop
-    // is empty: the caller then shows the frame unrectified. The result is
-    // valid until the next call.
+    // is empty, or there is not enough memory to rectify: the caller then
+    // shows the frame unrectified. The result is valid until the next call.
     cv::Mat rectify(const cv::Mat& frame, const cv::Mat& mapX, const cv::Mat& mapY, const QRect& crop);
 
     void invalidate();
 
 private:
+    cv::Mat rectifyWithRuns(const cv::Mat& frame, const cv::Mat& mapX, const cv::Mat& mapY, const QRect& crop);
     bool tablesMatch(const cv::Mat& mapX, const cv::Mat& mapY, const cv::Rect& region) const;
 
     RemapRuns runs;

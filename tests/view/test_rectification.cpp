@@ -1,3 +1,4 @@
+#include "AddressSpaceLimit.h"
 #include "FrameConversion.h"
 #include "FrameRectifier.h"
 #include "RemapRuns.h"
@@ -87,6 +88,7 @@ private slots:
     void rejectsFramesNotFittingTheTables();
     void rectifierFollowsCropAndTables();
     void rectifierLeavesHeldResultAlone();
+    void rectifierOutOfMemoryShowsTheFrameUnrectified();
     void matOverKeepsRowLength();
     void pixmapShowsTheFrame_data();
     void pixmapShowsTheFrame();
@@ -264,6 +266,34 @@ void TestRectification::rectifierLeavesHeldResultAlone()
     QVERIFY(held.data != next.data);
     QCOMPARE(cv::countNonZero(held != 10), 0);
     QCOMPARE(cv::countNonZero(next != 200), 0);
+}
+
+// Tables that send every pixel somewhere other than beside its neighbour's
+// source give one run per pixel: far more memory than the tables allowed.
+void TestRectification::rectifierOutOfMemoryShowsTheFrameUnrectified()
+{
+    if (!AddressSpaceLimit::available())
+        QSKIP("the sanitizers need the whole address space");
+    const cv::Size size(4096, 4096);
+    Tables scattered{cv::Mat(size, CV_32FC1), cv::Mat(size, CV_32FC1)};
+    for (int y = 0; y < size.height; ++y) {
+        for (int x = 0; x < size.width; ++x) {
+            scattered.x.at<float>(y, x) = float((x * 2) % size.width);
+            scattered.y.at<float>(y, x) = float(y);
+        }
+    }
+    const cv::Mat frame(size, CV_8UC1, cv::Scalar(9));
+    FrameRectifier rectifier;
+    const QRect crop(0, 0, size.width, size.height);
+    {
+        const AddressSpaceLimit limit(64 << 20);
+        QVERIFY(limit.isActive());
+        QVERIFY(rectifier.rectify(frame, scattered.x, scattered.y, crop).empty());
+    }
+    // With the memory back, the same call goes through.
+    const cv::Mat rectified = rectifier.rectify(frame, scattered.x, scattered.y, crop);
+    QCOMPARE(rectified.size(), size);
+    QCOMPARE(cv::countNonZero(rectified != 9), 0);
 }
 
 void TestRectification::matOverKeepsRowLength()
