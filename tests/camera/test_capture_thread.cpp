@@ -6,28 +6,29 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QMutex>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 
 namespace {
 
-QMutex logLock;
+// A standard mutex rather than QMutex: ThreadSanitizer sees its locking.
+std::mutex logLock;
 QStringList debugLines;
 
 void recordDebug(QtMsgType, const QMessageLogContext&, const QString& message)
 {
-    QMutexLocker lock(&logLock);
+    const std::lock_guard<std::mutex> lock(logLock);
     debugLines << message;
 }
 
 QStringList capturedDebug()
 {
-    QMutexLocker lock(&logLock);
+    const std::lock_guard<std::mutex> lock(logLock);
     return debugLines;
 }
 
@@ -108,7 +109,7 @@ void CaptureThreadTest::init()
     korvid2test::clearCallLog();
     korvid2test::setCallLogging(true);
     {
-        QMutexLocker lock(&logLock);
+        const std::lock_guard<std::mutex> lock(logLock);
         debugLines.clear();
     }
     previousHandler = qInstallMessageHandler(recordDebug);
