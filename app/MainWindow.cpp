@@ -6,27 +6,34 @@
 #include "CalibrationFile.h"
 #include "CalibrationLoader.h"
 #include "CalibrationRun.h"
+#include "CameraPicture.h"
 #include "CameraCells.h"
 #include "CameraMessageFilter.h"
 #include "CameraTrigger.h"
 #include "CaptureThread.h"
 #include "CoordinatesMark.h"
+#include "CornerMarks.h"
 #include "CornerOrder.h"
 #include "FrameRate.h"
 #include "GlobalHotkey.h"
 #include "ImageConversion.h"
 #include "ImagePos.h"
+#include "InstalledFiles.h"
 #include "InteractiveScene.h"
 #include "ItemType.h"
+#include "LivePictures.h"
+#include "LiveView.h"
 #include "Prompt.h"
 #include "Rearrangement.h"
 #include "RemapTables.h"
 #include "SerialRemote.h"
 #include "SettingDialog.h"
 #include "SettingKeys.h"
+#include "SlotAssignment.h"
 #include "SnapshotNames.h"
 #include "SnapshotRenderer.h"
 #include "SnapshotWriter.h"
+#include "Truncation.h"
 #include "WindowHost.h"
 #include "ZoomFit.h"
 #include "korvid2.h"
@@ -35,30 +42,38 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
-#include <QGraphicsPixmapItem>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSerialPort>
 #include <QSettings>
 #include <QThread>
 #include <QTimer>
 #include <QTranslator>
 
+#include <opencv2/core/utility.hpp>
+
 #include <algorithm>
 
 namespace {
 
 const char* const settingsFile = "setting.ini";
-const char* const translationFile = "lang/orvalo_zh_CN";
+const char* const translationName = "orvalo_zh_CN";
 constexpr int maxSlots = 4;
 constexpr quint64 maxFrameAgeMs = 300;
 constexpr int markFileIndex = 0;
 
 quint64 nowMs() { return quint64(QDateTime::currentMSecsSinceEpoch()); }
 
+QString chineseTranslation()
+{
+    return InstalledFiles::ofRunningProgram().findTranslation(translationName, QDir::currentPath());
+}
+
 } // namespace
 
-MainWindow::MainWindow(QWidget* parent)
+MainWindow::MainWindow(QWidget* parent, std::optional<Language> startLanguage)
     : QMainWindow(parent)
     , ui(new Ui::MainWindow)
     , host(std::make_unique<WindowHost>(*this))
@@ -73,15 +88,12 @@ MainWindow::MainWindow(QWidget* parent)
     aboutDialog = new AboutDialog(this);
     calibrateDialog = new CalibrateDialog(this);
     scene = new InteractiveScene(this, 1);
+    livePictures = new LivePictures(*scene, *ui->gvMain, stitching, this);
 
     int attached = 0;
     CameraGetCount(&attached);
-    const int camNum = readSetting(*settings, Keys::cameraLimit);
-    int count = std::min(std::min(attached, maxSlots), camNum);
     demoCount = std::clamp(readSetting(*settings, Keys::demoCount), 0, maxSlots);
-    if (demoCount >= 1 && count <= 0)
-        count = demoCount;
-    cameraCount = std::max(count, 0);
+    cameraCount = SlotAssignment::slotCount(attached, readSetting(*settings, Keys::cameraLimit), demoCount);
     qDebug() << "Device count:" << cameraCount;
 
     const int timeoutMs = readSetting(*settings, Keys::timeoutMs);
@@ -92,10 +104,12 @@ MainWindow::MainWindow(QWidget* parent)
     }
 
     ui->gvMain->setScene(scene);
+    ui->gvMain->setPictureLocator([this](int slot) { return slotPictureRect(slot); });
     connect(scene, &InteractiveScene::finished, this, &MainWindow::setMark);
     connect(scene, &InteractiveScene::scanned, this, &MainWindow::saveScanned);
     connect(scene, &InteractiveScene::markDeleted, this, &MainWindow::forgetCornerMark);
 
+    logRates = FrameRate::logRequested();
     fpsTimer = new QTimer(this);
     connect(fpsTimer, &QTimer::timeout, this, &MainWindow::updateFps);
     fpsTimer->start(1000);
@@ -112,7 +126,7 @@ MainWindow::MainWindow(QWidget* parent)
 
     loadCalibrations();
 
-    applyStartLanguage();
+    applyStartLanguage(startLanguage);
     setWindowTitle(readSetting(*settings, Keys::windowTitle));
     ui->actionFreeze->setChecked(settingDialog->freezeImage());
     QTimer::singleShot(100, this, &MainWindow::sizeWindow);
@@ -123,13 +137,10 @@ MainWindow::~MainWindow()
     if (hotkey)
         hotkey->unregisterHotkey();
     stopCaptureThreads();
-    releaseQueuedFrames();
     for (CameraSlot& slot : cameras)
         delete slot.thread;
-    if (demoCount == 0) {
-        for (int device = 0; device < cameraCount; ++device)
-            CameraFree(device);
-    }
+    // The threads used its displays; the plans being built finish first.
+    livePictures->stop();
     delete ui;
 }
 
@@ -153,53 +164,20 @@ void MainWindow::countCameraMessages()
 
 bool MainWindow::assignSlots(int timeoutMs)
 {
-    QStringList configured;
-    bool allEmpty = true;
-    for (int slot = 0; slot < maxSlots; ++slot) {
-        configured << readSetting(*settings, Keys::cameraSerial(slot));
-        allEmpty = allEmpty && configured.last().isEmpty();
-    }
+    QStringList deviceSerials;
     if (demoCount == 0)
-        openCameras(timeoutMs, configured);
+        deviceSerials = SlotAssignment::openDevices(cameraCount, timeoutMs);
+    for (int device = 0; device < maxSlots; ++device)
+        qstrncpy(serials[device], deviceSerials.value(device).toLatin1().constData(), sizeof serials[device]);
 
-    const bool firstRun = allEmpty && demoCount == 0;
-    if (firstRun && cameraCount > 0) {
-        for (int device = 0; device < cameraCount; ++device)
-            writeSetting(*settings, Keys::cameraSerial(device), QString::fromLatin1(serials[device]));
-        settings->sync();
+    const SlotAssignment::Outcome outcome = SlotAssignment::assign(*settings, deviceSerials, cameraCount, demoCount != 0);
+    if (!outcome.accepted()) {
+        Prompt::warning(this, "Error", SlotAssignment::mismatchMessage());
+        return false;
     }
-    for (int slot = 0; slot < cameraCount; ++slot) {
-        const int device = demoCount != 0 || firstRun ? slot : deviceForSlot(slot, configured);
-        if (device < 0) {
-            qDebug() << configured.value(slot);
-            Prompt::warning(this, "Error", "Set sn correctly first. Camera/Cam<i>");
-            return false;
-        }
-        createCaptureThread(slot, device);
-    }
+    for (int slot = 0; slot < cameraCount; ++slot)
+        createCaptureThread(slot, outcome.devices[slot]);
     return true;
-}
-
-void MainWindow::openCameras(int timeoutMs, const QStringList& configured)
-{
-    for (int device = 0; device < cameraCount; ++device) {
-        CameraInit(device);
-        CameraSetTimeout(device, timeoutMs);
-        CameraReadSerialNumber(device, serials[device], 12);
-        serials[device][12] = '\0';
-        qDebug() << serials[device] << configured.value(device);
-    }
-    for (int device = cameraCount; device < maxSlots; ++device)
-        serials[device][0] = '\0';
-}
-
-int MainWindow::deviceForSlot(int slot, const QStringList& configured) const
-{
-    for (int device = 0; device < cameraCount; ++device) {
-        if (QString::fromLatin1(serials[device]) == configured.value(slot))
-            return device;
-    }
-    return -1;
 }
 
 void MainWindow::createCaptureThread(int slot, int device)
@@ -212,12 +190,47 @@ void MainWindow::createCaptureThread(int slot, int device)
     thread->setDeviceIndex(device);
     thread->setDemoMode(demoCount != 0);
     thread->setSettingsFile(settings->fileName());
+    thread->setFrameProcessor(&livePictures->display(slot));
+    if (demoCount == 0)
+        thread->setSerialNumber(QString::fromLatin1(serials[device]));
     connect(thread, &CaptureThread::captured, this, &MainWindow::process);
+    connect(thread, &CaptureThread::signalLost, this, &MainWindow::showSignalLost);
+    connect(thread, &CaptureThread::signalRestored, this, &MainWindow::showSignalRestored);
     connect(thread, &CaptureThread::frameRefused, this, [this](int, const QString& reason) {
         if (statusLabel)
             statusLabel->setText(reason);
     });
     cameras[slot].thread = thread;
+}
+
+void MainWindow::showSignalLost(int slot)
+{
+    if (slot < 0 || slot >= cameraCount)
+        return;
+    qDebug() << "camera" << slot << "lost";
+    cameras[slot].signalLost = true;
+    ui->gvMain->setBadge(slot, SlotBadge::State::NoSignal);
+}
+
+void MainWindow::showSignalRestored(int slot)
+{
+    if (slot < 0 || slot >= cameraCount)
+        return;
+    qDebug() << "camera" << slot << "back";
+    cameras[slot].signalLost = false;
+    ui->gvMain->clearBadge(slot);
+}
+
+QRectF MainWindow::slotPictureRect(int slot) const
+{
+    if (slot < 0 || slot >= cameraCount)
+        return QRectF();
+    if (const CameraPicture* item = livePictures->picture(slot))
+        return item->sceneBoundingRect();
+    // Never shown yet: where its picture will be.
+    const QPointF at(truncateToInt(readSetting(*settings, Keys::pictureX(slot))),
+                     truncateToInt(readSetting(*settings, Keys::pictureY(slot))));
+    return QRectF(at, QSizeF(frameWidth, frameHeight));
 }
 
 void MainWindow::createStatusLabels()
@@ -277,7 +290,7 @@ void MainWindow::loadCalibrations()
             continue;
         const SlotCalibration& stored = loaded.cameras[slot];
         for (const QPointF& point : stored.sourceCorners)
-            cornerSrc[slot].append(CornerRecord{point, nullptr});
+            cornerSrc[slot].append(CornerRecord{point, noCorner});
         stitching.setSlot(slot, stored.map1, stored.map2, stored.destinationCorners);
     }
     if (!loaded.complete)
@@ -351,67 +364,77 @@ void MainWindow::stopCaptureThreads()
     }
     if (anyRunning)
         QThread::msleep(600);
+    // Released before the join: a query or a reopening still waiting on a
+    // camera that does not answer ends at once instead of at its time-out.
+    releaseCameras();
     for (CameraSlot& slot : cameras) {
         if (slot.thread)
             slot.thread->wait();
     }
 }
 
-void MainWindow::releaseQueuedFrames()
+void MainWindow::releaseCameras()
 {
-    // Frames still queued for this window own their buffers; delivering them
-    // now is the only way to free them before the window goes.
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    if (demoCount != 0)
+        return;
+    for (int device = 0; device < cameraCount; ++device)
+        CameraFree(device);
 }
 
 // ---- frames ---------------------------------------------------------------
 
-void MainWindow::process(int id, QImage img, unsigned char* buffer, quint64 timestamp)
+// Frames arrive here through the event queue, prepared on their capture
+// thread: `frame.shown` is what the view paints, made with the slot's
+// display plan. Both images are shared with the capture side's pools; a
+// frame kept (the picture's source, the frozen `latest`) keeps its memory
+// out of the pool until it is replaced.
+void MainWindow::process(const CapturedFrame& frame)
 {
-    const std::unique_ptr<unsigned char[]> release(buffer);
-    if (nowMs() - timestamp > maxFrameAgeMs) {
+    if (nowMs() - frame.timestamp > maxFrameAgeMs) {
         qDebug() << "drop";
         return;
     }
+    const int id = frame.slot;
     if (id < 0 || id >= cameraCount)
         return;
-    cv::Mat keep;
-    const QImage shown = calibrationEnabled ? stitching.rectified(id, img, keep) : img;
     ++cameras[id].frameCount;
-    if (!shown.isNull())
-        showFrame(id, shown);
+    if (!frame.raw.isNull())
+        showFrame(id, frame);
 }
 
-void MainWindow::showFrame(int id, const QImage& frame)
+void MainWindow::showFrame(int id, const CapturedFrame& frame)
 {
     CameraSlot& slot = cameras[id];
-    const QImage img = ImageConversion::converted(frame, ImageConversion::screenFormat);
-    if (!slot.item) {
+    CameraPicture* picture = livePictures->picture(id);
+    if (!picture) {
         // Positions are stored as doubles; toInt() would read "100.5" as 0.
-        const int x = truncateToInt(readSetting(*settings, Keys::pictureX(id)));
-        const int y = truncateToInt(readSetting(*settings, Keys::pictureY(id)));
-        slot.item = scene->addPixmap(QPixmap::fromImage(img));
-        slot.item->setPos(x, y);
-        slot.item->setFlags(QGraphicsItem::ItemIsMovable);
+        picture = livePictures->create(frame, QPointF(truncateToInt(readSetting(*settings, Keys::pictureX(id))),
+                                                      truncateToInt(readSetting(*settings, Keys::pictureY(id)))));
+        picture->setFlags(QGraphicsItem::ItemIsMovable);
         on_actionZoom_Fit_triggered();
+        livePictures->show(*picture, frame);
     } else if (settingDialog->freezeImage()) {
-        slot.latest = img;
+        slot.latest = frame.raw;
         slot.hasLatest = true;
     } else {
-        slot.item->setPixmap(QPixmap::fromImage(img));
+        livePictures->show(*picture, frame);
     }
 }
 
 void MainWindow::updateFps()
 {
     QVector<float> rates;
+    QStringList notes;
     for (int slot = 0; slot < cameraCount; ++slot) {
         CameraSlot& record = cameras[slot];
         record.fps = FrameRate::smoothed(record.fps, record.frameCount);
         record.frameCount = 0;
         rates << record.fps;
+        notes << (record.signalLost ? ui->gvMain->stateText(SlotBadge::State::NoSignal) : QString());
     }
-    fpsLabel->setText(FrameRate::text(rates));
+    fpsLabel->setText(FrameRate::text(rates, notes));
+    if (logRates)
+        qInfo().noquote() << FrameRate::logLine(rates);
     if (++fpsTicks % 60 == 0)
         statusLabel->clear();
 }
@@ -428,7 +451,7 @@ QList<QPointF> MainWindow::picturePositions() const
 {
     QList<QPointF> positions;
     for (int slot = 0; slot < cameraCount; ++slot)
-        positions << cameras[slot].item->pos();
+        positions << livePictures->picture(slot)->pos();
     return positions;
 }
 
@@ -437,7 +460,7 @@ bool MainWindow::allPicturesShown() const
     if (cameraCount == 0)
         return false;
     for (int slot = 0; slot < cameraCount; ++slot) {
-        if (!cameras[slot].item)
+        if (!livePictures->picture(slot))
             return false;
     }
     return true;
@@ -450,13 +473,13 @@ void MainWindow::on_actionRearrange_triggered()
     int columns = readSetting(*settings, Keys::gridColumns);
     if (readSetting(*settings, Keys::layoutMode) == 1)
         columns = cameraCount;
-    const QSizeF cell = cameras[0].item->pixmap().size();
+    const QSizeF cell = livePictures->picture(0)->pictureSize();
 
     Rearrangement arrangement;
     if (calibrationEnabled) {
         QVector<QSizeF> shown;
         for (int slot = 0; slot < cameraCount; ++slot)
-            shown << QSizeF(cameras[slot].item->pixmap().size());
+            shown << QSizeF(livePictures->picture(slot)->pictureSize());
         arrangement = Rearrangement::calibrated(layoutMode, shown);
     } else {
         QVector<int> devices;
@@ -468,7 +491,7 @@ void MainWindow::on_actionRearrange_triggered()
     for (const Rearrangement::SerialChange& change : arrangement.serialChanges)
         writeSetting(*settings, Keys::cameraSerial(change.key), QString::fromLatin1(serials[slotDevice[change.slot]]));
     for (int slot = 0; slot < cameraCount && slot < arrangement.targets.size(); ++slot)
-        cameras[slot].item->setPos(arrangement.targets[slot]);
+        livePictures->picture(slot)->setPos(arrangement.targets[slot]);
     savePos(arrangement.order);
     on_actionZoom_Fit_triggered();
     if (arrangement.changed())
@@ -479,9 +502,9 @@ void MainWindow::savePos(const QList<ImagePos>& lst)
 {
     for (int k = 0; k < cameraCount; ++k) {
         const int slot = lst.isEmpty() ? k : lst.value(k).id;
-        if (slot < 0 || slot >= cameraCount || !cameras[slot].item)
+        if (slot < 0 || slot >= cameraCount || !livePictures->picture(slot))
             continue;
-        const QPointF pos = cameras[slot].item->pos();
+        const QPointF pos = livePictures->picture(slot)->pos();
         writeSetting(*settings, Keys::pictureX(k), pos.x());
         writeSetting(*settings, Keys::pictureY(k), pos.y());
     }
@@ -492,21 +515,31 @@ void MainWindow::on_actionZoom_Fit_triggered()
     if (!allPicturesShown())
         return;
     const QSize view(ui->gvMain->width(), ui->gvMain->height() - 2);
-    const auto fit = ZoomFit::compute(picturePositions(), cameras[0].item->pixmap().size(), view);
+    const auto fit = ZoomFit::compute(picturePositions(), livePictures->picture(0)->pictureSize(), view);
     if (!fit)
         return;
     fit->applyTo(*ui->gvMain);
+    livePictures->viewChanged();
     writeSetting(*settings, Keys::zoom, fit->scale);
     settings->sync();
 }
 
-void MainWindow::zoomIn() { ZoomFit::zoomIn(*ui->gvMain); }
+void MainWindow::zoomIn()
+{
+    ZoomFit::zoomIn(*ui->gvMain);
+    livePictures->viewChanged();
+}
 
-void MainWindow::zoomOut() { ZoomFit::zoomOut(*ui->gvMain); }
+void MainWindow::zoomOut()
+{
+    ZoomFit::zoomOut(*ui->gvMain);
+    livePictures->viewChanged();
+}
 
 void MainWindow::resetView()
 {
     ui->gvMain->resetTransform();
+    livePictures->viewChanged();
     writeSetting(*settings, Keys::zoom, 1);
     settings->sync();
 }
@@ -516,8 +549,8 @@ void MainWindow::resetView()
 void MainWindow::setPictureFlags(QGraphicsItem::GraphicsItemFlags flags)
 {
     for (int slot = 0; slot < cameraCount; ++slot) {
-        if (cameras[slot].item)
-            cameras[slot].item->setFlags(flags);
+        if (livePictures->picture(slot))
+            livePictures->picture(slot)->setFlags(flags);
     }
 }
 
@@ -526,12 +559,13 @@ void MainWindow::on_actionTilt_triggered()
     scene->setItemType(ItemType::Coordinates);
     calibrationEnabled = false;
     ui->actionEnable->setChecked(false);
+    livePictures->setCalibrated(calibrationEnabled);
     setPictureFlags({});
 }
 
 void MainWindow::setMark(double x, double y, int item_type, Mark* mark)
 {
-    if (!cameras[0].item)
+    if (!livePictures->picture(0))
         return;
     if (item_type == ItemType::Barcode || item_type == ItemType::DateTime) {
         writeSetting(*settings, item_type == ItemType::Barcode ? Keys::barcodeMark : Keys::dateTimeMark, mark->toLine());
@@ -544,10 +578,9 @@ void MainWindow::setMark(double x, double y, int item_type, Mark* mark)
     if (!hit)
         return;
     QList<CornerRecord>& corners = cornerSrc[hit->camera];
-    corners.append(CornerRecord{hit->point, static_cast<CoordinatesMark*>(mark)});
+    corners.append(CornerRecord{hit->point, CornerMarks::idOf(mark)});
     while (corners.size() > 4) {
-        CoordinatesMark* oldest = corners.takeFirst().mark;
-        if (oldest)
+        if (CoordinatesMark* oldest = CornerMarks::markOf(*scene, corners.takeFirst().id))
             scene->removeCoordinatesMark(oldest);
     }
     statusLabel->setText(QString("#%1: %2 %3 Total:%4")
@@ -559,7 +592,7 @@ void MainWindow::setMark(double x, double y, int item_type, Mark* mark)
 
 void MainWindow::forgetCornerMark(Mark* mark)
 {
-    CornerOrder::detachMark(cornerSrc, mark);
+    CornerOrder::detachCorner(cornerSrc, CornerMarks::idOf(mark));
 }
 
 void MainWindow::on_actionClear_triggered()
@@ -610,19 +643,19 @@ void MainWindow::on_actionExecute_triggered()
         return;
     }
     setPictureFlags(QGraphicsItem::ItemIsMovable);
-    calibrateDialog->setCounts(readSetting(*settings, Keys::gridCountsX), readSetting(*settings, Keys::gridCountsY),
-                               cameraCount);
-    if (calibrateDialog->exec() != QDialog::Accepted)
+    const std::optional<GridCounts> counts = calibrateDialog->askCounts(
+        readSetting(*settings, Keys::gridCountsX), readSetting(*settings, Keys::gridCountsY), cameraCount);
+    if (!counts)
         return;
-    const GridCounts counts{calibrateDialog->xCounts(), calibrateDialog->yCounts()};
-    const CalibrationOutcome outcome = CalibrationRun::compute(
-        cornerSrc, counts, cameraCount, CameraCells(layoutMode, frameWidth, frameHeight));
+    const CalibrationOutcome outcome =
+        CalibrationRun::compute(cornerSrc, *counts, cameraCount, CameraCells(layoutMode, frameWidth, frameHeight),
+                                CornerMarks::placesIn(*scene));
     if (!outcome.accepted()) {
         Prompt::information(this, "Info", outcome.refusal);
         return;
     }
-    writeSetting(*settings, Keys::gridCountsX, CalibrationRun::joinCounts(counts.x, cameraCount));
-    writeSetting(*settings, Keys::gridCountsY, CalibrationRun::joinCounts(counts.y, cameraCount));
+    writeSetting(*settings, Keys::gridCountsX, CalibrationRun::joinCounts(counts->x, cameraCount));
+    writeSetting(*settings, Keys::gridCountsY, CalibrationRun::joinCounts(counts->y, cameraCount));
     cornerSrc = outcome.orderedCorners;
 
     for (int slot = 0; slot < cameraCount; ++slot) {
@@ -632,6 +665,7 @@ void MainWindow::on_actionExecute_triggered()
     const QStringList failures = CalibrationFile::writeAll(outcome.cameras, cameraCount);
     scene->saveMarks(markFileIndex);
     calibrationEnabled = true;
+    livePictures->setCalibrated(calibrationEnabled);
     writeSetting(*settings, Keys::calibrationEnabled, 1);
     settings->sync();
     ui->actionEnable->setEnabled(true);
@@ -643,6 +677,7 @@ void MainWindow::on_actionExecute_triggered()
 void MainWindow::on_actionEnable_triggered(bool checked)
 {
     calibrationEnabled = checked;
+    livePictures->setCalibrated(calibrationEnabled);
     writeSetting(*settings, Keys::calibrationEnabled, checked ? 1 : 0);
     settings->sync();
 }
@@ -652,8 +687,8 @@ void MainWindow::on_actionEnable_triggered(bool checked)
 void MainWindow::refreshFrozenFrames()
 {
     for (int slot = 0; slot < cameraCount; ++slot) {
-        if (cameras[slot].hasLatest && cameras[slot].item)
-            cameras[slot].item->setPixmap(QPixmap::fromImage(cameras[slot].latest));
+        if (cameras[slot].hasLatest && livePictures->picture(slot))
+            livePictures->show(*livePictures->picture(slot), CapturedFrame{slot, cameras[slot].latest, 0, {}, {}, {}});
     }
 }
 
@@ -674,7 +709,7 @@ void MainWindow::saveScanned(const QString& barcode)
 
 void MainWindow::saveImageByName(const QString& name)
 {
-    if (cameraCount == 0 || !cameras[0].item) {
+    if (cameraCount == 0 || !livePictures->picture(0)) {
         statusLabel->setText("No image");
         return;
     }
@@ -695,8 +730,11 @@ std::optional<MainWindow::SnapshotTarget> MainWindow::snapshotTarget(const QStri
 
 void MainWindow::writeSnapshot(const QString& name)
 {
-    if (const auto target = snapshotTarget(name))
+    if (const auto target = snapshotTarget(name)) {
+        livePictures->showFullResolution(true);
         snapshotWriter->snapshot(*scene, target->path, target->format, target->quality);
+        livePictures->showFullResolution(false);
+    }
 }
 
 void MainWindow::showSnapshotResult(const QString& path, bool ok, const QString& error)
@@ -704,24 +742,24 @@ void MainWindow::showSnapshotResult(const QString& path, bool ok, const QString&
     statusLabel->setText(SnapshotWriter::statusText(path, ok, error));
 }
 
-QGraphicsPixmapItem* MainWindow::pictureForSaveSingle() const
+CameraPicture* MainWindow::pictureForSaveSingle() const
 {
     if (contextPicture)
         return contextPicture;
     const QList<QGraphicsItem*> selected = scene->selectedItems();
     if (selected.isEmpty())
         return nullptr;
-    return dynamic_cast<QGraphicsPixmapItem*>(selected.first());
+    return qgraphicsitem_cast<CameraPicture*>(selected.first());
 }
 
 void MainWindow::on_actionSave_Single_triggered()
 {
-    QGraphicsPixmapItem* picture = pictureForSaveSingle();
+    CameraPicture* picture = pictureForSaveSingle();
     contextPicture = nullptr;
     if (!picture)
         return;
     if (const auto target = snapshotTarget(SnapshotNames::dateTimeName(QDateTime::currentDateTime())))
-        snapshotWriter->write(picture->pixmap().toImage(), target->path, target->format, target->quality);
+        snapshotWriter->write(livePictures->fullResolution(*picture), target->path, target->format, target->quality);
 }
 
 // ---- remote ---------------------------------------------------------------
@@ -739,9 +777,9 @@ void MainWindow::on_actionTrigger_triggered() { CameraTrigger::fireAll(*host); }
 void MainWindow::on_gvMain_customContextMenuRequested(const QPoint& pos)
 {
     const QPointF scenePoint = ui->gvMain->mapToScene(pos);
-    QGraphicsPixmapItem* under = nullptr;
+    CameraPicture* under = nullptr;
     for (int slot = 0; slot < cameraCount; ++slot) {
-        QGraphicsPixmapItem* item = cameras[slot].item;
+        CameraPicture* item = livePictures->picture(slot);
         if (item && item->sceneBoundingRect().contains(scenePoint))
             under = item;
     }
@@ -790,7 +828,7 @@ void MainWindow::switchlanguage()
 {
     QTranslator translator;
     if (language == 1) {
-        translator.load(translationFile);
+        translator.load(chineseTranslation());
         language = 2;
     } else {
         language = 1;
@@ -802,13 +840,13 @@ void MainWindow::switchlanguage()
     QCoreApplication::removeTranslator(&translator);
 }
 
-void MainWindow::applyStartLanguage()
+void MainWindow::applyStartLanguage(std::optional<Language> startLanguage)
 {
-    language = readSetting(*settings, Keys::language);
+    language = startLanguage ? int(*startLanguage) : readSetting(*settings, Keys::language);
     if (language != 2)
         return;
     QTranslator translator;
-    translator.load(translationFile);
+    translator.load(chineseTranslation());
     QCoreApplication::installTranslator(&translator);
     retranslateForms();
     QCoreApplication::removeTranslator(&translator);
@@ -817,6 +855,7 @@ void MainWindow::applyStartLanguage()
 void MainWindow::retranslateForms()
 {
     ui->retranslateUi(this);
+    ui->gvMain->retranslate();
     settingDialog->retranslate();
     aboutDialog->retranslate();
     calibrateDialog->retranslate();

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "CameraSlot.h"
+#include "CapturedFrame.h"
 #include "CornerRecord.h"
+#include "Language.h"
 #include "Stitching.h"
 
 #include <QGraphicsItem>
@@ -20,7 +22,8 @@ class CameraMessageFilter;
 class GlobalHotkey;
 class InteractiveScene;
 class Mark;
-class QGraphicsPixmapItem;
+class CameraPicture;
+class LivePictures;
 class QLabel;
 class QSerialPort;
 class QSettings;
@@ -44,7 +47,8 @@ class MainWindow : public QMainWindow
     friend class WindowHost;
 
 public:
-    explicit MainWindow(QWidget* parent = nullptr);
+    // `startLanguage` replaces the stored language for this start only.
+    explicit MainWindow(QWidget* parent = nullptr, std::optional<Language> startLanguage = std::nullopt);
     ~MainWindow() override;
 
     // False when start-up was refused (a configured camera is missing); the
@@ -63,7 +67,7 @@ public slots:
     void pauseVideo();
     void openSetting();
 
-    void process(int id, QImage img, unsigned char* buffer, quint64 timestamp);
+    void process(const CapturedFrame& frame);
     void updateFps();
 
     void savePos(const QList<ImagePos>& lst);
@@ -113,18 +117,19 @@ private slots:
 private:
     void registerHotkey();
     void countCameraMessages();
-    void openCameras(int timeoutMs, const QStringList& configured);
     bool assignSlots(int timeoutMs);
-    int deviceForSlot(int slot, const QStringList& configured) const;
     void createCaptureThread(int slot, int device);
+    void showSignalLost(int slot);
+    void showSignalRestored(int slot);
+    QRectF slotPictureRect(int slot) const;
     void createStatusLabels();
     void connectActions();
     void openSerialPort();
     void loadCalibrations();
     void stopCaptureThreads();
-    void releaseQueuedFrames();
+    void releaseCameras();
 
-    void showFrame(int id, const QImage& img);
+    void showFrame(int id, const CapturedFrame& frame);
     QList<QPointF> picturePositions() const;
     bool allPicturesShown() const;
 
@@ -142,10 +147,10 @@ private:
     void refreshFrozenFrames();
     void writeSnapshot(const QString& name);
     void showSnapshotResult(const QString& path, bool ok, const QString& error);
-    QGraphicsPixmapItem* pictureForSaveSingle() const;
+    CameraPicture* pictureForSaveSingle() const;
 
     void setBarsVisible(bool visible);
-    void applyStartLanguage();
+    void applyStartLanguage(std::optional<Language> startLanguage);
     void retranslateForms();
 
     Ui::MainWindow* ui = nullptr;
@@ -172,9 +177,11 @@ private:
     GlobalHotkey* hotkey = nullptr;
     CameraMessageFilter* cameraMessages = nullptr;
     SnapshotWriter* snapshotWriter = nullptr;
-    QGraphicsPixmapItem* contextPicture = nullptr;
+    CameraPicture* contextPicture = nullptr;
+    LivePictures* livePictures = nullptr;
     int userMessageCount = 0;
     int fpsTicks = 0;
+    bool logRates = false;
     bool startupSucceeded = true;
     bool threadsStopped = false;
 };

@@ -19,7 +19,7 @@ bool WindowHost::demoMode() const { return window.demoCount != 0; }
 
 int WindowHost::slotDevice(int slot) const { return slot >= 0 && slot < 4 ? window.slotDevice[slot] : -1; }
 
-QSettings* WindowHost::settings() { return window.settings; }
+SettingAccess WindowHost::settings() { return SettingAccess(*window.settings); }
 
 void WindowHost::pauseVideo() { window.pauseVideo(); }
 
@@ -37,4 +37,4 @@ void WindowHost::saveImage() { window.saveImage(); }
 
 void WindowHost::showStatus(const QString& text) { window.statusLabel->setText(text); }
 
-void WindowHost::resetFpsTicks() { window.fpsTicks = 0; }
+void WindowHost::keepStatusShown() { window.fpsTicks = 0; }

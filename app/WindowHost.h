@@ -17,7 +17,7 @@ public:
     bool demoMode() const override;
     int slotDevice(int slot) const override;
 
-    QSettings* settings() override;
+    SettingAccess settings() override;
     void pauseVideo() override;
     void streamVideo() override;
     void setSceneDateTimeFormat(const QString& format) override;
@@ -27,7 +27,7 @@ public:
     void refreshCameraControls() override;
     void saveImage() override;
     void showStatus(const QString& text) override;
-    void resetFpsTicks() override;
+    void keepStatusShown() override;
 
 private:
     MainWindow& window;

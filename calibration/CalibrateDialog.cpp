@@ -1,6 +1,8 @@
 #include "CalibrateDialog.h"
 #include "ui_CalibrateDialog.h"
 
+#include "Prompt.h"
+
 #include <QStringList>
 
 namespace {
@@ -40,6 +42,14 @@ CalibrateDialog::CalibrateDialog(QWidget* parent)
 CalibrateDialog::~CalibrateDialog()
 {
     delete ui;
+}
+
+std::optional<GridCounts> CalibrateDialog::askCounts(const QString& xList, const QString& yList, int cameraCount)
+{
+    setCounts(xList, yList, cameraCount);
+    if (Prompt::exec(*this) != QDialog::Accepted)
+        return std::nullopt;
+    return GridCounts{xValues, yValues};
 }
 
 void CalibrateDialog::setCounts(const QString& xList, const QString& yList, int cameraCount)

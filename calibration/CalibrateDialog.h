@@ -1,8 +1,11 @@
 #pragma once
 
+#include "GridCounts.h"
+
 #include <QDialog>
 
 #include <array>
+#include <optional>
 
 class QLineEdit;
 
@@ -20,15 +23,12 @@ public:
     explicit CalibrateDialog(QWidget* parent = nullptr);
     ~CalibrateDialog() override;
 
-    // Takes the stored lists ("5,3,5") for the first `cameraCount` slots and
-    // fills the fields; the fields of unused slots are emptied and disabled.
-    // A slot in use that neither the list nor an earlier OK gave a count
-    // shows an empty field.
-    void setCounts(const QString& xList, const QString& yList, int cameraCount);
-
-    // The counts taken by the last OK (0 for a field that was empty or not a number).
-    const std::array<int, 4>& xCounts() const { return xValues; }
-    const std::array<int, 4>& yCounts() const { return yValues; }
+    // Shows the counts of the stored lists ("5,3,5") for the first
+    // `cameraCount` slots and asks for them; the fields of unused slots are
+    // emptied and disabled. A slot in use that neither the list nor an earlier
+    // OK gave a count shows an empty field. OK hands back every field's count
+    // (0 for one that is empty or not a number); Cancel or Escape nothing.
+    std::optional<GridCounts> askCounts(const QString& xList, const QString& yList, int cameraCount);
 
     // Re-applies the texts after the application's translator changed.
     void retranslate();
@@ -38,6 +38,7 @@ private slots:
     void on_btnCancel_clicked();
 
 private:
+    void setCounts(const QString& xList, const QString& yList, int cameraCount);
     std::array<QLineEdit*, 4> xFields() const;
     std::array<QLineEdit*, 4> yFields() const;
 

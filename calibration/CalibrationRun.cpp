@@ -49,7 +49,7 @@ bool allFinite(const std::array<cv::Point2f, 4>& points)
 } // namespace
 
 CalibrationOutcome CalibrationRun::compute(const CornerLists& corners, const GridCounts& counts, int cameraCount,
-                                           const CameraCells& cells)
+                                           const CameraCells& cells, const CornerPlaces& placesNow)
 {
     CalibrationOutcome outcome;
     auto refuse = [&outcome](const QString& message) {
@@ -70,7 +70,7 @@ CalibrationOutcome CalibrationRun::compute(const CornerLists& corners, const Gri
         return refuse(FrameBounds::refusal(frame));
 
     outcome.orderedCorners = corners;
-    CornerOrder::orderCorners(outcome.orderedCorners, cameraCount, cells);
+    CornerOrder::orderCorners(outcome.orderedCorners, cameraCount, cells, placesNow);
 
     const CellSize cell = cellSize(outcome.orderedCorners[0], counts.x[0], counts.y[0]);
     if (!isUsable(cell))

@@ -2,18 +2,12 @@
 
 #include "CameraCells.h"
 #include "CornerRecord.h"
+#include "GridCounts.h"
 #include "SlotCalibration.h"
 
 #include <QCoreApplication>
 
 #include <array>
-
-// Grid cells between the marked corners of each slot: across (x) and down (y).
-struct GridCounts
-{
-    std::array<int, 4> x{};
-    std::array<int, 4> y{};
-};
 
 // One grid cell in rectified pixels, in single precision as the corners are.
 struct CellSize
@@ -27,7 +21,7 @@ struct CalibrationOutcome
     // Empty when the run went through; otherwise what to tell the operator,
     // and nothing else of the outcome is filled.
     QString refusal;
-    // The corner lists refreshed from their marks and put into corner order.
+    // The corner lists refreshed from their placed corners and put into corner order.
     CornerLists orderedCorners;
     // Matrix, corners and tables of every slot in use.
     std::array<SlotCalibration, 4> cameras;
@@ -44,10 +38,11 @@ class CalibrationRun
     Q_DECLARE_TR_FUNCTIONS(CalibrationRun)
 
 public:
-    // The whole run for the cameras below `cameraCount`; `corners` is left
-    // alone, so a refusal changes nothing.
+    // The whole run for the cameras below `cameraCount`, with each placed
+    // corner where `placesNow` says it lies now; `corners` is left alone, so a
+    // refusal changes nothing.
     static CalibrationOutcome compute(const CornerLists& corners, const GridCounts& counts, int cameraCount,
-                                      const CameraCells& cells);
+                                      const CameraCells& cells, const CornerPlaces& placesNow = {});
 
     // Empty when every camera in use has counts of at least 1; otherwise a
     // message naming the first camera and count that is not.

@@ -1,24 +1,25 @@
 #include "CornerOrder.h"
 
-#include "CoordinatesMark.h"
-
 #include <QDebug>
 
 #include <algorithm>
 #include <cmath>
 
-void CornerOrder::orderCorners(CornerLists& corners, int cameraCount, const CameraCells& cells)
+void CornerOrder::orderCorners(CornerLists& corners, int cameraCount, const CameraCells& cells,
+                               const CornerPlaces& placesNow)
 {
     const int count = std::clamp(cameraCount, 0, int(corners.size()));
     for (int camera = 0; camera < count; ++camera) {
         for (CornerRecord& record : corners[camera]) {
-            if (!record.mark)
+            if (record.id == noCorner || !placesNow)
                 continue;
-            const QPointF current = record.mark->point();
-            qDebug() << "before" << record.mark << current << record.point;
-            // A mark somewhere undefined cannot be a corner; its last good point stands.
-            if (std::isfinite(current.x()) && std::isfinite(current.y()))
-                record.point = current - cells.offset(camera);
+            const std::optional<QPointF> current = placesNow(record.id);
+            if (!current)
+                continue;
+            qDebug() << "before" << record.id << *current << record.point;
+            // A corner somewhere undefined cannot be calibrated; its last good point stands.
+            if (std::isfinite(current->x()) && std::isfinite(current->y()))
+                record.point = *current - cells.offset(camera);
             qDebug() << "after" << record.point;
         }
     }
@@ -57,22 +58,22 @@ QString CornerOrder::incompleteMessage()
     return tr("Please mark 4 corners for each camera first.");
 }
 
-void CornerOrder::detachMark(CornerLists& corners, const Mark* mark)
+void CornerOrder::detachCorner(CornerLists& corners, CornerId id)
 {
-    if (!mark)
+    if (id == noCorner)
         return;
     for (QList<CornerRecord>& list : corners) {
         for (CornerRecord& record : list) {
-            if (record.mark && static_cast<const Mark*>(record.mark) == mark)
-                record.mark = nullptr;
+            if (record.id == id)
+                record.id = noCorner;
         }
     }
 }
 
-void CornerOrder::detachAllMarks(CornerLists& corners)
+void CornerOrder::detachAllCorners(CornerLists& corners)
 {
     for (QList<CornerRecord>& list : corners) {
         for (CornerRecord& record : list)
-            record.mark = nullptr;
+            record.id = noCorner;
     }
 }

@@ -5,8 +5,6 @@
 
 #include <QCoreApplication>
 
-class Mark;
-
 // Putting each camera's marked corners into the order the calibration works
 // in: top-left, top-right, bottom-left, bottom-right.
 class CornerOrder
@@ -14,11 +12,12 @@ class CornerOrder
     Q_DECLARE_TR_FUNCTIONS(CornerOrder)
 
 public:
-    // For the cameras below `cameraCount`: takes every corner that still has
-    // its mark from the mark's current scene point (it may have been dragged
-    // since it was placed), relative to the camera's cell, then sorts each
-    // list. A record without a mark keeps its point.
-    static void orderCorners(CornerLists& corners, int cameraCount, const CameraCells& cells);
+    // For the cameras below `cameraCount`: takes every corner that `placesNow`
+    // still knows from its current scene point (it may have been dragged since
+    // it was placed), relative to the camera's cell, then sorts each list. A
+    // record whose placed corner is gone, or that never had one, keeps its point.
+    static void orderCorners(CornerLists& corners, int cameraCount, const CameraCells& cells,
+                             const CornerPlaces& placesNow = {});
 
     // The two corners with the smallest y form the top edge, the other two the
     // bottom edge, each edge ordered by x. Records move whole.
@@ -32,9 +31,9 @@ public:
     static bool recordsComplete(const CornerLists& corners, int cameraCount);
     static QString incompleteMessage();
 
-    // Clears every record's reference to `mark`, which is about to be deleted
-    // (connect it to the scene's markDeleted); the records keep their points.
-    static void detachMark(CornerLists& corners, const Mark* mark);
-    // Clears all references, for when every mark is deleted at once.
-    static void detachAllMarks(CornerLists& corners);
+    // Clears every record's reference to the placed corner `id`, which is
+    // about to be deleted; the records keep their points.
+    static void detachCorner(CornerLists& corners, CornerId id);
+    // Clears all references, for when every placed corner is deleted at once.
+    static void detachAllCorners(CornerLists& corners);
 };

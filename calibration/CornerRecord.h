@@ -4,21 +4,26 @@
 #include <QPointF>
 
 #include <array>
+#include <functional>
+#include <optional>
 
-class CoordinatesMark;
+// Names a corner the operator placed on the screen, so that a run can ask
+// where it lies now; calibration knows nothing else of it.
+using CornerId = quintptr;
+constexpr CornerId noCorner = 0;
+
+// Where a placed corner lies now in scene coordinates; nothing once it is gone.
+using CornerPlaces = std::function<std::optional<QPointF>(CornerId)>;
 
 // One marked calibration corner: where it lies in its camera's own frame
-// pixels, and the corner mark it came from. The scene owns the mark; `mark`
-// is null for corners read from a calibration file and must be cleared by
-// whoever deletes the mark, so that nothing reaches a deleted item.
+// pixels, and the placed corner it came from. `id` is noCorner for corners
+// read from a calibration file, and is cleared when the placed corner is
+// deleted, so that nothing asks after it.
 struct CornerRecord
 {
     QPointF point;
-    CoordinatesMark* mark = nullptr;
+    CornerId id = noCorner;
 };
 
 // The corners of each of the four camera slots.
 using CornerLists = std::array<QList<CornerRecord>, 4>;
-
-// Destination corners of each slot (top-left, top-right, bottom-left, bottom-right).
-using DestinationLists = std::array<QList<QPointF>, 4>;

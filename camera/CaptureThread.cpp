@@ -1,8 +1,10 @@
 #include "CaptureThread.h"
 
 #include "FrameBounds.h"
+#include "FramePool.h"
 #include "ImageConversion.h"
 #include "SettingKeys.h"
+#include "SlotAssignment.h"
 #include "korvid2.h"
 
 #include <QDateTime>
@@ -10,8 +12,7 @@
 #include <QImageReader>
 #include <QSettings>
 
-#include <cstring>
-#include <new>
+#include <chrono>
 
 namespace {
 
@@ -20,11 +21,23 @@ quint64 nowMs() { return static_cast<quint64>(QDateTime::currentMSecsSinceEpoch(
 // How long a refused camera or file is left alone before it is asked again.
 constexpr unsigned long refusedPauseMs = 100;
 
+// Frames held at a time: the one a picture shows, a frozen one and those on
+// their way; more spares would only hold memory (a colour frame is 11 MB).
+constexpr int keptFrames = 3;
+
+qint64 monotonicMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 } // namespace
 
 CaptureThread::CaptureThread(QObject* owner)
     : QThread(owner)
+    , frames(FramePool::create(keptFrames))
 {
+    qRegisterMetaType<CapturedFrame>();
 }
 
 void CaptureThread::startCapture() { flags.fetch_or(Running); }
@@ -58,18 +71,19 @@ void CaptureThread::refuse(const QString& reason)
     msleep(refusedPauseMs);
 }
 
-bool CaptureThread::readColourSetting() const
+void CaptureThread::readSettings()
 {
     // A store of our own: QSettings objects are not shared across threads.
     QSettings store(settingsFile, QSettings::IniFormat);
     store.setIniCodec("UTF-8");
-    return readSetting(store, Keys::colour) != 0;
+    colour = readSetting(store, Keys::colour) != 0;
+    timeoutMs = readSetting(store, Keys::timeoutMs);
 }
 
 void CaptureThread::run()
 {
     qDebug() << "thread run" << deviceIndex;
-    const bool colour = readColourSetting();
+    readSettings();
     const int libraryFormat = colour ? KORVID2_FORMAT_RGB24 : KORVID2_FORMAT_GREY8;
     const QImage::Format format = colour ? QImage::Format_RGB888 : QImage::Format_Grayscale8;
 
@@ -91,77 +105,89 @@ void CaptureThread::run()
     qDebug() << "exit capture";
 }
 
+void CaptureThread::deliver(CapturedFrame& frame)
+{
+    frame.slot = slotIndex;
+    if (frameProcessor)
+        frameProcessor->prepare(frame);
+    emit captured(frame);
+}
+
 void CaptureThread::deliverDemoFrame(QImage::Format format)
 {
-    const quint64 timestamp = nowMs();
+    CapturedFrame frame;
+    frame.timestamp = nowMs();
     QImageReader reader(demoFileName());
     // The header is checked first so that a huge picture is never decoded.
     const QSize announced = reader.size();
     if (announced.isValid() && !FrameBounds::accepts(announced))
         return refuse(tr("Camera %1: %2").arg(slotIndex).arg(FrameBounds::refusal(announced)));
-    const QImage file = ImageConversion::converted(reader.read(), format);
-    if (!file.isNull() && !FrameBounds::accepts(file.size()))
-        return refuse(tr("Camera %1: %2").arg(slotIndex).arg(FrameBounds::refusal(file.size())));
-    const qsizetype bytes = file.isNull() ? 0 : qsizetype(file.bytesPerLine()) * file.height();
-    auto* buffer = new (std::nothrow) unsigned char[bytes];
-    if (!buffer)
-        return refuse(noMemoryMessage(file.size()));
-    QImage frame;
-    if (bytes > 0) {
-        std::memcpy(buffer, file.constBits(), bytes);
-        frame = QImage(buffer, file.width(), file.height(), file.bytesPerLine(), format);
-    }
+    frame.raw = ImageConversion::converted(reader.read(), format);
+    if (!frame.raw.isNull() && !FrameBounds::accepts(frame.raw.size()))
+        return refuse(tr("Camera %1: %2").arg(slotIndex).arg(FrameBounds::refusal(frame.raw.size())));
     refusalTold.clear();
-    emit captured(slotIndex, frame, buffer, timestamp);
+    deliver(frame);
     msleep(200);
 }
 
 bool CaptureThread::deliverCameraFrame(int libraryFormat, QImage::Format format)
 {
     int width = 0, height = 0, size = 0;
-    if (CameraGetImageSize(deviceIndex, &width, &height) != KORVID2_OK || width <= 0 || height <= 0) {
-        msleep(1);
-        return true;
-    }
-    if (!FrameBounds::accepts(width, height)) {
+    const int sized = CameraGetImageSize(deviceIndex, &width, &height);
+    // The camera states its own size: one beyond what the program takes in is
+    // refused, and not taken for a lost camera.
+    if (sized == KORVID2_OK && width > 0 && height > 0 && !FrameBounds::accepts(width, height)) {
         refuse(tr("Camera %1: %2").arg(slotIndex).arg(FrameBounds::refusal(width, height)));
         return true;
     }
     CameraGetImageBufferSize(deviceIndex, &size, libraryFormat);
     const int channels = libraryFormat == KORVID2_FORMAT_RGB24 ? 3 : 1;
     // Rows are padded, so the row length is what the library's buffer size says.
-    const int stride = size / height;
+    const int stride = height > 0 ? size / height : 0;
     // The size may change between these calls and the query (a resolution
     // switch); a buffer that cannot hold the frame it describes is never wrapped.
-    if (stride < width * channels) {
-        msleep(1);
+    if (width <= 0 || height <= 0 || stride < width * channels) {
+        noteFailure(sized != KORVID2_OK ? sized : KORVID2_ERR_DEVICE);
         return true;
     }
-    auto* buffer = new (std::nothrow) unsigned char[size];
-    if (!buffer) {
-        refuse(noMemoryMessage(QSize(width, height)));
-        return true;
-    }
+    FramePool::Lease buffer = frames->lease(std::size_t(size));
     int filled = size;
-    if (CameraQueryImage(deviceIndex, buffer, &filled, libraryFormat) != KORVID2_OK || filled < stride * height) {
-        delete[] buffer;
-        msleep(1); // a lost camera fails at once: do not spin
+    const int status = buffer.isNull() ? KORVID2_ERR_DEVICE
+                                       : CameraQueryImage(deviceIndex, buffer.data(), &filled, libraryFormat);
+    if (status != KORVID2_OK || filled < stride * height) {
+        noteFailure(status != KORVID2_OK ? status : KORVID2_ERR_DEVICE);
         return true;
     }
-    if (quitRequested()) {
-        delete[] buffer;
+    if (quitRequested())
         return false;
-    }
-    const quint64 timestamp = nowMs();
+    CapturedFrame frame;
+    frame.timestamp = nowMs();
+    frame.raw = buffer.wrap(width, height, stride, format);
+    noteFrame();
     refusalTold.clear();
-    emit captured(slotIndex, QImage(buffer, width, height, stride, format), buffer, timestamp);
+    deliver(frame);
     return true;
 }
 
-QString CaptureThread::noMemoryMessage(QSize frame) const
+void CaptureThread::noteFailure(int status)
 {
-    return tr("Camera %1: there is not enough memory for a frame of %2 x %3 pixels.")
-        .arg(slotIndex)
-        .arg(frame.width())
-        .arg(frame.height());
+    const qint64 now = monotonicMs();
+    if (watch.queryFailed(status, now))
+        emit signalLost(slotIndex);
+    if (watch.state() == SignalWatch::State::Lost) {
+        if (watch.reopenDue(now) && !serialNumber.isEmpty() && !quitRequested()) {
+            watch.reopenTried(now);
+            if (SlotAssignment::reopen(deviceIndex, serialNumber, timeoutMs))
+                qDebug() << "camera" << serialNumber << "reopened";
+        }
+        msleep(10); // nothing to wait for but the camera's return
+    } else {
+        msleep(1); // a lost camera fails at once: do not spin
+    }
+}
+
+void CaptureThread::noteFrame()
+{
+    if (watch.frameArrived())
+        emit signalRestored(slotIndex);
 }

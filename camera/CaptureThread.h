@@ -1,14 +1,24 @@
 #pragma once
 
+#include "CapturedFrame.h"
+
 #include <QImage>
 #include <QString>
 #include <QThread>
 
+#include "SignalWatch.h"
+
 #include <atomic>
+#include <memory>
+
+class FramePool;
 
 // Fetches frames from one camera (or, in demo mode, from the slot's image
-// file) and hands each to the receiver, which then owns the buffer and must
-// delete[] it exactly once, after its last use of the image.
+// file), lets the slot's frame processor prepare each on this thread, and
+// hands it on. Frames live in pooled memory that comes back by itself when
+// the last copy of a frame's image is gone, on whichever thread that is. It
+// tells when its camera stops delivering and, given the camera's serial
+// number, reopens the camera when it comes back.
 class CaptureThread : public QThread
 {
     Q_OBJECT
@@ -20,19 +30,27 @@ public:
     void setSlotIndex(int index) { slotIndex = index; }
     void setDemoMode(bool on) { demoMode = on; }
     void setSettingsFile(const QString& path) { settingsFile = path; }
+    // Not owned; it must outlive the thread's run.
+    void setFrameProcessor(FrameProcessor* processor) { frameProcessor = processor; }
+    // The camera this slot serves; without it a lost camera is not reopened.
+    void setSerialNumber(const QString& serial) { serialNumber = serial; }
 
     void startCapture();
     void pauseCapture();
     void stopCapture();
 
     bool isCapturing() const;
+    // For tests: the memory the frames are taken in.
+    const FramePool& framePool() const { return *frames; }
 
     // The size of the frames the thread delivers now: the camera's, or the
     // demo file's; empty when it cannot be told.
     QSize frameSize() const;
 
 signals:
-    void captured(int id, QImage img, unsigned char* buffer, quint64 timestamp);
+    void captured(CapturedFrame frame);
+    void signalLost(int id);
+    void signalRestored(int id);
     // Frames of this slot are not taken in, and why; sent once for each
     // reason until frames are delivered again.
     void frameRefused(int id, const QString& reason);
@@ -44,15 +62,17 @@ private:
     enum Flag : unsigned { Running = 1, QuitRequested = 2 };
 
     bool quitRequested() const;
-    bool readColourSetting() const;
+    void readSettings();
     QString demoFileName() const;
     void deliverDemoFrame(QImage::Format format);
     // False when the loop must end at once because a stop arrived during the query.
     bool deliverCameraFrame(int libraryFormat, QImage::Format format);
+    void deliver(CapturedFrame& frame);
+    void noteFailure(int status);
+    void noteFrame();
     // Tells of a refusal once and waits a while, since the camera or file
     // is not going to change its mind at once.
     void refuse(const QString& reason);
-    QString noMemoryMessage(QSize frame) const;
 
     // Both flags live in one word so that a stop clears running and requests
     // the quit in one step.
@@ -61,6 +81,12 @@ private:
     int slotIndex = 0;
     bool demoMode = false;
     QString settingsFile;
+    FrameProcessor* frameProcessor = nullptr;
+    std::shared_ptr<FramePool> frames;
+    QString serialNumber;
+    bool colour = false;
+    int timeoutMs = 0;
+    SignalWatch watch;
     // The last refusal told; only the capture loop touches it.
     QString refusalTold;
 };

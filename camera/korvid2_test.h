@@ -26,6 +26,12 @@ void useSimulatedCameras(int count, SimulatedLayout layout = SimulatedLayout::Ro
 // pacing off, and a value that is not above 0 is ignored.
 void setSimulatedFrameRate(double fps);
 
+// Stops the simulated cameras' time (on): from then on it moves only by
+// advanceClock, so that frame pacing and time-outs follow the test alone;
+// off (the default) they follow the steady clock again.
+void setManualClock(bool on);
+void advanceClock(int ms);
+
 // The grid region that a correct calibration of camera `dev` marks: its four
 // corners in the camera's frame pixels at its current resolution, in the
 // order top-left, top-right, bottom-left, bottom-right, and how many grid

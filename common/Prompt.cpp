@@ -1,5 +1,6 @@
 #include "Prompt.h"
 
+#include <QDialog>
 #include <QFileDialog>
 
 namespace Prompt {
@@ -55,6 +56,16 @@ QString existingDirectory(QWidget* parent, const QString& title, const QString& 
     if (answerer().chosenDirectory)
         return answerer().chosenDirectory(request);
     return QFileDialog::getExistingDirectory(parent, title, startFolder, QFileDialog::ShowDirsOnly);
+}
+
+int exec(QDialog& dialog)
+{
+    if (!answerer().dialog)
+        return dialog.exec();
+    // As exec() does, so that an answer that closes nothing is no acceptance.
+    dialog.setResult(QDialog::Rejected);
+    answerer().dialog(dialog);
+    return dialog.result();
 }
 
 } // namespace Prompt

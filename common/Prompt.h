@@ -1,5 +1,6 @@
-// The one way the program shows a modal box or a folder chooser, so that
-// tests can answer in place of the user and see what would have been shown.
+// The one way the program shows a modal box, a folder chooser or a modal
+// dialog, so that tests can answer in place of the user and see what would
+// have been shown.
 #pragma once
 
 #include <QMessageBox>
@@ -7,6 +8,7 @@
 
 #include <functional>
 
+class QDialog;
 class QWidget;
 
 namespace Prompt {
@@ -24,10 +26,14 @@ struct Request
 
 // A test's stand-in for the user: it gets what would be shown and returns
 // the button pressed (Directory: the return value is ignored, `chosenDirectory` answers).
+// A dialog is handed over whole instead of shown: `dialog` fills it in and
+// closes it as the user would, with accept() or reject() (or neither, which
+// counts as rejected).
 struct Answerer
 {
     std::function<QMessageBox::StandardButton(const Request&)> button;
     std::function<QString(const Request&)> chosenDirectory;
+    std::function<void(QDialog&)> dialog = {};
 };
 
 void setAnswerer(Answerer answerer);
@@ -41,5 +47,7 @@ QMessageBox::StandardButton question(QWidget* parent, const QString& title, cons
                                      QMessageBox::StandardButtons buttons);
 // A null string when the chooser was cancelled.
 QString existingDirectory(QWidget* parent, const QString& title, const QString& startFolder);
+// Runs the dialog modally: QDialog::Accepted or QDialog::Rejected.
+int exec(QDialog& dialog);
 
 } // namespace Prompt

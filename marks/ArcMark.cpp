@@ -46,7 +46,7 @@ std::optional<float> direction(QPointF vertex, QPointF arm)
 
 } // namespace
 
-ArcMark::ArcMark(InteractiveScene* scene)
+ArcMark::ArcMark(MarkHost* scene)
     : ThreePointMark(scene)
 {
     setToolTip(QStringLiteral("Arc Mark"));
@@ -56,7 +56,7 @@ ArcMark::ArcMark(InteractiveScene* scene)
     setAcceptHoverEvents(true);
 }
 
-std::unique_ptr<ArcMark> ArcMark::fromLine(const MarkLine& line, InteractiveScene* scene)
+std::unique_ptr<ArcMark> ArcMark::fromLine(const MarkLine& line, MarkHost* scene)
 {
     if (line.fieldCount() < lineFieldCount)
         return nullptr;
@@ -98,7 +98,7 @@ void ArcMark::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*
     const Angles a = angles();
     if (!a.defined)
         return;
-    painter->drawArc(QRect(truncated(points[0].x() - 20), truncated(points[0].y() - 20), 40, 40),
+    painter->drawArc(QRect(painterCoordinate(points[0].x() - 20), painterCoordinate(points[0].y() - 20), 40, 40),
                      a.start, a.span);
     drawLabels(painter, labels());
 }

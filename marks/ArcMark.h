@@ -18,9 +18,9 @@ public:
         float value;   // what the label shows, degrees
     };
 
-    explicit ArcMark(InteractiveScene* scene);
+    explicit ArcMark(MarkHost* scene);
 
-    static std::unique_ptr<ArcMark> fromLine(const MarkLine& line, InteractiveScene* scene);
+    static std::unique_ptr<ArcMark> fromLine(const MarkLine& line, MarkHost* scene);
     static Angles anglesFor(QPointF vertex, QPointF arm1, QPointF arm2);
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;

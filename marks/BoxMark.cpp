@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-BoxMark::BoxMark(InteractiveScene* scene)
+BoxMark::BoxMark(MarkHost* scene)
     : Mark(scene)
 {
 }

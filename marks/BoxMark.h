@@ -9,7 +9,7 @@
 class BoxMark : public Mark
 {
 public:
-    explicit BoxMark(InteractiveScene* scene);
+    explicit BoxMark(MarkHost* scene);
 
     QRectF boundingRect() const override;
 

@@ -15,7 +15,7 @@ constexpr double maxRadius = 1e8;
 
 } // namespace
 
-CircleMark::CircleMark(InteractiveScene* scene)
+CircleMark::CircleMark(MarkHost* scene)
     : ThreePointMark(scene)
 {
     setToolTip(QStringLiteral("Circle Mark"));
@@ -24,7 +24,7 @@ CircleMark::CircleMark(InteractiveScene* scene)
     penWidth = 1;
 }
 
-std::unique_ptr<CircleMark> CircleMark::fromLine(const MarkLine& line, InteractiveScene* scene)
+std::unique_ptr<CircleMark> CircleMark::fromLine(const MarkLine& line, MarkHost* scene)
 {
     if (line.fieldCount() < lineFieldCount)
         return nullptr;
@@ -67,14 +67,15 @@ void CircleMark::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
     const double cx = c.centre.x();
     const double cy = c.centre.y();
     if (c.defined)
-        painter->drawEllipse(truncated(cx - c.radius), truncated(cy - c.radius),
-                             truncated(2 * c.radius), truncated(2 * c.radius));
+        painter->drawEllipse(painterCoordinate(cx - c.radius), painterCoordinate(cy - c.radius),
+                             painterCoordinate(2 * c.radius), painterCoordinate(2 * c.radius));
     if (creationState != 3) {
-        painter->drawEllipse(truncated(points[0].x()), truncated(points[0].y()), 1, 1);
-        painter->drawEllipse(truncated(points[1].x()), truncated(points[1].y()), 1, 1);
+        painter->drawEllipse(painterCoordinate(points[0].x()), painterCoordinate(points[0].y()), 1, 1);
+        painter->drawEllipse(painterCoordinate(points[1].x()), painterCoordinate(points[1].y()), 1, 1);
     }
     if (showLabel && c.defined) {
-        painter->drawLine(truncated(cx), truncated(cy), truncated(cx + c.radius), truncated(cy));
+        painter->drawLine(painterCoordinate(cx), painterCoordinate(cy), painterCoordinate(cx + c.radius),
+                          painterCoordinate(cy));
         drawLabels(painter, labels());
     }
 }

@@ -15,9 +15,9 @@ public:
         double radius;
     };
 
-    explicit CircleMark(InteractiveScene* scene);
+    explicit CircleMark(MarkHost* scene);
 
-    static std::unique_ptr<CircleMark> fromLine(const MarkLine& line, InteractiveScene* scene);
+    static std::unique_ptr<CircleMark> fromLine(const MarkLine& line, MarkHost* scene);
     static Circle circleThrough(QPointF p0, QPointF p1, QPointF p2);
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;

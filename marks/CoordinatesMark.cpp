@@ -6,7 +6,7 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 
-CoordinatesMark::CoordinatesMark(InteractiveScene* scene)
+CoordinatesMark::CoordinatesMark(MarkHost* scene)
     : PointMark(scene)
 {
     setToolTip(QStringLiteral("Coordinates"));
@@ -16,7 +16,7 @@ CoordinatesMark::CoordinatesMark(InteractiveScene* scene)
     setAcceptHoverEvents(true);
 }
 
-std::unique_ptr<CoordinatesMark> CoordinatesMark::fromLine(const MarkLine& line, InteractiveScene* scene)
+std::unique_ptr<CoordinatesMark> CoordinatesMark::fromLine(const MarkLine& line, MarkHost* scene)
 {
     if (line.fieldCount() < 6)
         return nullptr;

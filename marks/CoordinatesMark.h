@@ -8,9 +8,9 @@
 class CoordinatesMark : public PointMark
 {
 public:
-    explicit CoordinatesMark(InteractiveScene* scene);
+    explicit CoordinatesMark(MarkHost* scene);
 
-    static std::unique_ptr<CoordinatesMark> fromLine(const MarkLine& line, InteractiveScene* scene);
+    static std::unique_ptr<CoordinatesMark> fromLine(const MarkLine& line, MarkHost* scene);
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;

@@ -5,7 +5,7 @@
 
 #include <QPainter>
 
-EllipseMark::EllipseMark(InteractiveScene* scene)
+EllipseMark::EllipseMark(MarkHost* scene)
     : BoxMark(scene)
 {
     setToolTip(QStringLiteral("Ellispe Mark"));
@@ -16,7 +16,7 @@ EllipseMark::EllipseMark(InteractiveScene* scene)
     setAcceptHoverEvents(true);
 }
 
-std::unique_ptr<EllipseMark> EllipseMark::fromLine(const MarkLine& line, InteractiveScene* scene)
+std::unique_ptr<EllipseMark> EllipseMark::fromLine(const MarkLine& line, MarkHost* scene)
 {
     auto mark = std::make_unique<EllipseMark>(scene);
     if (!mark->readBoxLine(line))

@@ -8,9 +8,9 @@
 class EllipseMark : public BoxMark
 {
 public:
-    explicit EllipseMark(InteractiveScene* scene);
+    explicit EllipseMark(MarkHost* scene);
 
-    static std::unique_ptr<EllipseMark> fromLine(const MarkLine& line, InteractiveScene* scene);
+    static std::unique_ptr<EllipseMark> fromLine(const MarkLine& line, MarkHost* scene);
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
     QString toLine() const override;

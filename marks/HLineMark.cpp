@@ -5,7 +5,7 @@
 
 #include <QPainter>
 
-HLineMark::HLineMark(InteractiveScene* scene)
+HLineMark::HLineMark(MarkHost* scene)
     : PointMark(scene)
 {
     setToolTip(QStringLiteral("Horizontal Line Mark"));
@@ -14,7 +14,7 @@ HLineMark::HLineMark(InteractiveScene* scene)
     penWidth = 1;
 }
 
-std::unique_ptr<HLineMark> HLineMark::fromLine(const MarkLine& line, InteractiveScene* scene)
+std::unique_ptr<HLineMark> HLineMark::fromLine(const MarkLine& line, MarkHost* scene)
 {
     if (line.fieldCount() < 6)
         return nullptr;

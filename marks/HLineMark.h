@@ -8,9 +8,9 @@
 class HLineMark : public PointMark
 {
 public:
-    explicit HLineMark(InteractiveScene* scene);
+    explicit HLineMark(MarkHost* scene);
 
-    static std::unique_ptr<HLineMark> fromLine(const MarkLine& line, InteractiveScene* scene);
+    static std::unique_ptr<HLineMark> fromLine(const MarkLine& line, MarkHost* scene);
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;

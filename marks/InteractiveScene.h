@@ -4,6 +4,8 @@
 // collects a barcode typed on the keyboard, and reads and writes the mark file.
 #pragma once
 
+#include "MarkHost.h"
+
 #include <QGraphicsScene>
 #include <QList>
 #include <QSizeF>
@@ -14,7 +16,7 @@ class Mark;
 class TextMark;
 class QIODevice;
 
-class InteractiveScene : public QGraphicsScene
+class InteractiveScene : public QGraphicsScene, public MarkHost
 {
     Q_OBJECT
 
@@ -57,14 +59,14 @@ public:
     QString barcodeBuffer() const { return typedBarcode; }
 
     // What the marks label and size themselves by.
-    double unitScale() const { return scale; }
+    double unitScale() const override { return scale; }
     void setUnitScale(double unitScale) { scale = unitScale; }
-    int unit() const { return labelUnit; }
+    int unit() const override { return labelUnit; }
     void setUnit(int unit) { labelUnit = unit; }
-    double zoom() const { return viewZoom; }
+    double zoom() const override { return viewZoom; }
     void setZoom(double zoom) { viewZoom = zoom; }
-    // The scene's width and height as the marks see them.
-    QSizeF markArea() const;
+    QSizeF markArea() const override;
+    void repaintMarks() override { update(); }
 
 signals:
     void finished(double x, double y, int item_type, Mark* mark);

@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-LineMark::LineMark(InteractiveScene* scene)
+LineMark::LineMark(MarkHost* scene)
     : Mark(scene)
 {
     setToolTip(QStringLiteral("Line Mark"));
@@ -18,7 +18,7 @@ LineMark::LineMark(InteractiveScene* scene)
     setAcceptHoverEvents(true);
 }
 
-std::unique_ptr<LineMark> LineMark::fromLine(const MarkLine& line, InteractiveScene* scene)
+std::unique_ptr<LineMark> LineMark::fromLine(const MarkLine& line, MarkHost* scene)
 {
     if (line.fieldCount() < 8)
         return nullptr;

@@ -8,9 +8,9 @@
 class LineMark : public Mark
 {
 public:
-    explicit LineMark(InteractiveScene* scene);
+    explicit LineMark(MarkHost* scene);
 
-    static std::unique_ptr<LineMark> fromLine(const MarkLine& line, InteractiveScene* scene);
+    static std::unique_ptr<LineMark> fromLine(const MarkLine& line, MarkHost* scene);
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;

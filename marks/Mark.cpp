@@ -1,7 +1,8 @@
 #include "Mark.h"
 
-#include "InteractiveScene.h"
+#include "MarkHost.h"
 #include "MarkLine.h"
+#include "Truncation.h"
 
 #include <QPainter>
 #include <QPen>
@@ -14,7 +15,7 @@ namespace {
 
 // Beyond these the pen would be wider than any picture the program shows.
 constexpr int maxPenWidth = 1000;
-constexpr double maxTruncated = 1e9;
+constexpr double maxPainterCoordinate = 1e9;
 
 double usableZoom(double zoom)
 {
@@ -23,7 +24,7 @@ double usableZoom(double zoom)
 
 } // namespace
 
-Mark::Mark(InteractiveScene* scene)
+Mark::Mark(MarkHost* scene)
     : owner(scene)
 {
     setAcceptedMouseButtons(Qt::LeftButton);
@@ -97,7 +98,7 @@ QString Mark::areaUnit() const
 void Mark::requestSceneRepaint() const
 {
     if (owner)
-        owner->update();
+        owner->repaintMarks();
 }
 
 void Mark::applyPen(QPainter* painter, int width) const
@@ -141,11 +142,9 @@ MarkLabel Mark::label(const QString& text, QPointF from, QPointF to, int flags)
     return MarkLabel{QRectF(from, to).normalized(), text, flags};
 }
 
-int Mark::truncated(double value)
+int Mark::painterCoordinate(double value)
 {
-    if (!std::isfinite(value))
-        return 0;
-    return static_cast<int>(std::clamp(value, -maxTruncated, maxTruncated));
+    return truncateToInt(std::clamp(value, -maxPainterCoordinate, maxPainterCoordinate));
 }
 
 float Mark::single(double value)

@@ -12,14 +12,14 @@
 #include <QStringList>
 #include <QVector>
 
-class InteractiveScene;
+class MarkHost;
 class MarkLine;
 class QGraphicsSceneMouseEvent;
 
 class Mark : public QGraphicsItem
 {
 public:
-    explicit Mark(InteractiveScene* scene);
+    explicit Mark(MarkHost* scene);
     ~Mark() override;
 
     // Takes one press while the mark is being created; true once it is complete.
@@ -45,7 +45,6 @@ public:
 protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
 
-    InteractiveScene* ownerScene() const { return owner; }
     double sceneWidth() const;
     double sceneHeight() const;
     // The view zoom, 1 when there is no scene or it holds no usable zoom.
@@ -67,13 +66,15 @@ protected:
     static QString labelNumber(double value);
     // A label laid out in the rectangle spanned by two corner points.
     static MarkLabel label(const QString& text, QPointF from, QPointF to, int flags = Qt::AlignCenter);
-    // Truncation toward zero that stays defined for values no int can hold.
-    static int truncated(double value);
+    // A scene coordinate as the painter's integers take it: truncated toward
+    // zero, and kept far enough inside the int range that adding a width to
+    // it cannot overflow.
+    static int painterCoordinate(double value);
     // Conversion to single precision that saturates to infinity instead of overflowing.
     static float single(double value);
 
 private:
-    InteractiveScene* const owner;
+    MarkHost* const owner;
 };
 
 Q_DECLARE_METATYPE(Mark*)

@@ -23,9 +23,9 @@ QString path(int index)
     return QStringLiteral("mark%1.txt").arg(index);
 }
 
-std::unique_ptr<Mark> markFromLine(const QString& line, InteractiveScene* scene)
+std::unique_ptr<Mark> markFromLine(const QString& line, MarkHost* scene)
 {
-    using Reader = std::function<std::unique_ptr<Mark>(const MarkLine&, InteractiveScene*)>;
+    using Reader = std::function<std::unique_ptr<Mark>(const MarkLine&, MarkHost*)>;
     static const std::map<QString, Reader> readers = {
         {QStringLiteral("HLine"), HLineMark::fromLine},
         {QStringLiteral("VLine"), VLineMark::fromLine},

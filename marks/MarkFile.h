@@ -8,7 +8,7 @@
 
 #include <memory>
 
-class InteractiveScene;
+class MarkHost;
 class Mark;
 class QIODevice;
 
@@ -19,7 +19,7 @@ QString path(int index);
 
 // The mark a line describes; none for "Text" lines, unknown type words and
 // lines with too few fields.
-std::unique_ptr<Mark> markFromLine(const QString& line, InteractiveScene* scene);
+std::unique_ptr<Mark> markFromLine(const QString& line, MarkHost* scene);
 
 // Every line of the device, decoded as Latin-1, without its line end.
 QStringList readLines(QIODevice& device);

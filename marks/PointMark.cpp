@@ -4,7 +4,7 @@
 
 #include <QGraphicsSceneMouseEvent>
 
-PointMark::PointMark(InteractiveScene* scene)
+PointMark::PointMark(MarkHost* scene)
     : Mark(scene)
 {
 }

@@ -7,7 +7,7 @@
 class PointMark : public Mark
 {
 public:
-    explicit PointMark(InteractiveScene* scene);
+    explicit PointMark(MarkHost* scene);
 
     bool placePoint(QGraphicsSceneMouseEvent* event) override;
 

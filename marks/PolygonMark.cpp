@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-PolygonMark::PolygonMark(InteractiveScene* scene)
+PolygonMark::PolygonMark(MarkHost* scene)
     : Mark(scene)
 {
     setToolTip(QStringLiteral("Polygon Mark"));
@@ -19,7 +19,7 @@ PolygonMark::PolygonMark(InteractiveScene* scene)
     setAcceptHoverEvents(true);
 }
 
-std::unique_ptr<PolygonMark> PolygonMark::fromLine(const MarkLine& line, InteractiveScene* scene)
+std::unique_ptr<PolygonMark> PolygonMark::fromLine(const MarkLine& line, MarkHost* scene)
 {
     if (line.fieldCount() < 4)
         return nullptr;

@@ -11,10 +11,10 @@ class PolygonMark : public Mark
 public:
     static constexpr int capacity = 50;
 
-    explicit PolygonMark(InteractiveScene* scene);
+    explicit PolygonMark(MarkHost* scene);
 
     // No mark for a count below 1 or above the capacity, or too few coordinates.
-    static std::unique_ptr<PolygonMark> fromLine(const MarkLine& line, InteractiveScene* scene);
+    static std::unique_ptr<PolygonMark> fromLine(const MarkLine& line, MarkHost* scene);
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;

@@ -5,7 +5,7 @@
 
 #include <QPainter>
 
-RectangleMark::RectangleMark(InteractiveScene* scene)
+RectangleMark::RectangleMark(MarkHost* scene)
     : BoxMark(scene)
 {
     setToolTip(QStringLiteral("Rectangle Mark"));
@@ -15,7 +15,7 @@ RectangleMark::RectangleMark(InteractiveScene* scene)
     setAcceptHoverEvents(true);
 }
 
-std::unique_ptr<RectangleMark> RectangleMark::fromLine(const MarkLine& line, InteractiveScene* scene)
+std::unique_ptr<RectangleMark> RectangleMark::fromLine(const MarkLine& line, MarkHost* scene)
 {
     auto mark = std::make_unique<RectangleMark>(scene);
     if (!mark->readBoxLine(line))

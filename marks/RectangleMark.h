@@ -8,9 +8,9 @@
 class RectangleMark : public BoxMark
 {
 public:
-    explicit RectangleMark(InteractiveScene* scene);
+    explicit RectangleMark(MarkHost* scene);
 
-    static std::unique_ptr<RectangleMark> fromLine(const MarkLine& line, InteractiveScene* scene);
+    static std::unique_ptr<RectangleMark> fromLine(const MarkLine& line, MarkHost* scene);
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
     QString toLine() const override;

@@ -18,7 +18,7 @@ constexpr int maxFontWidth = 20;
 
 } // namespace
 
-TextMark::TextMark(InteractiveScene* scene)
+TextMark::TextMark(MarkHost* scene)
     : Mark(scene)
 {
     setToolTip(QStringLiteral("Text Mark"));
@@ -33,7 +33,7 @@ QString TextMark::placeholder()
     return QStringLiteral("########");
 }
 
-std::unique_ptr<TextMark> TextMark::fromLine(const QString& line, InteractiveScene* scene)
+std::unique_ptr<TextMark> TextMark::fromLine(const QString& line, MarkHost* scene)
 {
     const MarkLine fields = MarkLine::parse(line);
     if (fields.typeWord() != QLatin1String("Text") || fields.fieldCount() < 17)

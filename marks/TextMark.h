@@ -10,11 +10,11 @@
 class TextMark : public Mark
 {
 public:
-    explicit TextMark(InteractiveScene* scene);
+    explicit TextMark(MarkHost* scene);
 
     // Takes the whole line, type word included; no mark unless it is a
     // "Text" line with all its fields.
-    static std::unique_ptr<TextMark> fromLine(const QString& line, InteractiveScene* scene);
+    static std::unique_ptr<TextMark> fromLine(const QString& line, MarkHost* scene);
     // Shown for the barcode before one is typed, and in place of the text without labels.
     static QString placeholder();
 

@@ -4,7 +4,7 @@
 
 #include <QGraphicsSceneMouseEvent>
 
-ThreePointMark::ThreePointMark(InteractiveScene* scene)
+ThreePointMark::ThreePointMark(MarkHost* scene)
     : Mark(scene)
 {
 }

@@ -7,7 +7,7 @@
 class ThreePointMark : public Mark
 {
 public:
-    explicit ThreePointMark(InteractiveScene* scene);
+    explicit ThreePointMark(MarkHost* scene);
 
     QRectF boundingRect() const override;
 

@@ -5,7 +5,7 @@
 
 #include <QPainter>
 
-VLineMark::VLineMark(InteractiveScene* scene)
+VLineMark::VLineMark(MarkHost* scene)
     : PointMark(scene)
 {
     setToolTip(QStringLiteral("Vertical Line Mark"));
@@ -14,7 +14,7 @@ VLineMark::VLineMark(InteractiveScene* scene)
     penWidth = 1;
 }
 
-std::unique_ptr<VLineMark> VLineMark::fromLine(const MarkLine& line, InteractiveScene* scene)
+std::unique_ptr<VLineMark> VLineMark::fromLine(const MarkLine& line, MarkHost* scene)
 {
     if (line.fieldCount() < 6)
         return nullptr;

@@ -8,9 +8,9 @@
 class VLineMark : public PointMark
 {
 public:
-    explicit VLineMark(InteractiveScene* scene);
+    explicit VLineMark(MarkHost* scene);
 
-    static std::unique_ptr<VLineMark> fromLine(const MarkLine& line, InteractiveScene* scene);
+    static std::unique_ptr<VLineMark> fromLine(const MarkLine& line, MarkHost* scene);
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;

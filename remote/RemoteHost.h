@@ -26,6 +26,7 @@ public:
     virtual void saveImage() = 0;
     // The left status-bar label.
     virtual void showStatus(const QString& text) = 0;
-    // Restarts the minute after which the status label is cleared.
-    virtual void resetFpsTicks() = 0;
+    // Serial traffic keeps the status label's text for another minute
+    // before it is cleared.
+    virtual void keepStatusShown() = 0;
 };

@@ -23,7 +23,7 @@ QSerialPort* SerialRemote::openPort(const QString& portName, QObject* parent)
 
 void SerialRemote::receive(const QByteArray& bytes)
 {
-    host.resetFpsTicks();
+    host.keepStatusShown();
     for (const CommandFramer::Line& line : framer.feed(bytes))
         run(line);
     if (framer.hasPending())

@@ -10,9 +10,13 @@ packages=(
     libaravis-dev libusb-1.0-0-dev aravis-tools
     libxcb1-dev
     libbenchmark-dev
+    # the live benchmark measures the GStreamer pipeline a user would build instead
+    gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-x
     clang libclang-rt-14-dev
     xvfb xauth xdotool x11-utils socat iproute2
-    fonts-wqy-zenhei
+    fonts-wqy-zenhei qttranslations5-l10n
+    # building and checking the Debian package, and starting it as a user does
+    dpkg-dev lintian desktop-file-utils appstream openbox wmctrl imagemagick
 )
 
 missing=()

@@ -10,13 +10,15 @@ run_dir="${VISTREL_RUN_DIR:-$HOME/vistrel-run}"
 mkdir -p "$run_dir/lang"
 cp "$root/build/resources/orvalo_zh_CN.qm" "$run_dir/lang/"
 # A first run starts with the four pictures side by side and a mark file to try.
-[ -f "$run_dir/setting.ini" ] || cp "$root/scripts/run-setting.ini" "$run_dir/setting.ini"
+[ -f "$run_dir/setting.ini" ] || cp "$root/resources/samples/setting.ini" "$run_dir/setting.ini"
 [ -f "$run_dir/mark0.txt" ] || cp "$root/resources/samples/mark0.txt" "$run_dir/mark0.txt"
 
 cd "$run_dir"
 export KORVID2_SIMULATED="${KORVID2_SIMULATED:-4}"
+# Serial numbers written into this file unplug those simulated cameras until they are removed again.
+export KORVID2_SIMULATED_UNPLUGGED="${KORVID2_SIMULATED_UNPLUGGED:-$run_dir/unplugged}"
 # The simulated cameras look at the grid the way the configured layout stitches it.
 if [ -z "${KORVID2_SIMULATED_LAYOUT:-}" ] && grep -qE '^Mode=0[[:space:]]*$' setting.ini; then
     export KORVID2_SIMULATED_LAYOUT=grid
 fi
-exec "$root/build/app/vistrel"
+exec "$root/build/app/vistrel" --workdir "$run_dir"

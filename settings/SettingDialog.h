@@ -3,19 +3,16 @@
 #include <QDialog>
 #include <QString>
 
-#include <functional>
-
+class SensorPage;
 class SettingHost;
-template <typename T>
-struct SettingKey;
 
 namespace Ui {
 class SettingDialog;
 }
 
-// The settings window: the "Sensor" tab shows and changes the parameters of
-// the selected camera directly in the camera; the "Capture" tab holds the
-// snapshot and serial-port options, stored in the settings file at once.
+// The settings window: the "Sensor" tab (SensorPage) shows and changes the
+// parameters of the selected camera directly in the camera; the "Capture" tab
+// holds the snapshot and serial-port options, stored in the settings file at once.
 class SettingDialog : public QDialog
 {
     Q_OBJECT
@@ -40,34 +37,9 @@ public:
     bool freezeImage() const { return freezeDisplay; }
     QString dtFormat() const { return dateTimeFormat; }
     // The library's device index of the selected camera; -1 when there is none.
-    int currentDevice() const { return device; }
-
-    // Connected in the constructor rather than by name, around the filling of the list.
-    void on_cbCamera_currentIndexChanged(int index);
+    int currentDevice() const;
 
 private slots:
-    void on_cbResolution_currentIndexChanged(int index);
-    void on_hsGamma_valueChanged(int value);
-    void on_hsContrast_valueChanged(int value);
-    void on_hsSaturation_valueChanged(int value);
-    void on_hsBlackLevel_valueChanged(int value);
-    void on_hsAdvancedGain_valueChanged(int value);
-    void on_chkAutoGain_toggled(bool checked);
-    void on_hsGain_valueChanged(int value);
-    void on_chkAutoExposure_toggled(bool checked);
-    void on_hsExposure_valueChanged(int value);
-    void on_hsExposureScale_valueChanged(int value);
-    void on_hsTimeOut_valueChanged(int value);
-    void on_hsAETarget_valueChanged(int value);
-    void on_chkAntiFlicker_toggled(bool checked);
-    void on_cbMirrorX_toggled(bool checked);
-    void on_cbMirrorY_toggled(bool checked);
-    void on_cbHighspeed_toggled(bool checked);
-    void on_hsFrameSpeed_valueChanged(int value);
-    void on_cbSnapMode_clicked(bool checked);
-    void on_btnDefault_clicked();
-    void on_btnSaveParam_clicked();
-
     void on_btnSelectPath_clicked();
     void on_sdQuality_valueChanged(int value);
     void on_leDelaySave_editingFinished();
@@ -79,26 +51,13 @@ private slots:
     void on_chkSave_clicked(bool checked);
 
 private:
-    bool hasCamera() const { return device >= 0; }
-
-    void fillCameraList();
-    void fillPowerFrequencies();
-    void fillResolutions();
     void fillSerialPorts(const QString& storedPort);
-    double storedExposureScale(double defaultScale) const;
-    void loadExposureScale(double defaultScale);
     void loadCaptureOptions();
-    void showGain(int gain);
-    // Stored and flushed at once.
-    template <typename T, typename V>
-    void storeSetting(const SettingKey<T>& key, const V& value);
     void writeFileType(int type);
-    void withCapturePaused(const std::function<void()>& work);
 
     Ui::SettingDialog* ui = nullptr;
-    double exposureScale = 1;
     SettingHost* host = nullptr;
-    int device = -1;
+    SensorPage* sensor = nullptr;
 
     int saveDelayMs = 0;
     QString dateTimeFormat;

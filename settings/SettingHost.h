@@ -2,7 +2,8 @@
 // dialog can be built and tested without the main window.
 #pragma once
 
-class QSettings;
+#include "SettingAccess.h"
+
 class QString;
 
 class SettingHost
@@ -16,7 +17,8 @@ public:
     virtual int demoCount() const = 0;
     // The camera library's device index serving a slot.
     virtual int slotDevice(int slot) const = 0;
-    virtual QSettings* settings() = 0;
+    // The dialog's options, key by key.
+    virtual SettingAccess settings() = 0;
     virtual void pauseVideo() = 0;
     virtual void streamVideo() = 0;
     virtual void setSceneDateTimeFormat(const QString& format) = 0;

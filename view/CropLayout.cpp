@@ -1,20 +1,9 @@
 #include "CropLayout.h"
 
-#include <algorithm>
-#include <climits>
-#include <cmath>
-#include <optional>
+#include "Truncation.h"
 
-int truncateToInt(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= static_cast<double>(INT_MAX))
-        return INT_MAX;
-    if (value <= static_cast<double>(INT_MIN))
-        return INT_MIN;
-    return static_cast<int>(value);
-}
+#include <algorithm>
+#include <optional>
 
 namespace {
 

@@ -38,6 +38,3 @@ struct CropLayout
     QSize shownSize(int slot, const DestinationCorners& corners, int layoutMode, int cameraCount,
                     QSize frame) const;
 };
-
-// Truncation toward zero that stays defined for NaN and out-of-range values.
-int truncateToInt(double value);

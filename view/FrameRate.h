@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 // The smoothed frame rates of the status bar.
@@ -16,4 +17,12 @@ public:
 
     // "Camera fps: ( 25.00 24.80 )", or "no device" when there is no slot.
     static QString text(const QVector<float>& rates);
+
+    // The same rates as one log line, "fps: 25.0 24.8", for watching the
+    // rate from outside (VISTREL_LOG_FPS=1).
+    static QString logLine(const QVector<float>& rates);
+    static bool logRequested();
+    // The same, each rate followed by its slot's note when it has one:
+    // "Camera fps: ( 25.00 [0.00 No signal] )".
+    static QString text(const QVector<float>& rates, const QStringList& notes);
 };

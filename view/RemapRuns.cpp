@@ -84,25 +84,6 @@ bool RemapRuns::fits(const cv::Mat& src) const
     return !isEmpty() && src.size() == source && src.depth() == CV_8U && src.dims == 2;
 }
 
-bool RemapRuns::apply(const cv::Mat& src, cv::Mat& dst) const
-{
-    if (!fits(src))
-        return false;
-    dst.create(area.size(), src.type());
-    const int rows = area.height;
-    // Stripes of a few rows keep the scheduling cost small next to the copying.
-    cv::parallel_for_(
-        cv::Range(0, rows), [&](const cv::Range& range) { applyRows(src, dst, range.start, range.end); },
-        std::max(1, rows / 16));
-    return true;
-}
-
-void RemapRuns::applyRows(const cv::Mat& src, cv::Mat& dst, int firstRow, int endRow) const
-{
-    for (int r = firstRow; r < endRow; ++r)
-        remapRow(src, r, dst.ptr(r));
-}
-
 void RemapRuns::remapRow(const cv::Mat& src, int r, uchar* const rowOut) const
 {
     const std::size_t pixelBytes = src.elemSize();

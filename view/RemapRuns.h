@@ -26,15 +26,10 @@ public:
     cv::Size sourceSize() const { return source; }
     std::size_t runCount() const { return runs.size(); }
 
-    // Fills `dst` (region-sized, of `src`'s type; reallocated when needed)
-    // from `src`, an 8-bit frame of `sourceSize()` with any row padding.
-    // False, leaving `dst` alone, when `src` does not fit the tables.
-    bool apply(const cv::Mat& src, cv::Mat& dst) const;
-
-    // The same pixels written as opaque 32-bit screen pixels (0xffRRGGBB)
-    // into `dst`, region-sized rows of `dstStride` bytes, on the calling
-    // thread alone; `src` is grey or R, G, B bytes. False when `src` does
-    // not fit the tables.
+    // The region's pixels from `src` (grey or R, G, B bytes, of
+    // `sourceSize()`, any row padding) written as opaque 32-bit screen
+    // pixels (0xffRRGGBB) into `dst`, region-sized rows of `dstStride`
+    // bytes, on the calling thread. False when `src` does not fit the tables.
     bool applyToScreen(const cv::Mat& src, uchar* dst, std::size_t dstStride) const;
 
     // The source index cv::remap takes for a table value (before the border).
@@ -54,7 +49,6 @@ private:
     };
 
     void buildRow(const float* xs, const float* ys, int width);
-    void applyRows(const cv::Mat& src, cv::Mat& dst, int firstRow, int endRow) const;
     void remapRow(const cv::Mat& src, int row, uchar* rowOut) const;
     bool fits(const cv::Mat& src) const;
 

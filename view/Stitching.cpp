@@ -1,7 +1,5 @@
 #include "Stitching.h"
 
-#include "FrameConversion.h"
-
 #include <QDebug>
 
 void Stitching::configure(int mode, int count, QSize frameSize)
@@ -19,16 +17,17 @@ void Stitching::setSlot(int slot, const cv::Mat& mapX, const cv::Mat& mapY, cons
     mapsX[slot] = mapX;
     mapsY[slot] = mapY;
     corners[slot] = destination;
-    // New tables may reuse the memory of the old ones.
-    rectifiers[slot].invalidate();
     recomputeLayout();
 }
 
 void Stitching::recomputeLayout()
 {
     layout = CropLayout::compute(corners, layoutMode, cameraCount, frame);
-    for (int slot = 0; slot < maxSlots; ++slot)
+    for (int slot = 0; slot < maxSlots; ++slot) {
         crops[slot] = layout.cropRect(slot, corners, layoutMode, cameraCount, frame);
+        fullPlans[slot].reset();
+    }
+    ++changes;
 }
 
 QRect Stitching::cropRect(int slot) const
@@ -36,19 +35,27 @@ QRect Stitching::cropRect(int slot) const
     return slot >= 0 && slot < maxSlots ? crops[slot] : QRect();
 }
 
-QImage Stitching::rectified(int slot, const QImage& img, cv::Mat& keep)
+bool Stitching::canRectify(int slot, QSize frameSize)
 {
-    if (slot < 0 || slot >= maxSlots)
-        return img;
-    if (img.size() != frame) {
+    if (slot < 0 || slot >= maxSlots || mapsX[slot].empty() || crops[slot].isEmpty())
+        return false;
+    if (frameSize != frame || QSize(mapsX[slot].cols, mapsX[slot].rows) != frame) {
         if (!sizeMismatchReported[slot])
-            qDebug() << "camera" << slot << "delivers" << img.size() << "frames, the calibration is for" << frame
+            qDebug() << "camera" << slot << "delivers" << frameSize << "frames, the calibration is for" << frame
                      << ": shown unrectified";
         sizeMismatchReported[slot] = true;
-        return img;
+        return false;
     }
-    keep = rectifiers[slot].rectify(FrameConversion::matOver(img), mapsX[slot], mapsY[slot], crops[slot]);
-    if (keep.empty())
-        return img;
-    return FrameConversion::imageOver(keep, img.format());
+    return true;
+}
+
+QImage Stitching::fullPicture(int slot, const QImage& image)
+{
+    if (!canRectify(slot, image.size()))
+        return QImage();
+    if (!fullPlans[slot])
+        fullPlans[slot] = DisplayPlan::rectifying(mapsX[slot], mapsY[slot], crops[slot],
+                                                  {QRect(QPoint(0, 0), crops[slot].size()), 1});
+    QImage picture;
+    return fullPlans[slot]->render(image, picture) ? picture : QImage();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CropLayout.h"
-#include "FrameRectifier.h"
+#include "DisplayPlan.h"
 
 #include <QImage>
 #include <QSize>
@@ -9,11 +9,12 @@
 #include <opencv2/core.hpp>
 
 #include <array>
+#include <memory>
 
 // The stitched picture's state: each slot's remap tables and destination
 // corners, and the crop layout that joins the slots' cut-outs, recomputed
 // when the tables or the layout change rather than for every frame.
-// GUI thread only.
+// GUI thread only; the tables it hands out are shared, never changed.
 class Stitching
 {
 public:
@@ -30,14 +31,22 @@ public:
     const DestinationCorners& destinationCorners() const { return corners; }
     const CropLayout& cropLayout() const { return layout; }
     QRect cropRect(int slot) const;
+    const cv::Mat& tableX(int slot) const { return mapsX[clamped(slot)]; }
+    const cv::Mat& tableY(int slot) const { return mapsY[clamped(slot)]; }
+    // Changes whenever any slot's tables or the layout change.
+    quint64 generation() const { return changes; }
 
-    // The slot's cut-out of `img` rectified, in `keep`'s memory (valid until
-    // the slot's next frame). `img` itself when it cannot be rectified: a
-    // frame of another size than the tables' (said once per slot in the log),
-    // a slot without tables, or a cut-out outside the frame.
-    QImage rectified(int slot, const QImage& img, cv::Mat& keep);
+    // Whether frames of `frameSize` can be rectified for the slot: it has
+    // tables of that size and a cut-out inside the frame. A frame that
+    // cannot is shown as it is (said once per slot in the log).
+    bool canRectify(int slot, QSize frameSize);
+
+    // The slot's cut-out of `frame` rectified at full resolution, as screen
+    // pixels (RGB32); null when it cannot be rectified.
+    QImage fullPicture(int slot, const QImage& frame);
 
 private:
+    static int clamped(int slot) { return slot < 0 ? 0 : slot >= maxSlots ? maxSlots - 1 : slot; }
     void recomputeLayout();
 
     int layoutMode = 1;
@@ -48,6 +57,8 @@ private:
     DestinationCorners corners;
     CropLayout layout;
     std::array<QRect, maxSlots> crops;
-    std::array<FrameRectifier, maxSlots> rectifiers;
+    // Built when first needed, forgotten when the tables or the layout change.
+    std::array<std::shared_ptr<const DisplayPlan>, maxSlots> fullPlans;
     std::array<bool, maxSlots> sizeMismatchReported{};
+    quint64 changes = 0;
 };

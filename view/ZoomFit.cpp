@@ -1,6 +1,6 @@
 #include "ZoomFit.h"
 
-#include "CropLayout.h"
+#include "Truncation.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsView>

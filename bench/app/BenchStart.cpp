@@ -27,7 +27,7 @@ bool BenchStart::writeCalibrations(int cameraCount, QString* error)
         }
         const korvid2test::CalibrationRegion region = korvid2test::calibrationRegion(dev);
         for (int k = 0; k < 4; ++k)
-            corners[dev].append(CornerRecord{QPointF(region.x[k], region.y[k]), nullptr});
+            corners[dev].append(CornerRecord{QPointF(region.x[k], region.y[k]), noCorner});
         counts.x[dev] = region.xCount;
         counts.y[dev] = region.yCount;
     }

@@ -1,26 +1,35 @@
 // Sustained rate of four simulated 2560 x 1440 cameras through the real
-// window on two cores: frames per second per camera and the count of "drop"
-// lines, grey and colour, calibration off and on.
+// window on two cores: frames per second per camera, the count of "drop"
+// lines, the CPU the program takes (100 % = one core) and its resident
+// memory at the end, grey and colour, calibration off and on.
 //
 // Run without arguments: it runs itself once per mode under
-// `taskset -c 0,1` with QT_QPA_PLATFORM=offscreen and KORVID2_SIMULATED=4.
+// `taskset -c 0,1` with KORVID2_SIMULATED=4, on the platform QT_QPA_PLATFORM
+// names (offscreen when unset; under Xvfb with a window manager and
+// QT_QPA_PLATFORM=xcb the window is maximised like the real program's).
 // `bench_app_live [seconds [fps]]` measures each mode for `seconds` (default
-// 10) after a two-second start, the cameras paced at `fps` (default 25;
-// higher rates show how far the window keeps up).
+// 10) after a two-second start, the cameras paced at `fps` (default 25).
+// With GStreamer's gst-launch-1.0 on the PATH and a display it also measures,
+// side by side, the pipeline a user would build instead: four live grey test
+// sources of the same size, scaled to 480 x 270 each, composited and shown.
 #include "BenchStart.h"
 #include "CaptureThread.h"
 #include "MainWindow.h"
 
+#include "CameraPicture.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QGraphicsPixmapItem>
+#include <QFile>
 #include <QGraphicsView>
+#include <QStandardPaths>
 #include <QLabel>
 #include <QProcess>
 #include <QStatusBar>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -29,6 +38,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+
+#include <unistd.h>
 
 namespace {
 
@@ -76,16 +88,17 @@ bool watch(MainWindow& window, Counts& counts)
             return false;
         QObject::connect(
             thread, &CaptureThread::captured, thread,
-            [&counts](int id, QImage, unsigned char*, quint64) {
-                if (id >= 0 && id < cameraTotal)
-                    ++counts.captured[id];
+            [&counts](const CapturedFrame& frame) {
+                if (frame.slot >= 0 && frame.slot < cameraTotal)
+                    ++counts.captured[frame.slot];
             },
             Qt::DirectConnection);
         QObject::connect(
             thread, &CaptureThread::captured, &window,
-            [&window, &counts](int id, QImage img, unsigned char* buffer, quint64 timestamp) {
+            [&window, &counts](const CapturedFrame& frame) {
+                const int id = frame.slot;
                 const int dropsBefore = dropLines;
-                window.process(id, img, buffer, timestamp);
+                window.process(frame);
                 if (id < 0 || id >= cameraTotal)
                     return;
                 ++(dropLines == dropsBefore ? counts.shown : counts.dropped)[id];
@@ -106,10 +119,42 @@ QString pictureWidths(MainWindow& window)
 {
     QStringList widths;
     for (QGraphicsItem* item : window.findChild<QGraphicsView*>("gvMain")->scene()->items(Qt::AscendingOrder)) {
-        if (auto* picture = dynamic_cast<QGraphicsPixmapItem*>(item))
-            widths << QString::number(picture->pixmap().width());
+        if (auto* picture = qgraphicsitem_cast<CameraPicture*>(item))
+            widths << QString::number(picture->pictureSize().width());
     }
     return widths.join(' ');
+}
+
+double processCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// Resident memory in MB, from /proc.
+double residentMegabytes(qint64 pid = 0)
+{
+    QFile status(pid ? QString("/proc/%1/status").arg(pid) : QString("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    }
+    return 0;
+}
+
+// A child's CPU seconds so far, from /proc (user and system time).
+double childCpuSeconds(qint64 pid)
+{
+    QFile stat(QString("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    // Fields after the name start at the state (3rd); utime and stime are the 14th and 15th.
+    return (fields.value(11).toDouble() + fields.value(12).toDouble()) / double(sysconf(_SC_CLK_TCK));
 }
 
 QString perSecond(double count, double seconds) { return QString::number(count / seconds, 'f', 1); }
@@ -147,13 +192,16 @@ int measure(const QString& mode, int seconds)
     window.show();
 
     QElapsedTimer clock;
+    double cpuAtStart = 0;
     QTimer::singleShot(warmUpMs, &window, [&] {
         counts.reset();
+        cpuAtStart = processCpuSeconds();
         clock.start();
     });
     int status = 0;
     QTimer::singleShot(warmUpMs + seconds * 1000, &window, [&] {
         const double elapsed = clock.elapsed() / 1000.0;
+        const double cpu = 100 * (processCpuSeconds() - cpuAtStart) / elapsed;
         const int drops = dropLines;
         QString captured;
         QString shown;
@@ -164,9 +212,10 @@ int measure(const QString& mode, int seconds)
             dropped += ' ' + QString::number(counts.dropped[slot]);
         }
         std::printf("%-10s %4.1f s  captured fps:%s  shown fps:%s  \"drop\" lines %d:%s\n"
-                    "           status bar \"%s\", picture widths %s\n",
+                    "           CPU %.0f %%, resident %.0f MB, status bar \"%s\", picture widths %s\n",
                     qPrintable(mode), elapsed, qPrintable(captured), qPrintable(shown), drops,
-                    qPrintable(dropped), qPrintable(fpsText(window)), qPrintable(pictureWidths(window)));
+                    qPrintable(dropped), cpu, residentMegabytes(), qPrintable(fpsText(window)),
+                    qPrintable(pictureWidths(window)));
         std::fflush(stdout);
         status = window.isCalibrationEnabled() == calibrated ? 0 : 1;
         window.close();
@@ -180,7 +229,8 @@ int measure(const QString& mode, int seconds)
 int runAllModes(const QString& self, int seconds, const QString& fps)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    if (!environment.contains("QT_QPA_PLATFORM"))
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
     environment.insert("KORVID2_SIMULATED", QString::number(cameraTotal));
     environment.insert("KORVID2_SIMULATED_FPS", fps);
     std::printf("four simulated 2560 x 1440 cameras at %s fps, taskset -c 0,1, %d s per mode\n",
@@ -201,6 +251,41 @@ int runAllModes(const QString& self, int seconds, const QString& fps)
     return failures == 0 ? 0 : 1;
 }
 
+// The GStreamer pipeline of the same four cameras, scaled before compositing.
+void measureGStreamer(int seconds, const QString& fps)
+{
+    const QString launcher = QStandardPaths::findExecutable("gst-launch-1.0");
+    if (launcher.isEmpty() || qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::printf("gstreamer  not measured: no gst-launch-1.0 on the PATH or no display\n");
+        return;
+    }
+    QStringList pipeline{"compositor", "name=mix"};
+    for (int k = 0; k < cameraTotal; ++k)
+        pipeline << QString("sink_%1::xpos=%2").arg(k).arg(480 * k);
+    pipeline << "!" << "videoconvert" << "!" << "ximagesink" << "sync=false";
+    for (int k = 0; k < cameraTotal; ++k)
+        pipeline << "videotestsrc" << "is-live=true" << "!"
+                 << QString("video/x-raw,format=GRAY8,width=%1,height=%2,framerate=%3/1")
+                        .arg(frameSize.width()).arg(frameSize.height()).arg(fps)
+                 << "!" << "videoscale" << "!" << "video/x-raw,width=480,height=270" << "!" << QString("mix.sink_%1").arg(k);
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start("taskset", QStringList{"-c", "0,1", launcher, "-q"} + pipeline);
+    if (!child.waitForStarted())
+        return;
+    QThread::msleep(warmUpMs);
+    // taskset replaces itself with the launcher, so the pid is the pipeline's.
+    const double before = childCpuSeconds(child.processId());
+    QElapsedTimer clock;
+    clock.start();
+    QThread::msleep(seconds * 1000);
+    const double cpu = 100 * (childCpuSeconds(child.processId()) - before) / (clock.elapsed() / 1000.0);
+    std::printf("gstreamer  %4.1f s  grey, scaled to 480 x 270 before compositing: CPU %.0f %%, resident %.0f MB\n",
+                clock.elapsed() / 1000.0, cpu, residentMegabytes(child.processId()));
+    child.kill();
+    child.waitForFinished();
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -215,7 +300,9 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "usage: %s [seconds [fps]]\n", argv[0]);
             return 2;
         }
-        return runAllModes(QCoreApplication::applicationFilePath(), seconds, fps);
+        const int status = runAllModes(QCoreApplication::applicationFilePath(), seconds, fps);
+        measureGStreamer(seconds, fps);
+        return status;
     }
     qInstallMessageHandler(countDrops);
     QApplication app(argc, argv);

@@ -115,15 +115,18 @@ double memcpySeconds(const Frame& frame, std::vector<unsigned char>& dst)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Feeds a fresh copy of the slot's frame, as a capture thread hands it over.
+// Feeds a fresh copy of the slot's frame as it leaves the camera; the window
+// then also makes the display image, which a capture thread does in the
+// running program.
 void feed(MainWindow& window, int slot, const Frame& frame, double* seconds)
 {
-    auto* buffer = new unsigned char[frame.pixels.size()];
-    std::memcpy(buffer, frame.pixels.data(), frame.pixels.size());
-    const QImage image(buffer, frame.width, frame.height, frame.stride, frame.format);
-    const quint64 now = quint64(QDateTime::currentMSecsSinceEpoch());
+    CapturedFrame captured;
+    captured.slot = slot;
+    captured.raw = QImage(frame.width, frame.height, frame.format);
+    std::memcpy(captured.raw.bits(), frame.pixels.data(), std::min<std::size_t>(frame.pixels.size(), captured.raw.sizeInBytes()));
+    captured.timestamp = quint64(QDateTime::currentMSecsSinceEpoch());
     const auto start = std::chrono::steady_clock::now();
-    window.process(slot, image, buffer, now);
+    window.process(captured);
     *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 

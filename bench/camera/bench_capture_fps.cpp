@@ -34,11 +34,10 @@ public:
     std::array<int, cameraCount> counts{};
 
 public slots:
-    void take(int id, QImage, unsigned char* buffer, quint64)
+    void take(const CapturedFrame& frame)
     {
-        if (id >= 0 && id < cameraCount)
-            ++counts[id];
-        delete[] buffer;
+        if (frame.slot >= 0 && frame.slot < cameraCount)
+            ++counts[frame.slot];
     }
 };
 

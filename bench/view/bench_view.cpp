@@ -1,6 +1,7 @@
 // Rectification and display conversion of one 2560 x 1440 frame, grey and
-// colour, each against a memcpy of the same frame ("x_memcpy"). Run once with
-// one thread and once with OpenCV's default thread count.
+// colour, each against a memcpy of the same frame ("x_memcpy"): OpenCV's
+// remap (once with one thread and once with its default thread count), our
+// runs into screen pixels and the whole frame in the screen's format.
 //
 // The display plans make what the view paints: at fit zoom (four cameras in
 // a row fitted into 1920 pixels) against a memcpy of the whole frame, and at
@@ -8,7 +9,7 @@
 // ("x_memcpy_part"); always on the calling thread alone.
 #include "CropLayout.h"
 #include "DisplayPlan.h"
-#include "FrameConversion.h"
+#include "ImageConversion.h"
 #include "RemapRuns.h"
 
 #include <benchmark/benchmark.h>
@@ -125,9 +126,8 @@ void BM_RectifyRuns(benchmark::State& state)
     const int type = typeOf(state);
     const cv::Mat src = frame(type);
     const RemapRuns runs(tables().x, tables().y, frameSize, cutOut);
-    cv::Mat dst;
-    runs.apply(src, dst);
-    timed(state, type, [&] { runs.apply(src, dst); });
+    cv::Mat dst(cutOut.size(), CV_8UC4);
+    timed(state, type, [&] { runs.applyToScreen(src, dst.data, dst.step[0]); });
     state.counters["runs"] = static_cast<double>(runs.runCount());
 }
 
@@ -153,13 +153,15 @@ void BM_RectifyCvRemapCutOut(benchmark::State& state)
     timed(state, type, [&] { cv::remap(src, dst, x, y, cv::INTER_NEAREST, cv::BORDER_REPLICATE, cv::Scalar()); });
 }
 
-void BM_ToPixmap(benchmark::State& state)
+// The whole frame in the screen's format, as the full-resolution path makes it.
+void BM_ToScreen(benchmark::State& state)
 {
     setThreads(state);
     const int type = typeOf(state);
     const cv::Mat src = frame(type);
-    const QImage::Format format = type == CV_8UC1 ? QImage::Format_Grayscale8 : QImage::Format_RGB888;
-    timed(state, type, [&] { benchmark::DoNotOptimize(FrameConversion::toPixmap(src, format)); });
+    const QImage image(src.data, src.cols, src.rows, int(src.step[0]),
+                       type == CV_8UC1 ? QImage::Format_Grayscale8 : QImage::Format_RGB888);
+    timed(state, type, [&] { benchmark::DoNotOptimize(ImageConversion::converted(image, ImageConversion::screenFormat)); });
 }
 
 const double fittedScale = 1918.0 / (4 * frameSize.width);
@@ -236,7 +238,7 @@ BENCHMARK(BM_Memcpy)->Apply(frameArguments);
 BENCHMARK(BM_RectifyRuns)->Apply(frameArguments);
 BENCHMARK(BM_RectifyCvRemapWholeFrame)->Apply(frameArguments);
 BENCHMARK(BM_RectifyCvRemapCutOut)->Apply(frameArguments);
-BENCHMARK(BM_ToPixmap)->Apply(frameArguments);
+BENCHMARK(BM_ToScreen)->Apply(frameArguments);
 BENCHMARK(BM_DisplayFitted)->Apply(displayArguments);
 BENCHMARK(BM_DisplayOneToOne)->Apply(displayArguments);
 

@@ -72,60 +72,12 @@ public:
     }
 
     int count() override { return static_cast<int>(cameras.size()); }
-    int init(int dev) override { return call(dev, &AravisCamera::open); }
-    int release(int dev) override { return call(dev, &AravisCamera::close); }
-
-    int serialNumber(int dev, std::string& serial) override
+    AravisCamera* camera(int dev) override
     {
-        if (!valid(dev))
-            return KORVID2_ERR_INDEX;
-        serial = cameras[dev]->serialNumber();
-        return KORVID2_OK;
-    }
-
-    int imageSize(int dev, int& width, int& height) override { return call(dev, &AravisCamera::imageSize, width, height); }
-    int queryImage(int dev, unsigned char* buffer, int& size, int format) override
-    {
-        return call(dev, &AravisCamera::queryImage, buffer, size, format);
-    }
-    int triggerShot(int dev) override { return call(dev, &AravisCamera::triggerShot); }
-
-    int resolutionCount(int dev, int& count) override { return call(dev, &AravisCamera::resolutionCount, count); }
-    int resolution(int dev, int index, int& width, int& height) override
-    {
-        return call(dev, &AravisCamera::resolution, index, width, height);
-    }
-    int setResolution(int dev, int index, int& width, int& height) override
-    {
-        return call(dev, &AravisCamera::setResolution, index, width, height);
-    }
-
-    int setInt(int dev, IntParam param, int value) override { return call(dev, &AravisCamera::setInt, param, value); }
-    int getInt(int dev, IntParam param, int& value) override { return call(dev, &AravisCamera::getInt, param, value); }
-    int setReal(int dev, RealParam param, double value) override { return call(dev, &AravisCamera::setReal, param, value); }
-    int getReal(int dev, RealParam param, double& value) override { return call(dev, &AravisCamera::getReal, param, value); }
-    int setFlag(int dev, FlagParam param, bool value) override { return call(dev, &AravisCamera::setFlag, param, value); }
-    int getFlag(int dev, FlagParam param, bool& value) override { return call(dev, &AravisCamera::getFlag, param, value); }
-
-    int loadParameters(int dev, int set) override { return call(dev, &AravisCamera::loadParameters, set); }
-    int saveParameters(int dev, int set) override { return call(dev, &AravisCamera::saveParameters, set); }
-
-    int setNumericFeature(int dev, const std::string& feature, double value)
-    {
-        return call(dev, &AravisCamera::setNumericFeature, feature, value);
+        return dev >= 0 && dev < static_cast<int>(cameras.size()) ? cameras[dev].get() : nullptr;
     }
 
 private:
-    bool valid(int dev) const { return dev >= 0 && dev < static_cast<int>(cameras.size()); }
-
-    template <typename Method, typename... Args>
-    int call(int dev, Method method, Args&&... args)
-    {
-        if (!valid(dev))
-            return KORVID2_ERR_INDEX;
-        return (cameras[dev].get()->*method)(std::forward<Args>(args)...);
-    }
-
     const std::vector<std::unique_ptr<AravisCamera>> cameras;
 };
 
@@ -162,7 +114,8 @@ int setAravisFeature(int dev, const std::string& feature, double value)
 {
     if (!korvid2::installedAravis)
         return KORVID2_ERR_NOT_OPEN;
-    return korvid2::installedAravis->setNumericFeature(dev, feature, value);
+    korvid2::AravisCamera* camera = korvid2::installedAravis->camera(dev);
+    return camera ? camera->setNumericFeature(feature, value) : KORVID2_ERR_INDEX;
 }
 
 } // namespace korvid2test

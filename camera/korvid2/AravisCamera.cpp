@@ -10,10 +10,13 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace korvid2 {
@@ -36,17 +39,135 @@ struct Resolution
 };
 
 // Keeps a stream alive for the length of one query, even if the camera is
-// closed or reconfigured meanwhile.
+// closed or reconfigured meanwhile, and counts itself among the stream's users.
 class StreamHold
 {
 public:
-    explicit StreamHold(ArvStream* held) : stream(ARV_STREAM(g_object_ref(held))) {}
-    ~StreamHold() { g_object_unref(stream); }
+    StreamHold(ArvStream* held, std::shared_ptr<std::atomic<int>> counter)
+        : stream(ARV_STREAM(g_object_ref(held))), users(std::move(counter))
+    {
+        ++*users;
+    }
+    ~StreamHold()
+    {
+        g_object_unref(stream);
+        --*users;
+    }
     StreamHold(const StreamHold&) = delete;
     StreamHold& operator=(const StreamHold&) = delete;
 
     ArvStream* const stream;
+
+private:
+    const std::shared_ptr<std::atomic<int>> users;
 };
+
+// One opening or release of a camera, done on a thread of its own: Aravis
+// talks to a camera that no longer answers for seconds (every register
+// access retried to its time-out), and no caller waits longer than it chooses.
+// A caller that stops waiting abandons the work, which then cleans up after itself.
+class BackgroundWork
+{
+public:
+    // Waits until the work is done, `limit` has passed or it was abandoned; true when done.
+    bool waitFor(std::chrono::milliseconds limit)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, limit, [this] { return done || abandoned; }) && done;
+    }
+    // Waits until the work is done or abandoned; true when done.
+    bool waitUntilSettled()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [this] { return done || abandoned; });
+        return done;
+    }
+    bool isDone()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return done;
+    }
+    // False when the work is already done, so that its result is the caller's after all.
+    bool abandon()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (done)
+            return false;
+        abandoned = true;
+        changed.notify_all();
+        return true;
+    }
+    // Hands over the result; false when the caller abandoned the work, which
+    // then disposes of the result itself and finishes.
+    bool deliver(ArvCamera* opened)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (abandoned)
+            return false;
+        result = opened;
+        done = true;
+        changed.notify_all();
+        return true;
+    }
+    void finish()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        done = true;
+        changed.notify_all();
+    }
+    ArvCamera* takeResult()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return std::exchange(result, nullptr);
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool done = false;
+    bool abandoned = false;
+    ArvCamera* result = nullptr;
+};
+
+// How long closing waits for a camera that may still answer to let go of it.
+constexpr std::chrono::milliseconds releaseWait{200};
+// How long a release waits for a query to give back the stream it holds.
+constexpr std::chrono::milliseconds streamReturnWait{1000};
+
+ArvCamera* openCamera(const std::string& deviceId, const std::string& serial, bool fake)
+{
+    CallError error;
+    ArvCamera* camera = nullptr;
+    if (fake) {
+        ArvDevice* device = arv_fake_device_new(serial.c_str(), &error);
+        if (device) {
+            camera = arv_camera_new_with_device(device, &error);
+            g_object_unref(device);
+        }
+    } else {
+        camera = arv_camera_new(deviceId.c_str(), &error);
+    }
+    if (error.failed())
+        g_clear_object(&camera);
+    return camera;
+}
+
+// Stops the acquisition (unless the camera is known lost) and lets go of the
+// stream and the camera, the last of their owners once the queries gave the stream back.
+void releaseCamera(ArvCamera* camera, ArvStream* stream, bool stopAcquisition,
+                   const std::shared_ptr<std::atomic<int>>& streamUsers)
+{
+    if (stopAcquisition) {
+        CallError error;
+        arv_camera_stop_acquisition(camera, &error);
+    }
+    const auto giveUp = std::chrono::steady_clock::now() + streamReturnWait;
+    while (*streamUsers > 0 && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (stream)
+        g_object_unref(stream);
+    g_object_unref(camera);
+}
 
 const std::vector<uint32_t>& pixelFormatPreference(int format)
 {
@@ -108,6 +229,11 @@ struct AravisCamera::State
     std::vector<Resolution> resolutions;
 
     LostWatch watch;
+    // Changes at every open and close, so that a waiting query notices either.
+    std::atomic<unsigned> session{0};
+    std::shared_ptr<std::atomic<int>> streamUsers = std::make_shared<std::atomic<int>>(0);
+    // The last opening or release done in the background, while it runs.
+    std::shared_ptr<BackgroundWork> busy;
     std::atomic<bool> snapMode{false};
     std::atomic<int> timeoutMs{defaultTimeoutMs};
     std::atomic<int> width{0};
@@ -279,28 +405,43 @@ std::unique_ptr<AravisCamera> AravisCamera::fake(std::string serial)
 
 AravisCamera::~AravisCamera() { close(); }
 
-const std::string& AravisCamera::serialNumber() const { return d->serial; }
+int AravisCamera::serialNumber(std::string& serial)
+{
+    serial = d->serial;
+    return KORVID2_OK;
+}
 
 int AravisCamera::open()
 {
-    std::lock_guard<std::mutex> lock(d->control);
-    if (d->camera)
-        return KORVID2_OK;
-    CallError error;
-    if (d->fake) {
-        ArvDevice* device = arv_fake_device_new(d->serial.c_str(), &error);
-        if (device) {
-            d->camera = arv_camera_new_with_device(device, &error);
-            g_object_unref(device);
-        }
-    } else {
-        d->camera = arv_camera_new(d->deviceId.c_str(), &error);
+    std::shared_ptr<BackgroundWork> opening;
+    {
+        std::lock_guard<std::mutex> lock(d->control);
+        if (d->camera)
+            return KORVID2_OK;
+        // The camera is still being let go of, or opened by another caller.
+        if (d->busy && !d->busy->isDone())
+            return KORVID2_ERR_DEVICE;
+        opening = d->busy = std::make_shared<BackgroundWork>();
     }
-    if (error.failed() || !d->camera) {
-        g_clear_object(&d->camera);
+    std::thread([opening, id = d->deviceId, serial = d->serial, fake = d->fake] {
+        ArvCamera* camera = openCamera(id, serial, fake);
+        if (!opening->deliver(camera)) {
+            if (camera)
+                g_object_unref(camera);
+            opening->finish();
+        }
+    }).detach();
+    // As long as the opening takes, unless a close gives it up meanwhile.
+    if (!opening->waitUntilSettled())
+        return KORVID2_ERR_NOT_OPEN;
+
+    std::lock_guard<std::mutex> lock(d->control);
+    d->camera = opening->takeResult();
+    if (!d->camera) {
         std::fprintf(stderr, "korvid2: cannot open camera %s (%s)\n", d->serial.c_str(), d->deviceId.c_str());
         return KORVID2_ERR_DEVICE;
     }
+    ++d->session;
     d->watch.lost = false;
     d->lostHandler = g_signal_connect(arv_camera_get_device(d->camera), "control-lost", G_CALLBACK(onControlLost), &d->watch);
     d->refreshSize();
@@ -311,19 +452,40 @@ int AravisCamera::open()
 
 int AravisCamera::close()
 {
-    std::lock_guard<std::mutex> lock(d->control);
-    if (!d->camera)
-        return KORVID2_ERR_NOT_OPEN;
-    d->stopStreaming();
-    g_signal_handler_disconnect(arv_camera_get_device(d->camera), d->lostHandler);
-    d->lostHandler = 0;
-    g_clear_object(&d->camera);
-    d->width = 0;
-    d->height = 0;
+    std::shared_ptr<BackgroundWork> releasing;
+    bool lost = false;
+    {
+        std::lock_guard<std::mutex> lock(d->control);
+        if (!d->camera) {
+            // An opening still under way is given up; it closes what it opens.
+            if (d->busy && d->busy->abandon())
+                return KORVID2_OK;
+            return KORVID2_ERR_NOT_OPEN;
+        }
+        ++d->session;
+        lost = d->watch.lost;
+        g_signal_handler_disconnect(arv_camera_get_device(d->camera), d->lostHandler);
+        d->lostHandler = 0;
+        ArvCamera* camera = std::exchange(d->camera, nullptr);
+        ArvStream* stream = std::exchange(d->stream, nullptr);
+        const bool stopAcquisition = d->acquiring && !lost;
+        d->acquiring = false;
+        d->width = 0;
+        d->height = 0;
+        releasing = d->busy = std::make_shared<BackgroundWork>();
+        std::thread([releasing, camera, stream, stopAcquisition, users = d->streamUsers] {
+            releaseCamera(camera, stream, stopAcquisition, users);
+            releasing->finish();
+        }).detach();
+    }
+    // A camera known to be lost cannot answer; one that may still answer gets a moment to let go.
+    if (!lost && !releasing->waitFor(releaseWait))
+        std::fprintf(stderr, "korvid2: camera %s (%s) does not answer; released in the background\n",
+                     d->serial.c_str(), d->deviceId.c_str());
     return KORVID2_OK;
 }
 
-int AravisCamera::imageSize(int& width, int& height) const
+int AravisCamera::imageSize(int& width, int& height)
 {
     std::lock_guard<std::mutex> lock(d->control);
     if (!d->camera)
@@ -338,16 +500,20 @@ int AravisCamera::queryImage(unsigned char* buffer, int& size, int format)
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(d->timeoutMs.load());
     std::optional<StreamHold> hold;
+    unsigned querySession = 0;
     {
         std::lock_guard<std::mutex> lock(d->control);
         if (const int status = d->usable())
             return status;
         if (const int status = d->startStreaming(format))
             return status;
-        hold.emplace(d->stream);
+        hold.emplace(d->stream, d->streamUsers);
+        querySession = d->session;
     }
     ArvStream* stream = hold->stream;
     for (;;) {
+        if (d->session != querySession)
+            return KORVID2_ERR_NOT_OPEN;
         if (d->watch.lost)
             return KORVID2_ERR_DEVICE;
         const auto remaining = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now());
@@ -393,7 +559,7 @@ int AravisCamera::triggerShot()
     return error.failed() ? KORVID2_ERR_DEVICE : KORVID2_OK;
 }
 
-int AravisCamera::resolutionCount(int& count) const
+int AravisCamera::resolutionCount(int& count)
 {
     std::lock_guard<std::mutex> lock(d->control);
     if (!d->camera)
@@ -402,7 +568,7 @@ int AravisCamera::resolutionCount(int& count) const
     return KORVID2_OK;
 }
 
-int AravisCamera::resolution(int index, int& width, int& height) const
+int AravisCamera::resolution(int index, int& width, int& height)
 {
     std::lock_guard<std::mutex> lock(d->control);
     if (!d->camera)

@@ -4,47 +4,46 @@
 // the lock that parameter calls take.
 #pragma once
 
-#include "korvid2/Backend.h"
+#include "korvid2/Camera.h"
 
 #include <memory>
 #include <string>
 
 namespace korvid2 {
 
-class AravisCamera
+class AravisCamera : public Camera
 {
 public:
     // A camera that Aravis enumerated, opened by its device id.
     AravisCamera(std::string deviceId, std::string serial);
     // Aravis's in-process fake camera with its own serial number, made when opened.
     static std::unique_ptr<AravisCamera> fake(std::string serial);
-    ~AravisCamera();
+    ~AravisCamera() override;
 
     AravisCamera(const AravisCamera&) = delete;
     AravisCamera& operator=(const AravisCamera&) = delete;
 
-    const std::string& serialNumber() const;
+    int open() override;
+    int close() override;
+    int serialNumber(std::string& serial) override;
 
-    int open();
-    int close();
+    int imageSize(int& width, int& height) override;
+    int queryImage(unsigned char* buffer, int& size, int format) override;
+    int triggerShot() override;
 
-    int imageSize(int& width, int& height) const;
-    int queryImage(unsigned char* buffer, int& size, int format);
-    int triggerShot();
+    int resolutionCount(int& count) override;
+    int resolution(int index, int& width, int& height) override;
+    int setResolution(int index, int& width, int& height) override;
 
-    int resolutionCount(int& count) const;
-    int resolution(int index, int& width, int& height) const;
-    int setResolution(int index, int& width, int& height);
+    int setInt(IntParam param, int value) override;
+    int getInt(IntParam param, int& value) override;
+    int setReal(RealParam param, double value) override;
+    int getReal(RealParam param, double& value) override;
+    int setFlag(FlagParam param, bool value) override;
+    int getFlag(FlagParam param, bool& value) override;
 
-    int setInt(IntParam param, int value);
-    int getInt(IntParam param, int& value);
-    int setReal(RealParam param, double value);
-    int getReal(RealParam param, double& value);
-    int setFlag(FlagParam param, bool value);
-    int getFlag(FlagParam param, bool& value);
-
-    int loadParameters(int set);
-    int saveParameters(int set);
+    int loadParameters(int set) override;
+    int saveParameters(int set) override;
 
     // Any numeric GenICam feature (tests and benchmarks: frame rate, size).
     int setNumericFeature(const std::string& feature, double value);

@@ -1,16 +1,12 @@
-// What a camera source must provide behind the C functions of korvid2.h.
-// Each backend guards its own devices: calls for one device may come from
-// several threads at once.
+// A source of cameras behind the C functions of korvid2.h: the devices it
+// enumerated, in the order of their device index.
 #pragma once
 
+#include "korvid2/Camera.h"
+
 #include <memory>
-#include <string>
 
 namespace korvid2 {
-
-enum class IntParam { Gain, AdvancedGain, Exposure, BlackLevel, AETarget, Delay, Timeout, AntiFlicker, SnapMode };
-enum class RealParam { Gamma, Contrast, Saturation };
-enum class FlagParam { AutoExposure, AutoGain, MirrorX, MirrorY, Highspeed };
 
 class Backend
 {
@@ -18,29 +14,8 @@ public:
     virtual ~Backend() = default;
 
     virtual int count() = 0;
-    virtual int init(int dev) = 0;
-    virtual int release(int dev) = 0;
-    virtual int serialNumber(int dev, std::string& serial) = 0;
-
-    virtual int imageSize(int dev, int& width, int& height) = 0;
-    // Fills one frame in `format` (rows padded to 4 bytes); `size` is the
-    // buffer's size on entry and the bytes written on success.
-    virtual int queryImage(int dev, unsigned char* buffer, int& size, int format) = 0;
-    virtual int triggerShot(int dev) = 0;
-
-    virtual int resolutionCount(int dev, int& count) = 0;
-    virtual int resolution(int dev, int index, int& width, int& height) = 0;
-    virtual int setResolution(int dev, int index, int& width, int& height) = 0;
-
-    virtual int setInt(int dev, IntParam param, int value) = 0;
-    virtual int getInt(int dev, IntParam param, int& value) = 0;
-    virtual int setReal(int dev, RealParam param, double value) = 0;
-    virtual int getReal(int dev, RealParam param, double& value) = 0;
-    virtual int setFlag(int dev, FlagParam param, bool value) = 0;
-    virtual int getFlag(int dev, FlagParam param, bool& value) = 0;
-
-    virtual int loadParameters(int dev, int set) = 0;
-    virtual int saveParameters(int dev, int set) = 0;
+    // The camera with that device index, or null; it lives as long as the backend.
+    virtual Camera* camera(int dev) = 0;
 };
 
 // Bytes of one row of `width` pixels in `format`, padded to 4 bytes; 0 for an

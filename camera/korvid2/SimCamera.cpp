@@ -1,10 +1,12 @@
 #include "korvid2/SimCamera.h"
 
 #include "korvid2.h"
+#include "korvid2/SimClock.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace korvid2 {
@@ -17,6 +19,9 @@ struct Resolution
 
 constexpr Resolution resolutions[] = {{2560, 1440}, {1920, 1080}, {1280, 720}};
 constexpr int resolutionTotal = int(sizeof resolutions / sizeof resolutions[0]);
+
+// How often a waiting query looks whether its camera was unplugged.
+constexpr std::chrono::milliseconds plugPoll{50};
 
 // Pixels kept clear of the frame's edge and the overlays for a grid point to count as seen.
 constexpr double visibleMargin = 4;
@@ -45,9 +50,24 @@ std::string serialFor(int index)
 
 } // namespace
 
-SimCamera::SimCamera(int index, korvid2test::SimulatedLayout layout)
-    : serial(serialFor(index)), geometry(index, layout), palette(simPalette(index))
+SimCamera::SimCamera(int index, korvid2test::SimulatedLayout layout, std::shared_ptr<SimPlugFile> plugFile)
+    : serial(serialFor(index)), geometry(index, layout), palette(simPalette(index)), plugs(std::move(plugFile))
 {
+}
+
+bool SimCamera::isUnplugged() { return plugs && plugs->unplugged(serial); }
+
+int SimCamera::connection()
+{
+    if (!isOpen)
+        return KORVID2_ERR_NOT_OPEN;
+    if (!lost && isUnplugged()) {
+        // Like a camera whose cable was pulled: it stays lost until it is released and opened again.
+        lost = true;
+        std::fprintf(stderr, "korvid2: camera %s (simulated) lost\n", serial.c_str());
+        changed.notify_all();
+    }
+    return lost ? KORVID2_ERR_DEVICE : KORVID2_OK;
 }
 
 void SimCamera::setFrameRate(double fps)
@@ -63,6 +83,8 @@ int SimCamera::open()
     std::lock_guard<std::mutex> lock(mutex);
     if (isOpen)
         return KORVID2_OK;
+    if (isUnplugged())
+        return KORVID2_ERR_DEVICE;
     isOpen = true;
     ++session;
     // Like a real camera, it starts from the parameter set stored first.
@@ -72,19 +94,22 @@ int SimCamera::open()
     snapMode = 1;
     pendingTriggers = 0;
     framesDelivered = 0;
-    nextFrameDue = lastAutoUpdate = Clock::now();
+    nextFrameDue = lastAutoUpdate = SimClock::now();
     return KORVID2_OK;
 }
 
 int SimCamera::close()
 {
     std::lock_guard<std::mutex> lock(mutex);
+    // A lost camera is still released cleanly.
     if (!isOpen)
         return KORVID2_ERR_NOT_OPEN;
     isOpen = false;
+    lost = false;
     ++session;
     base.reset();
     tone.reset();
+    toned = {};
     changed.notify_all();
     return KORVID2_OK;
 }
@@ -92,8 +117,8 @@ int SimCamera::close()
 int SimCamera::serialNumber(std::string& text)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    if (!isOpen)
-        return KORVID2_ERR_NOT_OPEN;
+    if (const int status = connection())
+        return status;
     text = serial;
     return KORVID2_OK;
 }
@@ -101,8 +126,8 @@ int SimCamera::serialNumber(std::string& text)
 int SimCamera::imageSize(int& width, int& height)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    if (!isOpen)
-        return KORVID2_ERR_NOT_OPEN;
+    if (const int status = connection())
+        return status;
     width = resolutions[resolutionIndex].width;
     height = resolutions[resolutionIndex].height;
     return KORVID2_OK;
@@ -119,8 +144,8 @@ int SimCamera::queryImage(unsigned char* buffer, int& size, int format)
     if (format != KORVID2_FORMAT_GREY8 && format != KORVID2_FORMAT_RGB24)
         return KORVID2_ERR_ARGUMENT;
     std::unique_lock<std::mutex> lock(mutex);
-    if (!isOpen)
-        return KORVID2_ERR_NOT_OPEN;
+    if (const int status = connection())
+        return status;
     if (size < requiredBytes(format))
         return KORVID2_ERR_BUFFER;
     if (failuresDue > 0) {
@@ -134,40 +159,51 @@ int SimCamera::queryImage(unsigned char* buffer, int& size, int format)
     if (size < bytes)
         return KORVID2_ERR_BUFFER;
     advanceAutoTarget();
-    const FrameJob job{currentBasePicture(), currentTone(), ++framesDelivered};
+    const FrameJob job{currentToned(format), ++framesDelivered};
     lock.unlock();
 
-    composeFrame(*job.base, *job.tone, format, buffer, serial, job.frameNumber);
+    composeFrame(*job.toned, buffer, serial, job.frameNumber);
     size = bytes;
     return KORVID2_OK;
 }
 
 int SimCamera::waitForFrame(std::unique_lock<std::mutex>& lock, unsigned querySession)
 {
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    if (timeOutsDue > 0) {
+    const Clock::time_point deadline = SimClock::now() + std::chrono::milliseconds(timeoutMs);
+    const bool timeOutInjected = timeOutsDue > 0;
+    if (timeOutInjected)
         --timeOutsDue;
-        changed.wait_until(lock, deadline, [&] { return session != querySession; });
-        return session != querySession ? KORVID2_ERR_NOT_OPEN : KORVID2_ERR_TIMEOUT;
-    }
     // The wait releases the lock, so the state is looked at afresh after every wake-up.
     for (;;) {
         if (session != querySession)
             return KORVID2_ERR_NOT_OPEN;
-        const Clock::time_point now = Clock::now();
-        if (snapMode == 2) {
-            if (pendingTriggers > 0) {
-                --pendingTriggers;
-                return KORVID2_OK;
-            }
-        } else if (now >= nextFrameDue) {
-            scheduleNextFrame(now);
+        if (const int status = connection())
+            return status;
+        const Clock::time_point now = SimClock::now();
+        if (!timeOutInjected && takeDueFrame(now))
             return KORVID2_OK;
-        }
         if (now >= deadline)
             return KORVID2_ERR_TIMEOUT;
-        changed.wait_until(lock, snapMode == 2 ? deadline : std::min(deadline, nextFrameDue));
+        const bool paced = !timeOutInjected && snapMode != 2;
+        Clock::time_point wake = paced ? std::min(deadline, nextFrameDue) : deadline;
+        if (plugs)
+            wake = std::min(wake, SimClock::now() + plugPoll);
+        SimClock::waitUntil(changed, lock, wake);
     }
+}
+
+bool SimCamera::takeDueFrame(Clock::time_point now)
+{
+    if (snapMode == 2) {
+        if (pendingTriggers == 0)
+            return false;
+        --pendingTriggers;
+        return true;
+    }
+    if (now < nextFrameDue)
+        return false;
+    scheduleNextFrame(now);
+    return true;
 }
 
 void SimCamera::scheduleNextFrame(Clock::time_point delivered)
@@ -194,8 +230,8 @@ SimCamera::Clock::duration SimCamera::frameInterval() const
 int SimCamera::triggerShot()
 {
     std::lock_guard<std::mutex> lock(mutex);
-    if (!isOpen)
-        return KORVID2_ERR_NOT_OPEN;
+    if (const int status = connection())
+        return status;
     // In free run a trigger has nothing to start.
     if (snapMode == 2) {
         pendingTriggers = std::min(pendingTriggers + 1, maxPendingTriggers);
@@ -207,8 +243,8 @@ int SimCamera::triggerShot()
 int SimCamera::resolutionCount(int& count)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    if (!isOpen)
-        return KORVID2_ERR_NOT_OPEN;
+    if (const int status = connection())
+        return status;
     count = resolutionTotal;
     return KORVID2_OK;
 }
@@ -216,8 +252,8 @@ int SimCamera::resolutionCount(int& count)
 int SimCamera::resolution(int which, int& width, int& height)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    if (!isOpen)
-        return KORVID2_ERR_NOT_OPEN;
+    if (const int status = connection())
+        return status;
     if (which < 0 || which >= resolutionTotal)
         return KORVID2_ERR_ARGUMENT;
     width = resolutions[which].width;
@@ -228,8 +264,8 @@ int SimCamera::resolution(int which, int& width, int& height)
 int SimCamera::setResolution(int which, int& width, int& height)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    if (!isOpen)
-        return KORVID2_ERR_NOT_OPEN;
+    if (const int status = connection())
+        return status;
     if (which < 0 || which >= resolutionTotal)
         return KORVID2_ERR_ARGUMENT;
     resolutionIndex = which;
@@ -241,8 +277,8 @@ int SimCamera::setResolution(int which, int& width, int& height)
 int SimCamera::setInt(IntParam param, int value)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    if (!isOpen)
-        return KORVID2_ERR_NOT_OPEN;
+    if (const int status = connection())
+        return status;
     switch (param) {
     case IntParam::Timeout:
         if (value < 0 || value > maxTimeoutMs)
@@ -267,8 +303,8 @@ int SimCamera::setInt(IntParam param, int value)
 int SimCamera::getInt(IntParam param, int& value)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    if (!isOpen)
-        return KORVID2_ERR_NOT_OPEN;
+    if (const int status = connection())
+        return status;
     switch (param) {
     case IntParam::Timeout:
         value = timeoutMs;
@@ -285,24 +321,24 @@ int SimCamera::getInt(IntParam param, int& value)
 int SimCamera::setReal(RealParam param, double value)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    if (!isOpen)
-        return KORVID2_ERR_NOT_OPEN;
+    if (const int status = connection())
+        return status;
     return settings.set(param, value);
 }
 
 int SimCamera::getReal(RealParam param, double& value)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    if (!isOpen)
-        return KORVID2_ERR_NOT_OPEN;
+    if (const int status = connection())
+        return status;
     return settings.get(param, value);
 }
 
 int SimCamera::setFlag(FlagParam param, bool value)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    if (!isOpen)
-        return KORVID2_ERR_NOT_OPEN;
+    if (const int status = connection())
+        return status;
     advanceAutoTarget();
     return settings.set(param, value);
 }
@@ -310,28 +346,28 @@ int SimCamera::setFlag(FlagParam param, bool value)
 int SimCamera::getFlag(FlagParam param, bool& value)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    if (!isOpen)
-        return KORVID2_ERR_NOT_OPEN;
+    if (const int status = connection())
+        return status;
     return settings.get(param, value);
 }
 
 int SimCamera::loadParameters(int set)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    if (!isOpen)
-        return KORVID2_ERR_NOT_OPEN;
+    if (const int status = connection())
+        return status;
     if (set < 0 || set >= parameterSets)
         return KORVID2_ERR_ARGUMENT;
     settings = storedSets[set].value_or(SimSettings{});
-    lastAutoUpdate = Clock::now();
+    lastAutoUpdate = SimClock::now();
     return KORVID2_OK;
 }
 
 int SimCamera::saveParameters(int set)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    if (!isOpen)
-        return KORVID2_ERR_NOT_OPEN;
+    if (const int status = connection())
+        return status;
     if (set < 0 || set >= parameterSets)
         return KORVID2_ERR_ARGUMENT;
     advanceAutoTarget();
@@ -341,7 +377,7 @@ int SimCamera::saveParameters(int set)
 
 void SimCamera::advanceAutoTarget()
 {
-    const Clock::time_point now = Clock::now();
+    const Clock::time_point now = SimClock::now();
     const double seconds = std::chrono::duration<double>(now - lastAutoUpdate).count();
     lastAutoUpdate = now;
     if (settings.autoExposure || settings.autoGain)
@@ -357,6 +393,18 @@ std::shared_ptr<const BasePicture> SimCamera::currentBasePicture()
         || base->mirrorY != settings.mirrorY)
         base = renderBasePicture(geometry, palette, r.width, r.height, settings.mirrorX, settings.mirrorY);
     return base;
+}
+
+// Made again only when the picture or the tone changed (while automatic
+// exposure settles, that is every frame).
+std::shared_ptr<const TonedPicture> SimCamera::currentToned(int format)
+{
+    std::shared_ptr<const TonedPicture>& cached = toned[format == KORVID2_FORMAT_RGB24 ? 1 : 0];
+    const std::shared_ptr<const BasePicture> picture = currentBasePicture();
+    const std::shared_ptr<const ToneTable> table = currentTone();
+    if (!cached || cached->base != picture || cached->tone != table)
+        cached = tonePicture(picture, table, format);
+    return cached;
 }
 
 std::shared_ptr<const ToneTable> SimCamera::currentTone()

@@ -1,11 +1,13 @@
 // One simulated camera: its parameters, stored parameter sets, frame pacing,
-// trigger and fault injection. Every call may come from any thread; a query
-// waiting for its frame holds no lock, so other calls go on meanwhile.
+// trigger, fault injection and unplugging. Every call may come from any
+// thread; a query waiting for its frame holds no lock, so other calls go on
+// meanwhile.
 #pragma once
 
-#include "korvid2/Backend.h"
+#include "korvid2/Camera.h"
 #include "korvid2/SimGeometry.h"
 #include "korvid2/SimPicture.h"
+#include "korvid2/SimPlugFile.h"
 #include "korvid2/SimSettings.h"
 #include "korvid2_test.h"
 
@@ -20,7 +22,7 @@
 
 namespace korvid2 {
 
-class SimCamera
+class SimCamera : public Camera
 {
 public:
     static constexpr int defaultTimeoutMs = 1500;
@@ -29,28 +31,29 @@ public:
     static constexpr int maxPendingTriggers = 16;
     static constexpr double defaultFrameRate = 25;
 
-    SimCamera(int index, korvid2test::SimulatedLayout layout);
+    // Unplugged while `plugFile` (if any) lists its serial number.
+    SimCamera(int index, korvid2test::SimulatedLayout layout, std::shared_ptr<SimPlugFile> plugFile = nullptr);
 
-    int open();
-    int close();
-    int serialNumber(std::string& serial);
-    int imageSize(int& width, int& height);
-    int queryImage(unsigned char* buffer, int& size, int format);
-    int triggerShot();
+    int open() override;
+    int close() override;
+    int serialNumber(std::string& serial) override;
+    int imageSize(int& width, int& height) override;
+    int queryImage(unsigned char* buffer, int& size, int format) override;
+    int triggerShot() override;
 
-    int resolutionCount(int& count);
-    int resolution(int index, int& width, int& height);
-    int setResolution(int index, int& width, int& height);
+    int resolutionCount(int& count) override;
+    int resolution(int index, int& width, int& height) override;
+    int setResolution(int index, int& width, int& height) override;
 
-    int setInt(IntParam param, int value);
-    int getInt(IntParam param, int& value);
-    int setReal(RealParam param, double value);
-    int getReal(RealParam param, double& value);
-    int setFlag(FlagParam param, bool value);
-    int getFlag(FlagParam param, bool& value);
+    int setInt(IntParam param, int value) override;
+    int getInt(IntParam param, int& value) override;
+    int setReal(RealParam param, double value) override;
+    int getReal(RealParam param, double& value) override;
+    int setFlag(FlagParam param, bool value) override;
+    int getFlag(FlagParam param, bool& value) override;
 
-    int loadParameters(int set);
-    int saveParameters(int set);
+    int loadParameters(int set) override;
+    int saveParameters(int set) override;
 
     korvid2test::CalibrationRegion calibrationRegion();
     bool gridPoint(int column, int row, double& x, double& y);
@@ -67,26 +70,33 @@ private:
 
     struct FrameJob
     {
-        std::shared_ptr<const BasePicture> base;
-        std::shared_ptr<const ToneTable> tone;
+        std::shared_ptr<const TonedPicture> toned;
         std::uint64_t frameNumber;
     };
 
+    bool isUnplugged();
+    // OK for an open camera that is still connected; an unplugged one is lost from then on.
+    int connection();
     int requiredBytes(int format) const;
     int waitForFrame(std::unique_lock<std::mutex>& lock, unsigned session);
+    // Takes the frame due now, if any: a pending trigger in snap mode, the beat in free run.
+    bool takeDueFrame(Clock::time_point now);
     void scheduleNextFrame(Clock::time_point delivered);
     Clock::duration frameInterval() const;
     void advanceAutoTarget();
     std::shared_ptr<const BasePicture> currentBasePicture();
     std::shared_ptr<const ToneTable> currentTone();
+    std::shared_ptr<const TonedPicture> currentToned(int format);
 
     const std::string serial;
     const SimGeometry geometry;
     const std::array<BaseColour, 256> palette;
+    const std::shared_ptr<SimPlugFile> plugs;
 
     std::mutex mutex;
     std::condition_variable changed;
     bool isOpen = false;
+    bool lost = false;
     unsigned session = 0; // changes at every open and close, so a waiting query notices either
     SimSettings settings;
     std::array<std::optional<SimSettings>, parameterSets> storedSets;
@@ -101,6 +111,7 @@ private:
     Clock::time_point lastAutoUpdate;
     std::shared_ptr<const BasePicture> base;
     std::shared_ptr<const ToneTable> tone;
+    std::array<std::shared_ptr<const TonedPicture>, 2> toned; // grey, colour
     std::array<double, 5> toneKey{}; // what the tone table was made for
 };
 

@@ -141,9 +141,9 @@ void putColour(std::uint8_t* target, std::uint32_t colour)
     target[2] = std::uint8_t(colour >> 16);
 }
 
-// A colour frame is larger than the cache and written once, so whole 16-byte
-// blocks bypass the cache; that saves reading every line before writing it,
-// which is most of the cost of toning a frame.
+// A colour picture is larger than the cache and written once, so whole
+// 16-byte blocks bypass the cache; that saves reading every line before
+// writing it, which is most of the cost of toning.
 void storeBlock(std::uint8_t* target, const void* block)
 {
 #ifdef __SSE2__
@@ -214,10 +214,15 @@ public:
 
     void fillDisc(double cx, double cy, double radius, std::uint32_t colour)
     {
-        for (int y = std::max(0, int(cy - radius)); y <= std::min(height - 1, int(cy + radius)); ++y)
-            for (int x = std::max(0, int(cx - radius)); x <= std::min(width - 1, int(cx + radius)); ++x)
-                if (std::hypot(x + 0.5 - cx, y + 0.5 - cy) <= radius)
+        const double squared = radius * radius;
+        for (int y = std::max(0, int(cy - radius)); y <= std::min(height - 1, int(cy + radius)); ++y) {
+            const double dy = y + 0.5 - cy;
+            for (int x = std::max(0, int(cx - radius)); x <= std::min(width - 1, int(cx + radius)); ++x) {
+                const double dx = x + 0.5 - cx;
+                if (dx * dx + dy * dy <= squared)
                     put(x, y, colour);
+            }
+        }
     }
 
     void text(const char* characters, int x, int y, int scale, std::uint32_t colour)
@@ -296,22 +301,38 @@ OverlayLayout OverlayLayout::forFrame(int width, int height)
     return layout;
 }
 
-void composeFrame(const BasePicture& base, const ToneTable& tone, int format, unsigned char* buffer,
-                  const std::string& serial, std::uint64_t frameNumber)
+std::shared_ptr<const TonedPicture> tonePicture(std::shared_ptr<const BasePicture> base,
+                                                std::shared_ptr<const ToneTable> tone, int format)
 {
-    const int w = base.width, h = base.height;
+    auto toned = std::make_shared<TonedPicture>();
+    const int w = base->width, h = base->height;
     const int stride = rowStride(w, format);
     const int used = format == KORVID2_FORMAT_RGB24 ? 3 * w : w;
+    toned->pixels.resize(std::size_t(stride) * h);
     for (int y = 0; y < h; ++y) {
-        const std::uint8_t* source = base.pixels.data() + std::size_t(y) * w;
-        unsigned char* target = buffer + std::size_t(y) * stride;
+        const std::uint8_t* source = base->pixels.data() + std::size_t(y) * w;
+        std::uint8_t* target = toned->pixels.data() + std::size_t(y) * stride;
         if (format == KORVID2_FORMAT_RGB24)
-            toneColourRow(source, target, w, tone);
+            toneColourRow(source, target, w, *tone);
         else
-            toneGreyRow(source, target, w, tone);
+            toneGreyRow(source, target, w, *tone);
         std::memset(target + used, 0, std::size_t(stride - used));
     }
     finishStores();
+    toned->base = std::move(base);
+    toned->tone = std::move(tone);
+    toned->format = format;
+    return toned;
+}
+
+void composeFrame(const TonedPicture& toned, unsigned char* buffer, const std::string& serial,
+                  std::uint64_t frameNumber)
+{
+    const BasePicture& base = *toned.base;
+    const ToneTable& tone = *toned.tone;
+    const int format = toned.format;
+    const int w = base.width, h = base.height;
+    std::memcpy(buffer, toned.pixels.data(), toned.pixels.size());
 
     const OverlayLayout layout = OverlayLayout::forFrame(w, h);
     FramePainter painter(buffer, w, h, format);

@@ -1,7 +1,9 @@
 // The pictures of a simulated camera: the base picture of the board, rendered
-// once per resolution and mirroring as palette indices, and the frames made
-// from it by a tone table plus what changes from frame to frame (a moving
-// ball near the bottom and a caption with the frame number at the top left).
+// once per resolution and mirroring as palette indices; the toned picture, the
+// base through a tone table in one format, made once per change of exposure,
+// gain or the like; and the frames, each a copy of the toned picture plus what
+// changes from frame to frame (a moving ball near the bottom and a caption
+// with the frame number at the top left).
 #pragma once
 
 #include "korvid2/SimGeometry.h"
@@ -47,8 +49,20 @@ struct OverlayLayout
     static OverlayLayout forFrame(int width, int height);
 };
 
+// The base picture through `tone` as frame rows in `format`, padding zeroed.
+struct TonedPicture
+{
+    std::shared_ptr<const BasePicture> base;
+    std::shared_ptr<const ToneTable> tone;
+    int format = 0;
+    std::vector<std::uint8_t> pixels; // rows of rowStride(width, format) bytes
+};
+
+std::shared_ptr<const TonedPicture> tonePicture(std::shared_ptr<const BasePicture> base,
+                                                std::shared_ptr<const ToneTable> tone, int format);
+
 // Fills `buffer` (rows of rowStride(width, format) bytes) with one frame.
-void composeFrame(const BasePicture& base, const ToneTable& tone, int format, unsigned char* buffer,
-                  const std::string& serial, std::uint64_t frameNumber);
+void composeFrame(const TonedPicture& toned, unsigned char* buffer, const std::string& serial,
+                  std::uint64_t frameNumber);
 
 } // namespace korvid2

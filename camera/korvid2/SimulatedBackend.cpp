@@ -2,6 +2,7 @@
 // hooks that reach them.
 #include "korvid2/Backend.h"
 #include "korvid2/SimCamera.h"
+#include "korvid2/SimClock.h"
 #include "korvid2.h"
 #include "korvid2_test.h"
 
@@ -19,6 +20,15 @@ namespace {
 constexpr int maxCameras = 4;
 
 class SimulatedBackend;
+
+// KORVID2_SIMULATED_UNPLUGGED names the file that lists the unplugged cameras.
+std::shared_ptr<SimPlugFile> plugFileFromEnvironment()
+{
+    const char* path = std::getenv("KORVID2_SIMULATED_UNPLUGGED");
+    if (!path || !*path)
+        return nullptr;
+    return std::make_shared<SimPlugFile>(path);
+}
 
 // The simulations alive, oldest first. The test hooks serve the newest: a
 // replacement is made before the backend it replaces goes, and a backend
@@ -41,8 +51,9 @@ class SimulatedBackend : public Backend
 public:
     SimulatedBackend(int count, korvid2test::SimulatedLayout layout)
     {
+        const std::shared_ptr<SimPlugFile> plugs = plugFileFromEnvironment();
         for (int i = 0; i < std::clamp(count, 0, maxCameras); ++i)
-            cameras.push_back(std::make_unique<SimCamera>(i, layout));
+            cameras.push_back(std::make_unique<SimCamera>(i, layout, plugs));
         Registry& r = registry();
         std::lock_guard<std::mutex> lock(r.mutex);
         r.live.push_back(this);
@@ -55,77 +66,10 @@ public:
         r.live.erase(std::remove(r.live.begin(), r.live.end(), this), r.live.end());
     }
 
-    SimCamera* camera(int dev) { return dev >= 0 && dev < int(cameras.size()) ? cameras[dev].get() : nullptr; }
-
     int count() override { return int(cameras.size()); }
-    int init(int dev) override { return forCamera(dev, [](SimCamera& c) { return c.open(); }); }
-    int release(int dev) override { return forCamera(dev, [](SimCamera& c) { return c.close(); }); }
-    int serialNumber(int dev, std::string& serial) override
-    {
-        return forCamera(dev, [&](SimCamera& c) { return c.serialNumber(serial); });
-    }
-    int imageSize(int dev, int& width, int& height) override
-    {
-        return forCamera(dev, [&](SimCamera& c) { return c.imageSize(width, height); });
-    }
-    int queryImage(int dev, unsigned char* buffer, int& size, int format) override
-    {
-        return forCamera(dev, [&](SimCamera& c) { return c.queryImage(buffer, size, format); });
-    }
-    int triggerShot(int dev) override { return forCamera(dev, [](SimCamera& c) { return c.triggerShot(); }); }
-    int resolutionCount(int dev, int& count) override
-    {
-        return forCamera(dev, [&](SimCamera& c) { return c.resolutionCount(count); });
-    }
-    int resolution(int dev, int index, int& width, int& height) override
-    {
-        return forCamera(dev, [&](SimCamera& c) { return c.resolution(index, width, height); });
-    }
-    int setResolution(int dev, int index, int& width, int& height) override
-    {
-        return forCamera(dev, [&](SimCamera& c) { return c.setResolution(index, width, height); });
-    }
-    int setInt(int dev, IntParam param, int value) override
-    {
-        return forCamera(dev, [&](SimCamera& c) { return c.setInt(param, value); });
-    }
-    int getInt(int dev, IntParam param, int& value) override
-    {
-        return forCamera(dev, [&](SimCamera& c) { return c.getInt(param, value); });
-    }
-    int setReal(int dev, RealParam param, double value) override
-    {
-        return forCamera(dev, [&](SimCamera& c) { return c.setReal(param, value); });
-    }
-    int getReal(int dev, RealParam param, double& value) override
-    {
-        return forCamera(dev, [&](SimCamera& c) { return c.getReal(param, value); });
-    }
-    int setFlag(int dev, FlagParam param, bool value) override
-    {
-        return forCamera(dev, [&](SimCamera& c) { return c.setFlag(param, value); });
-    }
-    int getFlag(int dev, FlagParam param, bool& value) override
-    {
-        return forCamera(dev, [&](SimCamera& c) { return c.getFlag(param, value); });
-    }
-    int loadParameters(int dev, int set) override
-    {
-        return forCamera(dev, [&](SimCamera& c) { return c.loadParameters(set); });
-    }
-    int saveParameters(int dev, int set) override
-    {
-        return forCamera(dev, [&](SimCamera& c) { return c.saveParameters(set); });
-    }
+    SimCamera* camera(int dev) override { return dev >= 0 && dev < int(cameras.size()) ? cameras[dev].get() : nullptr; }
 
 private:
-    template <typename Call>
-    int forCamera(int dev, Call call)
-    {
-        SimCamera* target = camera(dev);
-        return target ? call(*target) : KORVID2_ERR_INDEX;
-    }
-
     std::vector<std::unique_ptr<SimCamera>> cameras;
 };
 
@@ -167,6 +111,10 @@ void useSimulatedCameras(int count, SimulatedLayout layout)
 }
 
 void setSimulatedFrameRate(double fps) { korvid2::SimCamera::setFrameRate(fps); }
+
+void setManualClock(bool on) { korvid2::SimClock::setManual(on); }
+
+void advanceClock(int ms) { korvid2::SimClock::advance(std::chrono::milliseconds(ms)); }
 
 CalibrationRegion calibrationRegion(int dev)
 {

@@ -18,23 +18,7 @@ class NullBackend : public Backend
 {
 public:
     int count() override { return 0; }
-    int init(int) override { return KORVID2_ERR_INDEX; }
-    int release(int) override { return KORVID2_ERR_INDEX; }
-    int serialNumber(int, std::string&) override { return KORVID2_ERR_INDEX; }
-    int imageSize(int, int&, int&) override { return KORVID2_ERR_INDEX; }
-    int queryImage(int, unsigned char*, int&, int) override { return KORVID2_ERR_INDEX; }
-    int triggerShot(int) override { return KORVID2_ERR_INDEX; }
-    int resolutionCount(int, int&) override { return KORVID2_ERR_INDEX; }
-    int resolution(int, int, int&, int&) override { return KORVID2_ERR_INDEX; }
-    int setResolution(int, int, int&, int&) override { return KORVID2_ERR_INDEX; }
-    int setInt(int, IntParam, int) override { return KORVID2_ERR_INDEX; }
-    int getInt(int, IntParam, int&) override { return KORVID2_ERR_INDEX; }
-    int setReal(int, RealParam, double) override { return KORVID2_ERR_INDEX; }
-    int getReal(int, RealParam, double&) override { return KORVID2_ERR_INDEX; }
-    int setFlag(int, FlagParam, bool) override { return KORVID2_ERR_INDEX; }
-    int getFlag(int, FlagParam, bool&) override { return KORVID2_ERR_INDEX; }
-    int loadParameters(int, int) override { return KORVID2_ERR_INDEX; }
-    int saveParameters(int, int) override { return KORVID2_ERR_INDEX; }
+    Camera* camera(int) override { return nullptr; }
 };
 
 std::unique_ptr<Backend> backendFromEnvironment()
@@ -134,6 +118,14 @@ using korvid2::RealParam;
 
 namespace {
 
+// Runs `call` on the camera with device index `dev`; no such camera is an index error.
+template <typename Call>
+int onCamera(int dev, Call call)
+{
+    korvid2::Camera* camera = backend().camera(dev);
+    return camera ? call(*camera) : KORVID2_ERR_INDEX;
+}
+
 template <typename T>
 int storeOut(int status, T* out, const T& value)
 {
@@ -145,7 +137,7 @@ int storeOut(int status, T* out, const T& value)
 int setInt(const char* name, int dev, IntParam param, int value)
 {
     logCall(name, dev, value);
-    return backend().setInt(dev, param, value);
+    return onCamera(dev, [&](korvid2::Camera& c) { return c.setInt(param, value); });
 }
 
 int getInt(const char* name, int dev, IntParam param, int* value)
@@ -154,13 +146,13 @@ int getInt(const char* name, int dev, IntParam param, int* value)
     if (!value)
         return KORVID2_ERR_ARGUMENT;
     int read = 0;
-    return storeOut(backend().getInt(dev, param, read), value, read);
+    return storeOut(onCamera(dev, [&](korvid2::Camera& c) { return c.getInt(param, read); }), value, read);
 }
 
 int setReal(const char* name, int dev, RealParam param, double value)
 {
     logCall(name, dev, value);
-    return backend().setReal(dev, param, value);
+    return onCamera(dev, [&](korvid2::Camera& c) { return c.setReal(param, value); });
 }
 
 int getReal(const char* name, int dev, RealParam param, double* value)
@@ -169,13 +161,13 @@ int getReal(const char* name, int dev, RealParam param, double* value)
     if (!value)
         return KORVID2_ERR_ARGUMENT;
     double read = 0;
-    return storeOut(backend().getReal(dev, param, read), value, read);
+    return storeOut(onCamera(dev, [&](korvid2::Camera& c) { return c.getReal(param, read); }), value, read);
 }
 
 int setFlag(const char* name, int dev, FlagParam param, bool value)
 {
     logCall(name, dev, value ? 1 : 0);
-    return backend().setFlag(dev, param, value);
+    return onCamera(dev, [&](korvid2::Camera& c) { return c.setFlag(param, value); });
 }
 
 int getFlag(const char* name, int dev, FlagParam param, bool* value)
@@ -184,7 +176,7 @@ int getFlag(const char* name, int dev, FlagParam param, bool* value)
     if (!value)
         return KORVID2_ERR_ARGUMENT;
     bool read = false;
-    return storeOut(backend().getFlag(dev, param, read), value, read);
+    return storeOut(onCamera(dev, [&](korvid2::Camera& c) { return c.getFlag(param, read); }), value, read);
 }
 
 } // namespace
@@ -203,13 +195,13 @@ int CameraGetCount(int* count)
 int CameraInit(int dev)
 {
     logCall("CameraInit", dev);
-    return backend().init(dev);
+    return onCamera(dev, [](korvid2::Camera& c) { return c.open(); });
 }
 
 int CameraFree(int dev)
 {
     logCall("CameraFree", dev);
-    return backend().release(dev);
+    return onCamera(dev, [](korvid2::Camera& c) { return c.close(); });
 }
 
 int CameraReadSerialNumber(int dev, char* buffer, int length)
@@ -218,7 +210,7 @@ int CameraReadSerialNumber(int dev, char* buffer, int length)
     if (!buffer || length <= 0)
         return KORVID2_ERR_ARGUMENT;
     std::string serial;
-    const int status = backend().serialNumber(dev, serial);
+    const int status = onCamera(dev, [&](korvid2::Camera& c) { return c.serialNumber(serial); });
     if (status != KORVID2_OK)
         return status;
     const size_t copied = std::min(serial.size(), static_cast<size_t>(length));
@@ -237,7 +229,7 @@ int CameraGetImageSize(int dev, int* width, int* height)
     if (!width || !height)
         return KORVID2_ERR_ARGUMENT;
     int w = 0, h = 0;
-    const int status = backend().imageSize(dev, w, h);
+    const int status = onCamera(dev, [&](korvid2::Camera& c) { return c.imageSize(w, h); });
     if (status == KORVID2_OK) {
         *width = w;
         *height = h;
@@ -251,7 +243,7 @@ int CameraGetImageBufferSize(int dev, int* size, int format)
     if (!size)
         return KORVID2_ERR_ARGUMENT;
     int w = 0, h = 0;
-    const int status = backend().imageSize(dev, w, h);
+    const int status = onCamera(dev, [&](korvid2::Camera& c) { return c.imageSize(w, h); });
     if (status != KORVID2_OK)
         return status;
     const int stride = korvid2::rowStride(w, format);
@@ -270,13 +262,13 @@ int CameraQueryImage(int dev, unsigned char* buffer, int* size, int format)
         return KORVID2_ERR_ARGUMENT;
     if (format != KORVID2_FORMAT_GREY8 && format != KORVID2_FORMAT_RGB24)
         return KORVID2_ERR_ARGUMENT;
-    return backend().queryImage(dev, buffer, *size, format);
+    return onCamera(dev, [&](korvid2::Camera& c) { return c.queryImage(buffer, *size, format); });
 }
 
 int CameraTriggerShot(int dev)
 {
     logCall("CameraTriggerShot", dev);
-    return backend().triggerShot(dev);
+    return onCamera(dev, [](korvid2::Camera& c) { return c.triggerShot(); });
 }
 
 int CameraGetResolutionCount(int dev, int* count)
@@ -285,7 +277,7 @@ int CameraGetResolutionCount(int dev, int* count)
     if (!count)
         return KORVID2_ERR_ARGUMENT;
     int n = 0;
-    return storeOut(backend().resolutionCount(dev, n), count, n);
+    return storeOut(onCamera(dev, [&](korvid2::Camera& c) { return c.resolutionCount(n); }), count, n);
 }
 
 int CameraGetResolution(int dev, int index, int* width, int* height)
@@ -294,7 +286,7 @@ int CameraGetResolution(int dev, int index, int* width, int* height)
     if (!width || !height)
         return KORVID2_ERR_ARGUMENT;
     int w = 0, h = 0;
-    const int status = backend().resolution(dev, index, w, h);
+    const int status = onCamera(dev, [&](korvid2::Camera& c) { return c.resolution(index, w, h); });
     if (status == KORVID2_OK) {
         *width = w;
         *height = h;
@@ -307,7 +299,7 @@ int CameraSetResolution(int dev, int index, int* width, int* height)
     logCall("CameraSetResolution", dev, index, width ? *width : 0, height ? *height : 0);
     if (!width || !height)
         return KORVID2_ERR_ARGUMENT;
-    return backend().setResolution(dev, index, *width, *height);
+    return onCamera(dev, [&](korvid2::Camera& c) { return c.setResolution(index, *width, *height); });
 }
 
 int CameraSetGain(int dev, int value) { return setInt("CameraSetGain", dev, IntParam::Gain, value); }
@@ -349,13 +341,13 @@ int CameraGetSnapMode(int dev, int* mode) { return getInt("CameraGetSnapMode", d
 int CameraLoadParameter(int dev, int set)
 {
     logCall("CameraLoadParameter", dev, set);
-    return backend().loadParameters(dev, set);
+    return onCamera(dev, [&](korvid2::Camera& c) { return c.loadParameters(set); });
 }
 
 int CameraSaveParameter(int dev, int set)
 {
     logCall("CameraSaveParameter", dev, set);
-    return backend().saveParameters(dev, set);
+    return onCamera(dev, [&](korvid2::Camera& c) { return c.saveParameters(set); });
 }
 
 } // extern "C"

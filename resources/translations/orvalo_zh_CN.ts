@@ -100,11 +100,6 @@
         <source>Camera %1: %2</source>
         <translation>相机%1：%2</translation>
     </message>
-    <message>
-        <location filename="../../camera/CaptureThread.cpp" line="163"/>
-        <source>Camera %1: there is not enough memory for a frame of %2 x %3 pixels.</source>
-        <translation>相机%1：内存不足，无法容纳 %2 x %3 像素的帧。</translation>
-    </message>
 </context>
 <context>
     <name>FrameBounds</name>
@@ -112,6 +107,73 @@
         <location filename="../../camera/FrameBounds.cpp" line="13"/>
         <source>Frames of %1 x %2 pixels are not supported (at most %3 pixels a side and %4 pixels in all).</source>
         <translation>不支持 %1 x %2 像素的帧（每边最多 %3 像素，总共最多 %4 像素）。</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>See --help for what can be given.</source>
+        <translation>可用的选项见 --help。</translation>
+    </message>
+    <message>
+        <source>Show this help and quit.</source>
+        <translation>显示本帮助并退出。</translation>
+    </message>
+    <message>
+        <source>Show the version and quit.</source>
+        <translation>显示版本并退出。</translation>
+    </message>
+    <message>
+        <source>Keep settings, calibrations, marks and snapshots in &lt;folder&gt;, which must exist (default: %1, made on first use).</source>
+        <translation>将设置、标定、标记和快照保存在 &lt;文件夹&gt; 中，该文件夹必须已存在（默认：%1，首次使用时创建）。</translation>
+    </message>
+    <message>
+        <source>folder</source>
+        <translation>文件夹</translation>
+    </message>
+    <message>
+        <source>Show &lt;count&gt; simulated cameras (1 to %1) instead of the attached ones.</source>
+        <translation>显示 &lt;数量&gt; 台模拟相机（1 到 %1 台），代替已连接的相机。</translation>
+    </message>
+    <message>
+        <source>count</source>
+        <translation>数量</translation>
+    </message>
+    <message>
+        <source>Use &lt;language&gt; (en or zh) for this start only; the stored choice stays as it is.</source>
+        <translation>仅本次启动使用 &lt;语言&gt;（en 或 zh）；已保存的选择保持不变。</translation>
+    </message>
+    <message>
+        <source>language</source>
+        <translation>语言</translation>
+    </message>
+    <message>
+        <source>Vistrel shows up to four inspection cameras live in one view, stitches them with a four-corner calibration and saves snapshots with their marks.</source>
+        <translation>Vistrel 在一个视图中实时显示最多四台检测相机，用四角标定将画面拼接起来，并保存带标记的快照。</translation>
+    </message>
+    <message>
+        <source>Unexpected argument '%1'.</source>
+        <translation>多余的参数“%1”。</translation>
+    </message>
+    <message>
+        <source>--lang takes en or zh, not '%1'.</source>
+        <translation>--lang 只接受 en 或 zh，不接受“%1”。</translation>
+    </message>
+    <message>
+        <source>--simulated takes a number of cameras from 1 to %1, not '%2'.</source>
+        <translation>--simulated 只接受 1 到 %1 的相机数量，不接受“%2”。</translation>
+    </message>
+    <message>
+        <source>--workdir needs a folder.</source>
+        <translation>--workdir 需要一个文件夹。</translation>
+    </message>
+</context>
+<context>
+    <name>LiveView</name>
+    <message>
+        <location filename="../../view/LiveView.cpp" line="58"/>
+        <source>No signal</source>
+        <translation>无信号</translation>
     </message>
 </context>
 <context>
@@ -507,25 +569,55 @@
         <translation>保存抓拍图像</translation>
     </message>
     <message>
-        <location filename="../../settings/SettingDialog.cpp" line="76"/>
-        <location filename="../../settings/SettingDialog.cpp" line="231"/>
+        <location filename="../../settings/SettingDialog.cpp" line="459"/>
+        <source>Open Directory</source>
+        <translation>选择保存文件夹</translation>
+    </message>
+</context>
+<context>
+    <name>WorkFolder</name>
+    <message>
+        <source>Cannot make the working folder %1.</source>
+        <translation>无法创建工作文件夹 %1。</translation>
+    </message>
+    <message>
+        <source>Cannot copy %1 into %2: %3</source>
+        <translation>无法将 %1 复制到 %2：%3</translation>
+    </message>
+    <message>
+        <source>The working folder %1 does not exist.</source>
+        <translation>工作文件夹 %1 不存在。</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder.</source>
+        <translation>%1 不是文件夹。</translation>
+    </message>
+    <message>
+        <source>The working folder %1 cannot be written.</source>
+        <translation>工作文件夹 %1 无法写入。</translation>
+    </message>
+    <message>
+        <source>Cannot enter the working folder %1.</source>
+        <translation>无法进入工作文件夹 %1。</translation>
+    </message>
+</context>
+<context>
+    <name>SensorPage</name>
+    <message>
+        <location filename="../../settings/SensorPage.cpp" line="123"/>
+        <location filename="../../settings/SensorPage.cpp" line="211"/>
         <source>Cam%1</source>
         <translation>相机%1</translation>
     </message>
     <message>
-        <location filename="../../settings/SettingDialog.cpp" line="82"/>
+        <location filename="../../settings/SensorPage.cpp" line="129"/>
         <source>50Hz</source>
         <translation>50Hz</translation>
     </message>
     <message>
-        <location filename="../../settings/SettingDialog.cpp" line="82"/>
+        <location filename="../../settings/SensorPage.cpp" line="129"/>
         <source>60Hz</source>
         <translation>60Hz</translation>
-    </message>
-    <message>
-        <location filename="../../settings/SettingDialog.cpp" line="459"/>
-        <source>Open Directory</source>
-        <translation>选择保存文件夹</translation>
     </message>
 </context>
 </TS>

@@ -3,14 +3,15 @@
 // a user sees them, and pressing into the scene through its real mouse handler.
 #pragma once
 
+#include "CameraPicture.h"
 #include "MainWindow.h"
 #include "Prompt.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
+#include <QDialog>
 #include <QDir>
-#include <QGraphicsPixmapItem>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
 #include <QKeyEvent>
@@ -20,40 +21,49 @@
 #include <QTemporaryDir>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 
 namespace windowtest {
 
-// Makes a fresh temporary folder the working folder and answers every prompt
-// Ok, keeping the texts asked in `prompts` (both must outlive the case). False
-// when the folder cannot be entered.
+// Answers every prompt Ok, keeping the texts asked in `prompts` (which must
+// outlive the case), and hands every dialog to `dialog` in the user's place.
+inline void answerPrompts(QStringList& prompts, std::function<void(QDialog&)> dialog)
+{
+    Prompt::setAnswerer({[&prompts](const Prompt::Request& request) {
+                             prompts << request.text;
+                             return QMessageBox::Ok;
+                         },
+                         {},
+                         std::move(dialog)});
+}
+
+// Makes a fresh temporary folder the working folder, answers every prompt Ok
+// as above and cancels every dialog (both must outlive the case). False when
+// the folder cannot be entered.
 inline bool startCase(std::unique_ptr<QTemporaryDir>& dir, QStringList& prompts)
 {
     dir = std::make_unique<QTemporaryDir>();
     if (!QDir::setCurrent(dir->path()))
         return false;
     prompts.clear();
-    Prompt::setAnswerer({[&prompts](const Prompt::Request& request) {
-                             prompts << request.text;
-                             return QMessageBox::Ok;
-                         },
-                         {}});
+    answerPrompts(prompts, [](QDialog& dialog) { dialog.reject(); });
     return true;
 }
 
 inline quint64 nowMs() { return quint64(QDateTime::currentMSecsSinceEpoch()); }
 
-// A frame of one grey value over a heap buffer that the receiver owns, in the
-// camera's grey or colour format.
+// A frame of one grey value in the camera's grey or colour format, as it
+// arrives before its capture thread has made anything of it.
 inline void feedFrame(MainWindow& window, int slot, QSize size, int value, quint64 ageMs = 0, bool colour = false)
 {
-    const int channels = colour ? 3 : 1;
-    const int stride = (size.width() * channels + 3) & ~3;
-    auto* buffer = new unsigned char[size_t(stride) * size_t(size.height())];
-    std::memset(buffer, value, size_t(stride) * size_t(size.height()));
-    const QImage image(buffer, size.width(), size.height(), stride,
-                       colour ? QImage::Format_RGB888 : QImage::Format_Grayscale8);
-    window.process(slot, image, buffer, nowMs() - ageMs);
+    QImage image(size, colour ? QImage::Format_RGB888 : QImage::Format_Grayscale8);
+    std::memset(image.bits(), value, size_t(image.sizeInBytes()));
+    CapturedFrame frame;
+    frame.slot = slot;
+    frame.raw = image;
+    frame.timestamp = nowMs() - ageMs;
+    window.process(frame);
 }
 
 // The status bar holds the message label first and the frame-rate label second.
@@ -68,21 +78,27 @@ inline QGraphicsView* view(MainWindow& window) { return window.findChild<QGraphi
 inline QGraphicsScene* scene(MainWindow& window) { return view(window)->scene(); }
 inline QAction* action(MainWindow& window, const char* name) { return window.findChild<QAction*>(name); }
 
-inline QList<QGraphicsPixmapItem*> pictures(MainWindow& window)
+inline QList<CameraPicture*> pictures(MainWindow& window)
 {
-    QList<QGraphicsPixmapItem*> found;
+    QList<CameraPicture*> found;
     for (QGraphicsItem* item : scene(window)->items(Qt::AscendingOrder)) {
-        if (auto* picture = dynamic_cast<QGraphicsPixmapItem*>(item))
+        if (auto* picture = qgraphicsitem_cast<CameraPicture*>(item))
             found << picture;
     }
     return found;
 }
 
-// The picture whose pixels all have this grey value (the frames fed above).
-inline QGraphicsPixmapItem* pictureOfValue(MainWindow& window, int value)
+// The grey value the picture shows at its top-left corner.
+inline int shownGrey(const CameraPicture& picture)
 {
-    for (QGraphicsPixmapItem* picture : pictures(window)) {
-        if (qGray(picture->pixmap().toImage().pixel(0, 0)) == value)
+    return picture.shownImage().isNull() ? -1 : qGray(picture.shownImage().pixel(0, 0));
+}
+
+// The picture whose pixels all have this grey value (the frames fed above).
+inline CameraPicture* pictureOfValue(MainWindow& window, int value)
+{
+    for (CameraPicture* picture : pictures(window)) {
+        if (shownGrey(*picture) == value)
             return picture;
     }
     return nullptr;

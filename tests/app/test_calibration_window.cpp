@@ -2,9 +2,9 @@
 // dialog, the files a run writes and reads back, and an end-to-end run over
 // four simulated cameras whose stitched picture must join the grid.
 #include "CalibrationFile.h"
+#include "ImageConversion.h"
 #include "MainWindow.h"
 #include "Prompt.h"
-#include "SnapshotRenderer.h"
 #include "WindowTestSupport.h"
 #include "korvid2_test.h"
 
@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
 #include <algorithm>
@@ -45,33 +44,28 @@ QByteArray fileContent(const QString& name)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Runs `answer` on the dialog that the action opens modally.
-void answerModal(const std::function<void(QWidget*)>& answer, const std::function<void()>& open, bool* shown)
+// Hands the next dialog to `answer` in the user's place, noting whether it
+// was the grid-count dialog.
+void answerCountDialog(QStringList& prompts, const std::function<void(QDialog&)>& answer, bool* shown)
 {
     *shown = false;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            *shown = modal->objectName() == "CalibrateDialog";
-            answer(modal);
-        }
+    answerPrompts(prompts, [answer, shown](QDialog& dialog) {
+        *shown = dialog.objectName() == "CalibrateDialog";
+        answer(dialog);
     });
-    timer.start(0);
-    open();
 }
 
-void enterCounts(QWidget* dialog, const Counts& counts)
+void enterCounts(QDialog& dialog, const Counts& counts)
 {
     for (int slot = 0; slot < counts.x.size(); ++slot) {
         const QString suffix = slot == 0 ? QString() : QString::number(slot);
-        dialog->findChild<QLineEdit*>("leXCount" + suffix)->setText(QString::number(counts.x[slot]));
-        dialog->findChild<QLineEdit*>("leYCount" + suffix)->setText(QString::number(counts.y[slot]));
+        dialog.findChild<QLineEdit*>("leXCount" + suffix)->setText(QString::number(counts.x[slot]));
+        dialog.findChild<QLineEdit*>("leYCount" + suffix)->setText(QString::number(counts.y[slot]));
     }
-    dialog->findChild<QPushButton*>("btnOK")->click();
+    dialog.findChild<QPushButton*>("btnOK")->click();
 }
 
-void cancel(QWidget* dialog) { dialog->findChild<QPushButton*>("btnCancel")->click(); }
+void cancel(QDialog& dialog) { dialog.findChild<QPushButton*>("btnCancel")->click(); }
 
 // Where the grey values along a scan line cross the middle between the
 // darkest and the lightest, as positions between pixels.
@@ -180,7 +174,8 @@ void CalibrationWindowTest::incompleteCornersAreRefused()
         markCorner(*window, at);
 
     bool dialogShown = false;
-    answerModal(cancel, [&] { action(*window, "actionExecute")->trigger(); }, &dialogShown);
+    answerCountDialog(prompts, cancel, &dialogShown);
+    action(*window, "actionExecute")->trigger();
     QVERIFY(!dialogShown);
     QCOMPARE(prompts, QStringList{"Please mark 4 corners for each camera first."});
     QVERIFY(!QFile::exists("Cal0.xml"));
@@ -192,7 +187,8 @@ void CalibrationWindowTest::cancelledDialogChangesNothing()
     auto window = startTwoDemoCameras();
     markTwoCameras(*window);
     bool dialogShown = false;
-    answerModal(cancel, [&] { action(*window, "actionExecute")->trigger(); }, &dialogShown);
+    answerCountDialog(prompts, cancel, &dialogShown);
+    action(*window, "actionExecute")->trigger();
     QVERIFY(dialogShown);
     QVERIFY(prompts.isEmpty());
     QVERIFY(!QFile::exists("Cal0.xml"));
@@ -203,7 +199,7 @@ void CalibrationWindowTest::cancelledDialogChangesNothing()
     QCOMPARE(storedSetting("File/YCount").toString(), QString("1,1"));
     QVERIFY(!storedSetting("File/Trans").isValid());
     feedFrame(*window, 0, demoFrame, 40);
-    QCOMPARE(pictureOfValue(*window, 40)->pixmap().size(), demoFrame);
+    QCOMPARE(pictureOfValue(*window, 40)->pictureSize(), demoFrame);
 }
 
 void CalibrationWindowTest::runWritesFilesAndEnablesCalibration()
@@ -212,8 +208,8 @@ void CalibrationWindowTest::runWritesFilesAndEnablesCalibration()
         auto window = startTwoDemoCameras();
         markTwoCameras(*window);
         bool dialogShown = false;
-        answerModal([](QWidget* dialog) { enterCounts(dialog, {{5, 4}, {2, 2}}); },
-                    [&] { action(*window, "actionExecute")->trigger(); }, &dialogShown);
+        answerCountDialog(prompts, [](QDialog& dialog) { enterCounts(dialog, {{5, 4}, {2, 2}}); }, &dialogShown);
+        action(*window, "actionExecute")->trigger();
         QVERIFY(dialogShown);
         QVERIFY(prompts.isEmpty());
         QVERIFY(window->isCalibrationEnabled());
@@ -233,10 +229,10 @@ void CalibrationWindowTest::runWritesFilesAndEnablesCalibration()
         // From the next frame on the picture is the rectified cut-out: camera 0's
         // from its left edge to its top-right corner (cell width 56 across 5 cells).
         feedFrame(*window, 0, demoFrame, 40);
-        QGraphicsPixmapItem* picture = pictureOfValue(*window, 40);
+        CameraPicture* picture = pictureOfValue(*window, 40);
         QVERIFY(picture);
-        QCOMPARE(picture->pixmap().width(), 300);
-        QVERIFY(picture->pixmap().height() <= demoFrame.height());
+        QCOMPARE(picture->pictureSize().width(), 300);
+        QVERIFY(picture->pictureSize().height() <= demoFrame.height());
     }
 
     // The next start applies the stored calibration again.
@@ -269,8 +265,8 @@ void CalibrationWindowTest::unusableFileAtStartTurnsCalibrationOff()
         auto window = startTwoDemoCameras();
         markTwoCameras(*window);
         bool dialogShown = false;
-        answerModal([](QWidget* dialog) { enterCounts(dialog, {{5, 4}, {2, 2}}); },
-                    [&] { action(*window, "actionExecute")->trigger(); }, &dialogShown);
+        answerCountDialog(prompts, [](QDialog& dialog) { enterCounts(dialog, {{5, 4}, {2, 2}}); }, &dialogShown);
+        action(*window, "actionExecute")->trigger();
         QVERIFY(window->isCalibrationEnabled());
     }
     {
@@ -287,7 +283,7 @@ void CalibrationWindowTest::unusableFileAtStartTurnsCalibrationOff()
     QCOMPARE(storedSetting("File/Trans").toInt(), 1);
     // Frames are shown unrectified.
     feedFrame(*window, 0, demoFrame, 40);
-    QCOMPARE(pictureOfValue(*window, 40)->pixmap().size(), demoFrame);
+    QCOMPARE(pictureOfValue(*window, 40)->pictureSize(), demoFrame);
 }
 
 void CalibrationWindowTest::unsupportedFrameSizeAtStartTurnsCalibrationOff_data()
@@ -321,7 +317,7 @@ void CalibrationWindowTest::unsupportedFrameSizeAtStartTurnsCalibrationOff()
     QVERIFY2(statusText(*window).contains(size), qPrintable(statusText(*window)));
     QCOMPARE(storedSetting("File/Trans").toInt(), 1);
     feedFrame(*window, 0, demoFrame, 40);
-    QCOMPARE(pictureOfValue(*window, 40)->pixmap().size(), demoFrame);
+    QCOMPARE(pictureOfValue(*window, 40)->pictureSize(), demoFrame);
 }
 
 // Four simulated cameras in a row: the true grid corners of each camera are
@@ -335,7 +331,7 @@ void CalibrationWindowTest::stitchedGridRunsStraightAcrossCameras()
     constexpr double tolerance = 2.0;
 
     korvid2test::useSimulatedCameras(cameraTotal);
-    QMap<QString, QVariant> keys{{"File/Lang", 1}, {"Camera/Mode", 1}};
+    QMap<QString, QVariant> keys{{"File/Lang", 1}, {"Camera/Mode", 1}, {"File/Type", 2}};
     for (int slot = 0; slot < cameraTotal; ++slot) {
         keys[QString("Pos/X%1").arg(slot)] = slot * 2560;
         keys[QString("Pos/Y%1").arg(slot)] = 0;
@@ -361,16 +357,16 @@ void CalibrationWindowTest::stitchedGridRunsStraightAcrossCameras()
     QCOMPARE(statusText(*window), QString("#3: %1 %2 Total:4").arg(regions[3].x[1]).arg(regions[3].y[1]));
 
     bool dialogShown = false;
-    answerModal([&counts](QWidget* dialog) { enterCounts(dialog, counts); },
-                [&] { action(*window, "actionExecute")->trigger(); }, &dialogShown);
+    answerCountDialog(prompts, [&counts](QDialog& dialog) { enterCounts(dialog, counts); }, &dialogShown);
+    action(*window, "actionExecute")->trigger();
     QVERIFY(dialogShown);
     QVERIFY(prompts.isEmpty());
     QVERIFY(window->isCalibrationEnabled());
     action(*window, "actionClear")->trigger(); // the corner crosses would hide the grid lines
 
     auto allRectified = [&] {
-        for (QGraphicsPixmapItem* picture : pictures(*window)) {
-            if (picture->pixmap().width() >= frame.width())
+        for (CameraPicture* picture : pictures(*window)) {
+            if (picture->pictureSize().width() >= frame.width())
                 return false;
         }
         return true;
@@ -380,11 +376,14 @@ void CalibrationWindowTest::stitchedGridRunsStraightAcrossCameras()
     QVERIFY(prompts.isEmpty());
     window->pauseVideo();
 
-    QList<QGraphicsPixmapItem*> shown = pictures(*window);
+    QList<CameraPicture*> shown = pictures(*window);
     std::sort(shown.begin(), shown.end(),
-              [](QGraphicsPixmapItem* a, QGraphicsPixmapItem* b) { return a->pos().x() < b->pos().x(); });
+              [](CameraPicture* a, CameraPicture* b) { return a->pos().x() < b->pos().x(); });
     QCOMPARE(shown.first()->pos(), QPointF(0, 0));
-    const QImage grey = SnapshotRenderer::render(*scene(*window)).convertToFormat(QImage::Format_Grayscale8);
+    // The snapshot: every picture at full resolution.
+    window->saveImageByName("stitched");
+    QTRY_COMPARE_WITH_TIMEOUT(statusText(*window), QString("Saved image ./stitched.png"), 10000);
+    const QImage grey = ImageConversion::converted(QImage("stitched.png"), QImage::Format_Grayscale8);
     QVERIFY(!grey.isNull());
     QCOMPARE(QSizeF(grey.size()), scene(*window)->sceneRect().size());
 

@@ -10,8 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QDialog>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -62,6 +62,8 @@ private:
 
     std::unique_ptr<QTemporaryDir> dir;
     QStringList prompts;
+    // The dialogs shown, each cancelled.
+    QStringList dialogs;
     QMessageBox::StandardButton answer = QMessageBox::Ok;
 };
 
@@ -70,12 +72,17 @@ void CornerMarkingTest::init()
     dir = std::make_unique<QTemporaryDir>();
     QVERIFY(QDir::setCurrent(dir->path()));
     prompts.clear();
+    dialogs.clear();
     answer = QMessageBox::Ok;
     Prompt::setAnswerer({[this](const Prompt::Request& request) {
                              prompts << request.text;
                              return answer;
                          },
-                         {}});
+                         {},
+                         [this](QDialog& dialog) {
+                             dialogs << dialog.objectName();
+                             dialog.findChild<QPushButton*>("btnCancel")->click();
+                         }});
     korvid2test::useSimulatedCameras(0);
 }
 
@@ -95,18 +102,9 @@ std::unique_ptr<MainWindow> CornerMarkingTest::start(int mode, int slotCount, bo
 
 bool CornerMarkingTest::executeReachesCountDialog(MainWindow& window)
 {
-    bool reached = false;
-    QTimer answer;
-    answer.setSingleShot(true);
-    connect(&answer, &QTimer::timeout, [&reached] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            reached = modal->objectName() == "CalibrateDialog";
-            modal->findChild<QPushButton*>("btnCancel")->click();
-        }
-    });
-    answer.start(0);
+    dialogs.clear();
     action(window, "actionExecute")->trigger();
-    return reached;
+    return dialogs == QStringList{"CalibrateDialog"};
 }
 
 void CornerMarkingTest::cornerIsFiledUnderItsCell_data()
@@ -225,7 +223,7 @@ void CornerMarkingTest::clearDetachesCornerRecords()
         markCorner(*window, at);
     action(*window, "actionClear")->trigger();
     QVERIFY(cornerMarks(*window).isEmpty());
-    for (QGraphicsPixmapItem* picture : pictures(*window))
+    for (CameraPicture* picture : pictures(*window))
         QCOMPARE(picture->flags(), QGraphicsItem::ItemIsMovable);
 
     // The records outlive their marks: a fifth corner drops the oldest record

@@ -1,6 +1,7 @@
 // Frames reaching the main window: which are shown, where a slot's first
 // picture goes, freezing, the rate label, Rearrange and the language switch.
 #include "CalibrationFile.h"
+#include "DisplayPlanner.h"
 #include "GlobalPoolBlocker.h"
 #include "MainWindow.h"
 #include "Prompt.h"
@@ -48,6 +49,8 @@ private slots:
     void frozenDisplayKeepsPictureUntilSnapshot();
     void emptyFrameNeverBecomesPicture();
     void displayNeverWaitsOnQtsPool_data();
+    void frozenPictureFollowsTheZoom();
+    void closingWithFramesInFlightLosesNothing();
     void displayNeverWaitsOnQtsPool();
     void rateLabelAfterTicks_data();
     void rateLabelAfterTicks();
@@ -58,6 +61,8 @@ private slots:
 
     void languageSwitchedTwiceReturnsToStart_data();
     void languageSwitchedTwiceReturnsToStart();
+    void startLanguageHoldsForThisStartOnly_data();
+    void startLanguageHoldsForThisStartOnly();
 
 private:
     std::unique_ptr<MainWindow> startDemo(int slotCount, const QMap<QString, QVariant>& extra = {});
@@ -134,7 +139,7 @@ void FrameDisplayTest::firstPictureTakesStoredPositionAndFitsView()
     QCOMPARE(gv->transform(), before); // slot 2 still waits for its first frame
     feedFrame(*window, 2, frame, valueOfSlot(2));
 
-    QGraphicsPixmapItem* third = pictureOfValue(*window, valueOfSlot(2));
+    CameraPicture* third = pictureOfValue(*window, valueOfSlot(2));
     QVERIFY(third);
     QCOMPARE(third->pos(), expected);
     QCOMPARE(third->flags(), QGraphicsItem::ItemIsMovable);
@@ -156,28 +161,28 @@ void FrameDisplayTest::frozenDisplayKeepsPictureUntilSnapshot()
     QCOMPARE(storedSetting("File/FreezeImage").toBool(), true);
     feedFrame(*window, 0, frame, 20);
     feedFrame(*window, 0, frame, 30);
-    QGraphicsPixmapItem* picture = pictures(*window).value(0);
+    CameraPicture* picture = pictures(*window).value(0);
     QVERIFY(picture);
-    QCOMPARE(qGray(picture->pixmap().toImage().pixel(0, 0)), 10);
+    QCOMPARE(shownGrey(*picture), 10);
 
     window->updateFps();
     QCOMPARE(fpsText(*window), QString("Camera fps: ( 3.00 )"));
 
     window->saveImage();
-    QCOMPARE(qGray(picture->pixmap().toImage().pixel(0, 0)), 30);
+    QCOMPARE(shownGrey(*picture), 30);
     QCOMPARE(pictures(*window).size(), 1);
 }
 
 void FrameDisplayTest::emptyFrameNeverBecomesPicture()
 {
     auto window = startDemo(1);
-    window->process(0, QImage(), new unsigned char[0], nowMs());
+    window->process(CapturedFrame{0, QImage(), nowMs(), {}, {}, {}});
     QVERIFY(pictures(*window).isEmpty());
     feedFrame(*window, 0, frame, 50);
-    window->process(0, QImage(), new unsigned char[0], nowMs());
+    window->process(CapturedFrame{0, QImage(), nowMs(), {}, {}, {}});
     QCOMPARE(pictures(*window).size(), 1);
-    QCOMPARE(pictures(*window).first()->pixmap().size(), frame);
-    QCOMPARE(qGray(pictures(*window).first()->pixmap().toImage().pixel(0, 0)), 50);
+    QCOMPARE(pictures(*window).first()->pictureSize(), frame);
+    QCOMPARE(shownGrey(*pictures(*window).first()), 50);
 }
 
 // Qt's pooled image conversion corrupts the waiting thread's stack (see
@@ -222,9 +227,52 @@ void FrameDisplayTest::displayNeverWaitsOnQtsPool()
     if (frozen)
         window->saveImage();
     QVERIFY2(pool.open(), "showing a frame waited on Qt's global thread pool");
-    QGraphicsPixmapItem* picture = pictures(*window).value(0);
+    CameraPicture* picture = pictures(*window).value(0);
     QVERIFY(picture);
-    QCOMPARE(qGray(picture->pixmap().toImage().pixel(5, 5)), 80);
+    QCOMPARE(qGray(picture->shownImage().pixel(5, 5)), 80);
+}
+
+// What a picture paints follows the view: the view's resolution when fitted,
+// the frame's own when zoomed in, also for a picture that no frame refreshes.
+void FrameDisplayTest::frozenPictureFollowsTheZoom()
+{
+    const QSize large(1280, 960);
+    auto window = startDemo(1, {{"File/Width", large.width()}, {"File/Height", large.height()}});
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    feedFrame(*window, 0, large, 60);
+    action(*window, "actionFreeze")->trigger();
+    feedFrame(*window, 0, large, 200);
+    CameraPicture* picture = pictures(*window).value(0);
+    QVERIFY(picture);
+    QTRY_VERIFY(picture->shownImage().width() < picture->shownRegion().width());
+
+    for (int step = 0; step < 12; ++step)
+        window->zoomIn();
+    QTRY_COMPARE(picture->shownImage().size(), picture->shownRegion().size());
+    QVERIFY(picture->shownRegion().width() < large.width());
+    QCOMPARE(shownGrey(*picture), 60);
+
+    window->on_actionZoom_Fit_triggered();
+    QTRY_COMPARE(picture->shownRegion(), DisplayPlanner::visiblePart(*view(*window), *picture).region);
+    QVERIFY(picture->shownImage().width() < picture->shownRegion().width());
+    QCOMPARE(shownGrey(*picture), 60);
+}
+
+// Frames still queued when the window goes hold pooled memory; the sanitizer
+// build sees a leak if any of it does not come back.
+void FrameDisplayTest::closingWithFramesInFlightLosesNothing()
+{
+    korvid2test::useSimulatedCameras(4);
+    korvid2test::setSimulatedFrameRate(200);
+    writeSettings({{"File/Lang", 1}});
+    auto window = std::make_unique<MainWindow>();
+    window->streamVideo();
+    QTRY_COMPARE_WITH_TIMEOUT(pictures(*window).size(), 4, 10000);
+    QThread::msleep(200); // the capture threads go on while the GUI thread is busy
+    window->close();
+    window.reset();
+    korvid2test::setSimulatedFrameRate(25);
 }
 
 void FrameDisplayTest::rateLabelAfterTicks_data()
@@ -357,6 +405,28 @@ void FrameDisplayTest::languageSwitchedTwiceReturnsToStart()
     QCOMPARE(window->windowTitle(), QString("Line 3 inspection"));
     window.reset();
     QCOMPARE(storedSetting("File/Lang").toInt(), startLanguage);
+}
+
+void FrameDisplayTest::startLanguageHoldsForThisStartOnly_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("chosen");
+    QTest::newRow("English over stored Chinese") << 2 << 1;
+    QTest::newRow("Chinese over stored English") << 1 << 2;
+}
+
+void FrameDisplayTest::startLanguageHoldsForThisStartOnly()
+{
+    QFETCH(int, stored);
+    QFETCH(int, chosen);
+    QVERIFY(QDir().mkpath("lang"));
+    QVERIFY(QFile::copy(QStringLiteral(VISTREL_QM_FILE), "lang/orvalo_zh_CN.qm"));
+    korvid2test::useSimulatedCameras(0);
+    writeSettings({{"File/Lang", stored}});
+    auto window = std::make_unique<MainWindow>(nullptr, Language(chosen));
+    QCOMPARE(action(*window, "action_Play")->text() == "&Play", chosen == int(Language::English));
+    window.reset();
+    QCOMPARE(storedSetting("File/Lang").toInt(), stored);
 }
 
 QTEST_MAIN(FrameDisplayTest)

@@ -1,5 +1,6 @@
-// Start-up of the main window over the simulated camera library: how cameras
-// are counted, opened and matched to their slots, and what is written back.
+// Start-up of the main window over the simulated camera library: the window
+// opens the cameras the slot assignment names and refuses a mismatch; the
+// matching itself is tested with camera/SlotAssignment.
 #include "MainWindow.h"
 #include "Prompt.h"
 #include "WindowTestSupport.h"
@@ -43,9 +44,8 @@ class StartupTest : public QObject
 private slots:
     void init();
     void cleanup();
-    void slotsFollowConfiguredSerials_data();
     void slotsFollowConfiguredSerials();
-    void firstRunWritesSerialsInEnumerationOrder();
+    void firstRunWritesSerials();
     void camNumLimitsOpenedDevices();
     void mismatchedSerialRefusesToStart();
     void demoWithoutCamerasMakesNoLibraryCall();
@@ -79,40 +79,26 @@ std::unique_ptr<MainWindow> StartupTest::start()
     return std::make_unique<MainWindow>();
 }
 
-void StartupTest::slotsFollowConfiguredSerials_data()
-{
-    QTest::addColumn<QList<int>>("devicesInSlotOrder");
-    QTest::newRow("enumeration order") << QList<int>{0, 1};
-    QTest::newRow("reversed") << QList<int>{1, 0};
-    QTest::newRow("three rotated") << QList<int>{2, 0, 1};
-}
-
 void StartupTest::slotsFollowConfiguredSerials()
 {
-    QFETCH(QList<int>, devicesInSlotOrder);
-    korvid2test::useSimulatedCameras(devicesInSlotOrder.size());
-    QMap<QString, QVariant> keys;
-    for (int slot = 0; slot < devicesInSlotOrder.size(); ++slot)
-        keys[QString("Camera/Cam%1").arg(slot)] = serialOf(devicesInSlotOrder[slot]);
-    writeSettings(keys);
+    korvid2test::useSimulatedCameras(2);
+    writeSettings({{"Camera/Cam0", serialOf(1)}, {"Camera/Cam1", serialOf(0)}});
 
     auto window = start();
     QVERIFY(window->startedUp());
-    QCOMPARE(window->cameraCount, devicesInSlotOrder.size());
-    for (int slot = 0; slot < devicesInSlotOrder.size(); ++slot)
-        QCOMPARE(window->slotDevice[slot], devicesInSlotOrder[slot]);
+    QCOMPARE(window->cameraCount, 2);
+    QCOMPARE(window->slotDevice[0], 1);
+    QCOMPARE(window->slotDevice[1], 0);
     QVERIFY(prompts.isEmpty());
 }
 
-void StartupTest::firstRunWritesSerialsInEnumerationOrder()
+void StartupTest::firstRunWritesSerials()
 {
     korvid2test::useSimulatedCameras(2);
     auto window = start();
     QVERIFY(window->startedUp());
-    QSettings store("setting.ini", QSettings::IniFormat);
-    QCOMPARE(store.value("Camera/Cam0").toString(), serialOf(0));
-    QCOMPARE(store.value("Camera/Cam1").toString(), serialOf(1));
-    QVERIFY(!store.contains("Camera/Cam2"));
+    QCOMPARE(storedSetting("Camera/Cam0").toString(), serialOf(0));
+    QCOMPARE(storedSetting("Camera/Cam1").toString(), serialOf(1));
 }
 
 void StartupTest::camNumLimitsOpenedDevices()

@@ -368,10 +368,10 @@ void TestAravisFake::captureThreadsServeSeveralCameras()
         thread->setDeviceIndex(dev);
         thread->setSlotIndex(dev);
         thread->setSettingsFile(settingsFile);
-        connect(thread, &CaptureThread::captured, &receiver, [&frames](int id, QImage img, unsigned char* buffer, quint64) {
+        connect(thread, &CaptureThread::captured, &receiver, [&frames](const CapturedFrame& frame) {
+            const QImage& img = frame.raw;
             if (img.width() == 512 && img.height() == 512 && img.format() == QImage::Format_RGB888)
-                ++frames[id];
-            delete[] buffer;
+                ++frames[frame.slot];
         });
         thread->startCapture();
         thread->start();

@@ -81,6 +81,8 @@ private slots:
 
 private:
     int query(int& size);
+    void startCamera();
+    CaptureThread* startCaptureThread(QObject& receiver, int& frames);
 
     const bool isolated;
     QProcess camera;
@@ -96,8 +98,9 @@ void TestAravisGige::initTestCase()
     if (program.isEmpty())
         QSKIP("arv-fake-gv-camera-0.8 (aravis-tools) is not installed");
     camera.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    camera.start(program, {"-i", "127.0.0.1", "-s", cameraSerial});
-    QVERIFY(camera.waitForStarted());
+    camera.setProgram(program);
+    camera.setArguments({"-i", "127.0.0.1", "-s", cameraSerial});
+    startCamera();
 
     qputenv("KORVID2_ARAVIS_GIGE", "1");
     const auto start = Clock::now();
@@ -126,6 +129,23 @@ void TestAravisGige::cleanupTestCase()
         camera.kill();
         camera.waitForFinished();
     }
+}
+
+void TestAravisGige::startCamera()
+{
+    camera.start();
+    QVERIFY(camera.waitForStarted());
+}
+
+CaptureThread* TestAravisGige::startCaptureThread(QObject& receiver, int& frames)
+{
+    auto* thread = new CaptureThread(&receiver);
+    thread->setDeviceIndex(dev);
+    thread->setSettingsFile(QDir::current().filePath("setting.ini"));
+    connect(thread, &CaptureThread::captured, &receiver, [&frames](const CapturedFrame&) { ++frames; });
+    thread->startCapture();
+    thread->start();
+    return thread;
 }
 
 // One frame query, which must end within the time-out and a small margin.
@@ -160,7 +180,7 @@ void TestAravisGige::snapModeDeliversOneFramePerTrigger()
     QCOMPARE(query(size), int(KORVID2_OK));
 }
 
-// Runs last: it ends the camera's process, as an unplugged cable would.
+// Runs last: it ends the camera's process, as an unplugged cable would, and starts it again.
 void TestAravisGige::stoppedCameraFailsQueriesAndCloses()
 {
     int size = 0;
@@ -169,22 +189,14 @@ void TestAravisGige::stoppedCameraFailsQueriesAndCloses()
     // A capture thread streams from it too, and must survive the loss.
     int frames = 0;
     QObject receiver;
-    auto* thread = new CaptureThread(&receiver);
-    thread->setDeviceIndex(dev);
-    thread->setSettingsFile(QDir::current().filePath("setting.ini"));
-    connect(thread, &CaptureThread::captured, &receiver, [&frames](int, QImage, unsigned char* buffer, quint64) {
-        ++frames;
-        delete[] buffer;
-    });
-    thread->startCapture();
-    thread->start();
+    CaptureThread* thread = startCaptureThread(receiver, frames);
     QTRY_VERIFY_WITH_TIMEOUT(frames >= 3, 5000);
 
     camera.kill();
     QVERIFY(camera.waitForFinished());
 
     int status = KORVID2_OK;
-    const auto start = Clock::now();
+    auto start = Clock::now();
     while (status != KORVID2_ERR_DEVICE && msSince(start) < 20000) {
         status = query(size);
         QVERIFY2(status == KORVID2_ERR_TIMEOUT || status == KORVID2_ERR_DEVICE || status == KORVID2_OK,
@@ -192,7 +204,8 @@ void TestAravisGige::stoppedCameraFailsQueriesAndCloses()
     }
     QCOMPARE(status, int(KORVID2_ERR_DEVICE));
 
-    // A lost camera answers at once, and still closes cleanly.
+    // A lost camera answers at once, and still closes cleanly and at once,
+    // although Aravis spends seconds letting go of a camera that does not answer.
     int gain = 0;
     const auto asked = Clock::now();
     QCOMPARE(CameraGetGain(dev, &gain), int(KORVID2_ERR_DEVICE));
@@ -201,6 +214,39 @@ void TestAravisGige::stoppedCameraFailsQueriesAndCloses()
 
     thread->stopCapture();
     QVERIFY(thread->wait(timeoutMs + marginMs));
+    QCoreApplication::sendPostedEvents(&receiver);
+    const auto freed = Clock::now();
+    QCOMPARE(CameraFree(dev), int(KORVID2_OK));
+    QVERIFY2(msSince(freed) < 100, qPrintable(QString::number(msSince(freed))));
+    // Still being let go of in the background, it cannot be opened yet.
+    QCOMPARE(CameraInit(dev), int(KORVID2_ERR_DEVICE));
+
+    // The camera comes back and is opened again under its old device index.
+    startCamera();
+    status = KORVID2_ERR_DEVICE;
+    start = Clock::now();
+    while (status != KORVID2_OK && msSince(start) < 30000) {
+        status = CameraInit(dev);
+        if (status != KORVID2_OK)
+            QTest::qWait(200);
+    }
+    QCOMPARE(status, int(KORVID2_OK));
+    CameraSetTimeout(dev, timeoutMs);
+    QCOMPARE(query(size), int(KORVID2_OK));
+
+    // Closed while a capture thread waits on it, just after it stopped answering
+    // and before Aravis noticed: neither the thread nor the closing waits it out.
+    frames = 0;
+    thread = startCaptureThread(receiver, frames);
+    QTRY_VERIFY_WITH_TIMEOUT(frames >= 3, 5000);
+    camera.kill();
+    QVERIFY(camera.waitForFinished());
+    QTest::qWait(100);
+    const auto closing = Clock::now();
+    thread->stopCapture();
+    QCOMPARE(CameraFree(dev), int(KORVID2_OK));
+    QVERIFY(thread->wait(marginMs));
+    QVERIFY2(msSince(closing) < 500, qPrintable(QString::number(msSince(closing))));
     QCoreApplication::sendPostedEvents(&receiver);
 }
 

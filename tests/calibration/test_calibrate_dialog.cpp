@@ -1,4 +1,5 @@
 #include "CalibrateDialog.h"
+#include "Prompt.h"
 
 #include <QtTest>
 
@@ -37,13 +38,22 @@ QList<bool> fieldsEnabled(const CalibrateDialog& dialog)
     return enabled;
 }
 
-// Presses a button of the dialog once it runs modally.
-void clickWhenShown(CalibrateDialog& dialog, const char* button)
+// Answers the dialog in the user's place: `fill` looks at it and types into
+// it, then `button` is pressed; a null button closes it by neither.
+void answerWith(const std::function<void(const CalibrateDialog&)>& fill, const char* button)
 {
-    QTimer::singleShot(0, &dialog, [&dialog, button] {
-        QTest::mouseClick(dialog.findChild<QPushButton*>(button), Qt::LeftButton);
-    });
+    Prompt::Answerer answerer;
+    answerer.dialog = [fill, button](QDialog& shown) {
+        const auto& dialog = dynamic_cast<const CalibrateDialog&>(shown);
+        if (fill)
+            fill(dialog);
+        if (button)
+            QTest::mouseClick(dialog.findChild<QPushButton*>(button), Qt::LeftButton);
+    };
+    Prompt::setAnswerer(answerer);
 }
+
+QList<int> listOf(const std::array<int, 4>& counts) { return QList<int>(counts.begin(), counts.end()); }
 
 // Prefixes every text of one context, to see which texts a retranslation reaches.
 class MarkingTranslator : public QTranslator
@@ -64,6 +74,8 @@ class TestCalibrateDialog : public QObject
     Q_OBJECT
 
 private slots:
+    void cleanup();
+
     void hasTheForm();
     void fillsFieldsFromStoredLists_data();
     void fillsFieldsFromStoredLists();
@@ -74,6 +86,8 @@ private slots:
     void cancelAndEscapeTakeNothing();
     void retranslatesInItsOwnContext();
 };
+
+void TestCalibrateDialog::cleanup() { Prompt::clearAnswerer(); }
 
 void TestCalibrateDialog::hasTheForm()
 {
@@ -142,28 +156,48 @@ void TestCalibrateDialog::fillsFieldsFromStoredLists()
     QFETCH(QList<bool>, enabled);
 
     CalibrateDialog dialog;
-    dialog.setCounts(xList, yList, cameras);
-    QCOMPARE(fieldTexts(dialog, xFieldNames), xTexts);
-    QCOMPARE(fieldTexts(dialog, yFieldNames), yTexts);
-    QCOMPARE(fieldsEnabled(dialog), enabled);
-    for (int s = 0; s < 4; ++s)
-        QCOMPARE(field(dialog, yFieldNames[s])->isEnabled(), enabled[s]);
+    QStringList xShown, yShown;
+    QList<bool> xEnabled, yEnabled;
+    answerWith(
+        [&](const CalibrateDialog& shown) {
+            xShown = fieldTexts(shown, xFieldNames);
+            yShown = fieldTexts(shown, yFieldNames);
+            xEnabled = fieldsEnabled(shown);
+            for (const char* name : yFieldNames)
+                yEnabled << field(shown, name)->isEnabled();
+        },
+        "btnCancel");
+    QVERIFY(!dialog.askCounts(xList, yList, cameras));
+    QCOMPARE(xShown, xTexts);
+    QCOMPARE(yShown, yTexts);
+    QCOMPARE(xEnabled, enabled);
+    QCOMPARE(yEnabled, enabled);
 }
 
 void TestCalibrateDialog::keepsCountsTheListsDoNotSupply()
 {
     CalibrateDialog dialog;
-    dialog.setCounts("5,3,5", "2,2,2", 4);
-    field(dialog, "leXCount3")->setText("6");
-    field(dialog, "leYCount3")->setText("3");
-    clickWhenShown(dialog, "btnOK");
-    QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+    answerWith(
+        [](const CalibrateDialog& shown) {
+            field(shown, "leXCount3")->setText("6");
+            field(shown, "leYCount3")->setText("3");
+        },
+        "btnOK");
+    QVERIFY(dialog.askCounts("5,3,5", "2,2,2", 4));
 
     // The stored lists still have three entries: the fourth keeps its count.
-    dialog.setCounts("5,3,5", "2,2,2", 4);
-    QCOMPARE(fieldTexts(dialog, xFieldNames), (QStringList{"5", "3", "5", "6"}));
-    QCOMPARE(fieldTexts(dialog, yFieldNames), (QStringList{"2", "2", "2", "3"}));
-    QCOMPARE(dialog.xCounts(), (std::array<int, 4>{5, 3, 5, 6}));
+    QStringList xShown, yShown;
+    answerWith(
+        [&](const CalibrateDialog& shown) {
+            xShown = fieldTexts(shown, xFieldNames);
+            yShown = fieldTexts(shown, yFieldNames);
+        },
+        "btnOK");
+    const std::optional<GridCounts> counts = dialog.askCounts("5,3,5", "2,2,2", 4);
+    QCOMPARE(xShown, (QStringList{"5", "3", "5", "6"}));
+    QCOMPARE(yShown, (QStringList{"2", "2", "2", "3"}));
+    QVERIFY(counts);
+    QCOMPARE(counts->x, (std::array<int, 4>{5, 3, 5, 6}));
 }
 
 void TestCalibrateDialog::okTakesEveryField_data()
@@ -191,48 +225,66 @@ void TestCalibrateDialog::okTakesEveryField()
     QFETCH(QList<int>, yCounts);
 
     CalibrateDialog dialog;
-    dialog.setCounts("5,3,5", "2,2,2", cameras);
-    for (int s = 0; s < typedX.size(); ++s) {
-        field(dialog, xFieldNames[s])->setText(typedX[s]);
-        field(dialog, yFieldNames[s])->setText(typedY[s]);
-    }
-    clickWhenShown(dialog, "btnOK");
-    QCOMPARE(dialog.exec(), int(QDialog::Accepted));
-    QCOMPARE(QList<int>(dialog.xCounts().begin(), dialog.xCounts().end()), xCounts);
-    QCOMPARE(QList<int>(dialog.yCounts().begin(), dialog.yCounts().end()), yCounts);
+    answerWith(
+        [&](const CalibrateDialog& shown) {
+            for (int s = 0; s < typedX.size(); ++s) {
+                field(shown, xFieldNames[s])->setText(typedX[s]);
+                field(shown, yFieldNames[s])->setText(typedY[s]);
+            }
+        },
+        "btnOK");
+    const std::optional<GridCounts> counts = dialog.askCounts("5,3,5", "2,2,2", cameras);
+    QVERIFY(counts);
+    QCOMPARE(listOf(counts->x), xCounts);
+    QCOMPARE(listOf(counts->y), yCounts);
 }
 
 void TestCalibrateDialog::cancelAndEscapeTakeNothing_data()
 {
-    QTest::addColumn<bool>("escape");
-    QTest::newRow("Cancel") << false;
-    QTest::newRow("Escape") << true;
+    QTest::addColumn<QString>("closing");
+    QTest::newRow("Cancel") << "cancel";
+    QTest::newRow("Escape") << "escape";
+    QTest::newRow("closed by neither") << "none";
 }
 
+// The lists name camera 0 alone, so camera 1's count is the one the last OK
+// took: a closing that took what was typed would show up there.
 void TestCalibrateDialog::cancelAndEscapeTakeNothing()
 {
-    QFETCH(bool, escape);
+    QFETCH(QString, closing);
 
     CalibrateDialog dialog;
-    dialog.setCounts("5,3", "2,2", 2);
-    clickWhenShown(dialog, "btnOK");
-    QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+    answerWith([](const CalibrateDialog& shown) {
+                   field(shown, "leXCount1")->setText("3");
+                   field(shown, "leYCount1")->setText("2");
+               },
+               "btnOK");
+    QVERIFY(dialog.askCounts("5", "2", 2));
 
-    field(dialog, "leXCount")->setText("9");
-    field(dialog, "leYCount1")->setText("8");
-    if (escape)
-        QTimer::singleShot(0, &dialog, [&dialog] { QTest::keyClick(&dialog, Qt::Key_Escape); });
-    else
-        clickWhenShown(dialog, "btnCancel");
-    QCOMPARE(dialog.exec(), int(QDialog::Rejected));
-    QCOMPARE(dialog.xCounts(), (std::array<int, 4>{5, 3, 0, 0}));
-    QCOMPARE(dialog.yCounts(), (std::array<int, 4>{2, 2, 0, 0}));
+    Prompt::Answerer answerer;
+    answerer.dialog = [&closing](QDialog& shown) {
+        field(dynamic_cast<const CalibrateDialog&>(shown), "leXCount")->setText("9");
+        field(dynamic_cast<const CalibrateDialog&>(shown), "leYCount1")->setText("8");
+        if (closing == "escape")
+            QTest::keyClick(&shown, Qt::Key_Escape);
+        else if (closing == "cancel")
+            QTest::mouseClick(shown.findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
+    };
+    Prompt::setAnswerer(answerer);
+    QVERIFY(!dialog.askCounts("5", "2", 2));
+
+    answerWith({}, "btnOK");
+    const std::optional<GridCounts> counts = dialog.askCounts("5", "2", 2);
+    QVERIFY(counts);
+    QCOMPARE(counts->x, (std::array<int, 4>{5, 3, 0, 0}));
+    QCOMPARE(counts->y, (std::array<int, 4>{2, 2, 0, 0}));
 }
 
 void TestCalibrateDialog::retranslatesInItsOwnContext()
 {
     CalibrateDialog dialog;
-    dialog.setCounts("5", "2", 1);
+    answerWith({}, "btnOK");
+    QVERIFY(dialog.askCounts("5", "2", 1));
     MarkingTranslator translator;
     QCoreApplication::installTranslator(&translator);
     dialog.retranslate();

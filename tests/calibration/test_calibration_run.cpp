@@ -1,6 +1,5 @@
 #include "AddressSpaceLimit.h"
 #include "CalibrationRun.h"
-#include "CoordinatesMark.h"
 #include "CornerOrder.h"
 #include "CornerRecordLists.h"
 #include "FrameBounds.h"
@@ -8,8 +7,6 @@
 #include <opencv2/imgproc.hpp>
 
 #include <QtTest>
-
-#include <memory>
 
 Q_DECLARE_METATYPE(GridCounts)
 
@@ -50,7 +47,7 @@ class TestCalibrationRun : public QObject
 private slots:
     void measuresTheCellOnCameraZero();
     void mapsEveryCameraOntoItsRectangle();
-    void usesTheMarksPositionAtTheTimeOfTheRun();
+    void usesTheCornersPlaceAtTheTimeOfTheRun();
     void keepsCornersInSinglePrecision();
     void refusesCountsBelowOne_data();
     void refusesCountsBelowOne();
@@ -113,29 +110,29 @@ void TestCalibrationRun::mapsEveryCameraOntoItsRectangle()
     QVERIFY(outcome.cameras[2].map1.empty());
 }
 
-void TestCalibrationRun::usesTheMarksPositionAtTheTimeOfTheRun()
+void TestCalibrationRun::usesTheCornersPlaceAtTheTimeOfTheRun()
 {
-    // One row of three 1280 x 960 cameras: marks are in scene coordinates.
-    std::vector<std::unique_ptr<CoordinatesMark>> marks;
+    // One row of three 1280 x 960 cameras: placed corners are in scene coordinates.
+    Places places;
     CornerLists corners;
     const QList<QPointF> scenePoints{{100, 100}, {1000, 100}, {100, 800}, {1000, 800},
                                      {1400, 100}, {2300, 100}, {1400, 800}, {2300, 800},
                                      {2660, 100}, {3500, 100}, {2660, 800}, {3500, 800}};
     for (int i = 0; i < scenePoints.size(); ++i) {
-        marks.push_back(std::make_unique<CoordinatesMark>(nullptr));
-        marks.back()->setPoint(scenePoints[i]);
+        const CornerId id = CornerId(i + 1);
+        places.at[id] = scenePoints[i];
         const int camera = i / 4;
-        corners[camera].append(CornerRecord{scenePoints[i] - QPointF(camera * 1280, 0), marks.back().get()});
+        corners[camera].append(CornerRecord{scenePoints[i] - QPointF(camera * 1280, 0), id});
     }
-    // Camera 1's top-left corner dragged by (5, -4) after it was placed.
-    marks[4]->setPoint({1405, 96});
+    // Camera 1's top-left corner (id 5) dragged by (5, -4) after it was placed.
+    places.at[5] = {1405, 96};
 
-    const CalibrationOutcome outcome =
-        CalibrationRun::compute(corners, counts({9, 9, 8, 0}, {7, 7, 7, 0}), 3, CameraCells(1, 1280, 960));
+    const CalibrationOutcome outcome = CalibrationRun::compute(corners, counts({9, 9, 8, 0}, {7, 7, 7, 0}), 3,
+                                                               CameraCells(1, 1280, 960), places.lookup());
     QVERIFY2(outcome.accepted(), qPrintable(outcome.refusal));
     QCOMPARE(outcome.cameras[1].sourceCorners[0], QPointF(125, 96));
     QCOMPARE(outcome.cameras[1].destinationCorners[0], QPointF(125, 96));
-    QCOMPARE(outcome.orderedCorners[1][0].mark, marks[4].get());
+    QCOMPARE(outcome.orderedCorners[1][0].id, CornerId(5));
     QCOMPARE(outcome.cameras[2].sourceCorners[0], QPointF(100, 100));
     // The input lists are the caller's; only the outcome carries the refresh.
     QCOMPARE(corners[1][0].point, QPointF(120, 100));

@@ -1,25 +1,12 @@
 #include "CameraCells.h"
-#include "CoordinatesMark.h"
 #include "CornerOrder.h"
 #include "CornerRecordLists.h"
 
 #include <QtTest>
 
 #include <limits>
-#include <memory>
 
 using namespace cornertest;
-
-namespace {
-
-std::unique_ptr<CoordinatesMark> markAt(QPointF scenePoint)
-{
-    auto mark = std::make_unique<CoordinatesMark>(nullptr);
-    mark->setPoint(scenePoint);
-    return mark;
-}
-
-} // namespace
 
 class TestCornerOrder : public QObject
 {
@@ -32,10 +19,10 @@ private slots:
 
     void sortsIntoCornerOrder_data();
     void sortsIntoCornerOrder();
-    void takesTheMarksCurrentPoint();
-    void keepsThePointOfARecordWithoutMark();
+    void takesTheCornersCurrentPlace();
+    void keepsThePointOfARecordWithoutPlace();
     void ordersOnlyCamerasInUse();
-    void detachesDeletedMarks();
+    void detachesDeletedCorners();
 
     void checksTheCornersOfTheRun_data();
     void checksTheCornersOfTheRun();
@@ -115,73 +102,76 @@ void TestCornerOrder::sortsIntoCornerOrder()
     QCOMPARE(pointsOf(list), (QList<QPointF>{{100, 50}, {600, 60}, {90, 400}, {610, 410}}));
 }
 
-void TestCornerOrder::takesTheMarksCurrentPoint()
+void TestCornerOrder::takesTheCornersCurrentPlace()
 {
-    // One row of three 1280 x 960 cameras; corners of camera 1.
-    auto a = markAt({1400, 100});
-    auto b = markAt({2400, 90});
-    auto c = markAt({1390, 800});
-    auto d = markAt({2410, 810});
+    // One row of three 1280 x 960 cameras; corners of camera 1, placed as 1 to 4.
+    Places places{{{1, {1400, 100}}, {2, {2400, 90}}, {3, {1390, 800}}, {4, {2410, 810}}}};
     CornerLists corners;
-    corners[1] = {{{2410 - 1280, 810}, d.get()}, {{120, 100}, a.get()}, {{1390 - 1280, 800}, c.get()},
-                  {{2400 - 1280, 90}, b.get()}};
+    corners[1] = {{{2410 - 1280, 810}, 4}, {{120, 100}, 1}, {{1390 - 1280, 800}, 3}, {{2400 - 1280, 90}, 2}};
     // Dragged after it was placed: its place now wins over the one recorded.
-    a->setPoint({1405, 95});
+    places.at[1] = {1405, 95};
 
-    CornerOrder::orderCorners(corners, 3, CameraCells(1, 1280, 960));
+    CornerOrder::orderCorners(corners, 3, CameraCells(1, 1280, 960), places.lookup());
 
     QCOMPARE(pointsOf(corners[1]), (QList<QPointF>{{125, 95}, {1120, 90}, {110, 800}, {1130, 810}}));
-    // Records move whole: each keeps its own mark.
-    QCOMPARE(corners[1][0].mark, a.get());
-    QCOMPARE(corners[1][1].mark, b.get());
-    QCOMPARE(corners[1][2].mark, c.get());
-    QCOMPARE(corners[1][3].mark, d.get());
+    // Records move whole: each keeps its own placed corner.
+    QCOMPARE(corners[1][0].id, CornerId(1));
+    QCOMPARE(corners[1][1].id, CornerId(2));
+    QCOMPARE(corners[1][2].id, CornerId(3));
+    QCOMPARE(corners[1][3].id, CornerId(4));
 }
 
-void TestCornerOrder::keepsThePointOfARecordWithoutMark()
+void TestCornerOrder::keepsThePointOfARecordWithoutPlace()
 {
-    // Grid layout: camera 3's cell starts at (1280, 960).
-    auto moved = markAt({1290, 980});
+    // Grid layout: camera 3's cell starts at (1280, 960). Corner 5 was
+    // dragged, corner 6 has been deleted, corner 7 lies nowhere defined.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    Places places{{{5, {1320, 990}}, {7, {nan, 990}}}};
     CornerLists corners;
-    corners[3] = {{{500, 500}, nullptr}, {{10, 20}, moved.get()}, {{400, 30}, nullptr}, {{20, 480}, nullptr}};
-    moved->setPoint({1320, 990});
+    corners[3] = {{{500, 500}, noCorner}, {{10, 20}, 5}, {{400, 30}, 6}, {{20, 480}, 7}};
 
-    CornerOrder::orderCorners(corners, 4, CameraCells(0, 1280, 960));
+    CornerOrder::orderCorners(corners, 4, CameraCells(0, 1280, 960), places.lookup());
 
     QCOMPARE(pointsOf(corners[3]), (QList<QPointF>{{40, 30}, {400, 30}, {20, 480}, {500, 500}}));
-    QCOMPARE(corners[3][0].mark, moved.get());
-    QCOMPARE(corners[3][3].mark, nullptr);
+    QCOMPARE(corners[3][0].id, CornerId(5));
+    QCOMPARE(corners[3][3].id, noCorner);
+
+    // Without any places every record keeps its point.
+    CornerLists unplaced;
+    unplaced[0] = {{{600, 60}, 1}, {{100, 50}, 2}, {{610, 410}, 3}, {{90, 400}, 4}};
+    CornerOrder::orderCorners(unplaced, 1, CameraCells(1, 1280, 960));
+    QCOMPARE(pointsOf(unplaced[0]), (QList<QPointF>{{100, 50}, {600, 60}, {90, 400}, {610, 410}}));
 }
 
 void TestCornerOrder::ordersOnlyCamerasInUse()
 {
-    auto mark = markAt({5, 5});
+    Places places{{{1, {5, 5}}}};
     CornerLists corners;
     corners[0] = records({{600, 60}, {100, 50}, {610, 410}, {90, 400}});
-    corners[2] = {{{600, 60}, mark.get()}, {{100, 50}, nullptr}, {{610, 410}, nullptr}, {{90, 400}, nullptr}};
+    corners[2] = {{{600, 60}, 1}, {{100, 50}, noCorner}, {{610, 410}, noCorner}, {{90, 400}, noCorner}};
 
-    CornerOrder::orderCorners(corners, 2, CameraCells(1, 1280, 960));
+    CornerOrder::orderCorners(corners, 2, CameraCells(1, 1280, 960), places.lookup());
 
     QCOMPARE(pointsOf(corners[0]), (QList<QPointF>{{100, 50}, {600, 60}, {90, 400}, {610, 410}}));
     QCOMPARE(pointsOf(corners[2]), (QList<QPointF>{{600, 60}, {100, 50}, {610, 410}, {90, 400}}));
 }
 
-void TestCornerOrder::detachesDeletedMarks()
+void TestCornerOrder::detachesDeletedCorners()
 {
-    auto kept = markAt({1, 2});
-    auto gone = markAt({3, 4});
+    const CornerId kept = 1;
+    const CornerId gone = 2;
     CornerLists corners;
-    corners[0] = {{{1, 2}, kept.get()}, {{3, 4}, gone.get()}};
-    corners[1] = {{{3, 4}, gone.get()}};
+    corners[0] = {{{1, 2}, kept}, {{3, 4}, gone}};
+    corners[1] = {{{3, 4}, gone}};
 
-    CornerOrder::detachMark(corners, gone.get());
-    QCOMPARE(corners[0][0].mark, kept.get());
-    QCOMPARE(corners[0][1].mark, nullptr);
-    QCOMPARE(corners[1][0].mark, nullptr);
+    CornerOrder::detachCorner(corners, gone);
+    QCOMPARE(corners[0][0].id, kept);
+    QCOMPARE(corners[0][1].id, noCorner);
+    QCOMPARE(corners[1][0].id, noCorner);
     QCOMPARE(corners[0][1].point, QPointF(3, 4));
 
-    CornerOrder::detachAllMarks(corners);
-    QCOMPARE(corners[0][0].mark, nullptr);
+    CornerOrder::detachAllCorners(corners);
+    QCOMPARE(corners[0][0].id, noCorner);
     QCOMPARE(corners[0][0].point, QPointF(1, 2));
 }
 
@@ -212,7 +202,7 @@ void TestCornerOrder::checksTheCornersOfTheRun()
     CornerLists corners;
     for (int s = 0; s < 4; ++s)
         for (int k = 0; k < recordCounts[s]; ++k)
-            corners[s].append(CornerRecord{QPointF(k, k), nullptr});
+            corners[s].append(CornerRecord{QPointF(k, k), noCorner});
     QCOMPARE(CornerOrder::cornersComplete(marks, corners, cameras), complete);
     QCOMPARE(CornerOrder::incompleteMessage(), QString("Please mark 4 corners for each camera first."));
 }

@@ -123,7 +123,7 @@ void TestStitching::gridRunsOnAcrossCameraBorders()
         QCOMPARE(cameras[dev].frame.size(), cv::Size(width, height));
         cameras[dev].region = korvid2test::calibrationRegion(dev);
         for (int k : {3, 0, 2, 1})
-            corners[dev].append(CornerRecord{QPointF(cameras[dev].region.x[k], cameras[dev].region.y[k]), nullptr});
+            corners[dev].append(CornerRecord{QPointF(cameras[dev].region.x[k], cameras[dev].region.y[k]), noCorner});
         counts.x[dev] = cameras[dev].region.xCount;
         counts.y[dev] = cameras[dev].region.yCount;
     }
@@ -152,11 +152,14 @@ void TestStitching::gridRunsOnAcrossCameraBorders()
     cv::Mat owner(joined.size(), CV_8SC1, cv::Scalar(-1));
     for (int s = 0; s < cameraCount; ++s) {
         const cv::Mat& frame = cameras[s].frame;
+        const QImage picture = stitching.fullPicture(
+            s, QImage(frame.data, frame.cols, frame.rows, int(frame.step[0]), QImage::Format_Grayscale8));
+        QCOMPARE(picture.size(), crops[s].size());
+        // Screen pixels of a grey frame carry the grey level in every byte but alpha.
         cv::Mat cut;
-        const QImage shown = stitching.rectified(
-            s, QImage(frame.data, frame.cols, frame.rows, int(frame.step[0]), QImage::Format_Grayscale8), cut);
-        QCOMPARE(shown.size(), crops[s].size());
-        QCOMPARE(cut.size(), cv::Size(crops[s].width(), crops[s].height()));
+        cv::extractChannel(cv::Mat(picture.height(), picture.width(), CV_8UC4, const_cast<uchar*>(picture.constBits()),
+                                   std::size_t(picture.bytesPerLine())),
+                           cut, 0);
         const cv::Rect target(where[s].x() - joinedArea.x(), where[s].y() - joinedArea.y(), cut.cols, cut.rows);
         cut.copyTo(joined(target));
         owner(target).setTo(s);

@@ -5,65 +5,72 @@
 
 #include "korvid2.h"
 #include "korvid2/Backend.h"
+#include "korvid2/Camera.h"
 
 #include <atomic>
 #include <string>
 
-class SizedBackend : public korvid2::Backend
+class SizedCamera : public korvid2::Camera
 {
 public:
-    SizedBackend(int width, int height) : width(width), height(height) {}
+    SizedCamera(int width, int height) : width(width), height(height) {}
 
-    int count() override { return 1; }
-    int init(int dev) override { return known(dev); }
-    int release(int dev) override { return known(dev); }
-    int serialNumber(int dev, std::string& serial) override
+    int open() override { return KORVID2_OK; }
+    int close() override { return KORVID2_OK; }
+    int serialNumber(std::string& serial) override
     {
         serial = "SIZED";
-        return known(dev);
+        return KORVID2_OK;
     }
-    int imageSize(int dev, int& w, int& h) override
+    int imageSize(int& w, int& h) override
     {
         w = width;
         h = height;
-        return known(dev);
+        return KORVID2_OK;
     }
-    int queryImage(int dev, unsigned char*, int&, int) override
-    {
-        return dev == 0 ? KORVID2_ERR_TIMEOUT : KORVID2_ERR_INDEX;
-    }
-    int triggerShot(int dev) override { return known(dev); }
-    int resolutionCount(int dev, int& n) override
+    int queryImage(unsigned char*, int&, int) override { return KORVID2_ERR_TIMEOUT; }
+    int triggerShot() override { return KORVID2_OK; }
+    int resolutionCount(int& n) override
     {
         n = 1;
-        return known(dev);
+        return KORVID2_OK;
     }
-    int resolution(int dev, int, int& w, int& h) override { return imageSize(dev, w, h); }
-    int setResolution(int dev, int, int& w, int& h) override { return imageSize(dev, w, h); }
-    int setInt(int dev, korvid2::IntParam, int) override { return known(dev); }
-    int getInt(int dev, korvid2::IntParam, int& value) override
+    int resolution(int, int& w, int& h) override { return imageSize(w, h); }
+    int setResolution(int, int& w, int& h) override { return imageSize(w, h); }
+    int setInt(korvid2::IntParam, int) override { return KORVID2_OK; }
+    int getInt(korvid2::IntParam, int& value) override
     {
         value = 0;
-        return known(dev);
+        return KORVID2_OK;
     }
-    int setReal(int dev, korvid2::RealParam, double) override { return known(dev); }
-    int getReal(int dev, korvid2::RealParam, double& value) override
+    int setReal(korvid2::RealParam, double) override { return KORVID2_OK; }
+    int getReal(korvid2::RealParam, double& value) override
     {
         value = 1.0;
-        return known(dev);
+        return KORVID2_OK;
     }
-    int setFlag(int dev, korvid2::FlagParam, bool) override { return known(dev); }
-    int getFlag(int dev, korvid2::FlagParam, bool& value) override
+    int setFlag(korvid2::FlagParam, bool) override { return KORVID2_OK; }
+    int getFlag(korvid2::FlagParam, bool& value) override
     {
         value = false;
-        return known(dev);
+        return KORVID2_OK;
     }
-    int loadParameters(int dev, int) override { return known(dev); }
-    int saveParameters(int dev, int) override { return known(dev); }
-
-    std::atomic<int> width;
-    std::atomic<int> height;
+    int loadParameters(int) override { return KORVID2_OK; }
+    int saveParameters(int) override { return KORVID2_OK; }
 
 private:
-    static int known(int dev) { return dev == 0 ? KORVID2_OK : KORVID2_ERR_INDEX; }
+    std::atomic<int> width;
+    std::atomic<int> height;
+};
+
+class SizedBackend : public korvid2::Backend
+{
+public:
+    SizedBackend(int width, int height) : device(width, height) {}
+
+    int count() override { return 1; }
+    korvid2::Camera* camera(int dev) override { return dev == 0 ? &device : nullptr; }
+
+private:
+    SizedCamera device;
 };

@@ -1,5 +1,6 @@
 // The capture thread over the simulated camera library and in demo mode.
 #include "CaptureThread.h"
+#include "FramePool.h"
 #include "SizedBackend.h"
 #include "korvid2.h"
 #include "korvid2_test.h"
@@ -32,11 +33,20 @@ QStringList capturedDebug()
     return debugLines;
 }
 
-int queryCalls()
+int countCalls(const std::string& prefix)
 {
     const auto log = korvid2test::callLog();
     return int(std::count_if(log.begin(), log.end(),
-                             [](const std::string& entry) { return entry.rfind("CameraQueryImage", 0) == 0; }));
+                             [&](const std::string& entry) { return entry.rfind(prefix, 0) == 0; }));
+}
+
+int queryCalls() { return countCalls("CameraQueryImage"); }
+
+void writeFile(const QString& name, const QByteArray& text)
+{
+    QFile file(name);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(text);
 }
 
 struct Frame
@@ -48,23 +58,19 @@ struct Frame
 
 } // namespace
 
-// Keeps what arrives and frees every buffer, as the main window does.
+// Keeps what arrives.
 class FrameSink : public QObject
 {
     Q_OBJECT
 
 public:
     QList<Frame> frames;
+    QStringList signalChanges; // "lost 0", "restored 0"
     QStringList refusals;
 
 public slots:
+    void take(const CapturedFrame& frame) { frames << Frame{frame.slot, frame.raw, frame.timestamp}; }
     void refused(int id, const QString& reason) { refusals << QString("%1: %2").arg(id).arg(reason); }
-
-    void take(int id, QImage img, unsigned char* buffer, quint64 timestamp)
-    {
-        frames << Frame{id, img.copy(), timestamp};
-        delete[] buffer;
-    }
 };
 
 class CaptureThreadTest : public QObject
@@ -81,6 +87,11 @@ private slots:
     void deliveredFrames_data();
     void deliveredFrames();
     void failedQueriesDeliverNothing();
+    void framesArePreparedHereAndTheirMemoryUsedAgain();
+    void lostCameraIsToldAndReopened();
+    void lostCameraWithoutSerialIsLeftAlone();
+    void shortFailuresAreNoLoss();
+    void timeOutsAreNoLoss();
     void demoFramesComeFromSlotFile();
     void missingDemoFileDeliversEmptyFrame();
     void oversizedCameraFramesAreRefusedOnce_data();
@@ -102,6 +113,8 @@ void CaptureThreadTest::init()
     QVERIFY(QDir::setCurrent(dir->path()));
     sink.frames.clear();
     sink.refusals.clear();
+    sink.signalChanges.clear();
+    qputenv("KORVID2_SIMULATED_UNPLUGGED", dir->filePath("unplugged").toLocal8Bit());
     korvid2test::useSimulatedCameras(2);
     korvid2test::setSimulatedFrameRate(100);
     CameraInit(0);
@@ -117,6 +130,7 @@ void CaptureThreadTest::init()
 
 void CaptureThreadTest::cleanup()
 {
+    qunsetenv("KORVID2_SIMULATED_UNPLUGGED");
     qInstallMessageHandler(previousHandler);
     korvid2test::setCallLogging(false);
 }
@@ -129,6 +143,9 @@ std::unique_ptr<CaptureThread> CaptureThreadTest::makeThread(int device, bool de
     thread->setDemoMode(demo);
     thread->setSettingsFile(QDir::current().filePath("setting.ini"));
     connect(thread.get(), &CaptureThread::captured, &sink, &FrameSink::take);
+    connect(thread.get(), &CaptureThread::signalLost, &sink, [this](int id) { sink.signalChanges << QString("lost %1").arg(id); });
+    connect(thread.get(), &CaptureThread::signalRestored, &sink,
+            [this](int id) { sink.signalChanges << QString("restored %1").arg(id); });
     connect(thread.get(), &CaptureThread::frameRefused, &sink, &FrameSink::refused);
     return thread;
 }
@@ -246,6 +263,122 @@ void CaptureThreadTest::failedQueriesDeliverNothing()
     QTRY_VERIFY(queryCalls() > 3);
     stopAndJoin(*thread);
     QVERIFY(sink.frames.isEmpty());
+}
+
+// The processor runs on the capture thread for every frame; a receiver that
+// lets go of its frames gives their memory back for the next ones.
+void CaptureThreadTest::framesArePreparedHereAndTheirMemoryUsedAgain()
+{
+    struct Marker : FrameProcessor
+    {
+        std::atomic<int> onOtherThread{0};
+        QThread* gui = QThread::currentThread();
+        void prepare(CapturedFrame& frame) override
+        {
+            if (QThread::currentThread() != gui)
+                ++onOtherThread;
+            frame.shown = QImage(4, 4, QImage::Format_RGB32);
+        }
+    } marker;
+    auto thread = std::make_unique<CaptureThread>(nullptr);
+    thread->setDeviceIndex(0);
+    thread->setSettingsFile(QDir::current().filePath("setting.ini"));
+    thread->setFrameProcessor(&marker);
+    int received = 0;
+    int prepared = 0;
+    connect(thread.get(), &CaptureThread::captured, this, [&](const CapturedFrame& frame) {
+        ++received;
+        prepared += frame.shown.isNull() ? 0 : 1;
+    });
+    thread->start();
+    thread->startCapture();
+    QTRY_VERIFY_WITH_TIMEOUT(received >= 40, 10000);
+    stopAndJoin(*thread);
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    QCOMPARE(prepared, received);
+    QVERIFY(marker.onOtherThread >= received);
+    QVERIFY2(thread->framePool().allocated() <= 4, qPrintable(QString::number(thread->framePool().allocated())));
+    QCOMPARE(thread->framePool().outstanding(), 0);
+}
+
+void CaptureThreadTest::lostCameraIsToldAndReopened()
+{
+    QSettings("setting.ini", QSettings::IniFormat).setValue("Control/Timeout", 400);
+    CameraSetGain(0, 40);
+    CameraSaveParameter(0, 0);
+    CameraSetGain(0, 90);
+    auto thread = makeThread(0);
+    thread->setSerialNumber("KS2560A0001");
+    thread->start();
+    thread->startCapture();
+    QTRY_VERIFY(!sink.frames.isEmpty());
+
+    writeFile("unplugged", "KS2560A0001");
+    QTRY_COMPARE(sink.signalChanges, QStringList{"lost 0"});
+    // Unplugged, it cannot be opened: the thread keeps trying.
+    QTRY_VERIFY(countCalls("CameraInit 0") >= 2);
+    sink.frames.clear();
+    korvid2test::clearCallLog();
+
+    QVERIFY(QFile::remove("unplugged"));
+    QTRY_COMPARE_WITH_TIMEOUT(sink.signalChanges, (QStringList{"lost 0", "restored 0"}), 5000);
+    QTRY_VERIFY(!sink.frames.isEmpty());
+    stopAndJoin(*thread);
+    // Reopened with its time-out and its stored parameters.
+    const auto log = korvid2test::callLog();
+    const auto reopened = std::find(log.begin(), log.end(), "CameraFree 0");
+    QVERIFY(reopened != log.end());
+    const std::vector<std::string> expected{"CameraFree 0", "CameraInit 0", "CameraSetTimeout 0 400",
+                                            "CameraReadSerialNumber 0 12", "CameraLoadParameter 0 0"};
+    QVERIFY(std::search(log.begin(), log.end(), expected.begin(), expected.end()) != log.end());
+    int gain = 0;
+    CameraGetGain(0, &gain);
+    QCOMPARE(gain, 40);
+}
+
+void CaptureThreadTest::lostCameraWithoutSerialIsLeftAlone()
+{
+    korvid2test::failQueries(0, 1000000);
+    auto thread = makeThread(0);
+    thread->start();
+    thread->startCapture();
+    QTRY_COMPARE(sink.signalChanges, QStringList{"lost 0"});
+    QTest::qWait(1200);
+    stopAndJoin(*thread);
+    QCOMPARE(countCalls("CameraFree"), 0);
+    QCOMPARE(countCalls("CameraInit"), 0);
+}
+
+void CaptureThreadTest::shortFailuresAreNoLoss()
+{
+    auto thread = makeThread(0);
+    thread->setSerialNumber("KS2560A0001");
+    thread->start();
+    thread->startCapture();
+    QTRY_VERIFY(!sink.frames.isEmpty());
+    korvid2test::failQueries(0, 5);
+    const int before = int(sink.frames.size());
+    QTRY_VERIFY(sink.frames.size() > before + 5);
+    stopAndJoin(*thread);
+    QVERIFY(sink.signalChanges.isEmpty());
+    QCOMPARE(countCalls("CameraInit"), 0);
+}
+
+void CaptureThreadTest::timeOutsAreNoLoss()
+{
+    // A camera waiting for its trigger times out again and again, and is not lost.
+    CameraSetTimeout(0, 100);
+    CameraSetSnapMode(0, 2);
+    auto thread = makeThread(0);
+    thread->setSerialNumber("KS2560A0001");
+    thread->start();
+    thread->startCapture();
+    QTest::qWait(1000);
+    CameraTriggerShot(0);
+    QTRY_VERIFY(!sink.frames.isEmpty());
+    stopAndJoin(*thread);
+    QVERIFY(sink.signalChanges.isEmpty());
+    QCOMPARE(countCalls("CameraInit"), 0);
 }
 
 void CaptureThreadTest::demoFramesComeFromSlotFile()

@@ -214,8 +214,9 @@ void Korvid2FramesTest::unknownFormatIsRefused()
     QCOMPARE(CameraQueryImage(0, buffer.data(), &offered, 3), int(KORVID2_ERR_ARGUMENT));
     // The backend guards itself as well, whoever calls it.
     const std::unique_ptr<korvid2::Backend> backend = korvid2::makeSimulatedBackend(1);
-    backend->init(0);
-    QCOMPARE(backend->queryImage(0, buffer.data(), offered, 0), int(KORVID2_ERR_ARGUMENT));
+    korvid2::Camera& camera = *backend->camera(0);
+    camera.open();
+    QCOMPARE(camera.queryImage(buffer.data(), offered, 0), int(KORVID2_ERR_ARGUMENT));
     QVERIFY(std::all_of(buffer.begin(), buffer.end(), [](unsigned char b) { return b == 0xA5; }));
 }
 

@@ -45,6 +45,7 @@ class Korvid2TimingTest : public QObject
 
 private slots:
     void init();
+    void cleanup();
     void cleanupTestCase();
 
     void framesComeAtTheFrameRate_data();
@@ -75,6 +76,8 @@ void Korvid2TimingTest::init()
     CameraInit(0);
     CameraInit(1);
 }
+
+void Korvid2TimingTest::cleanup() { korvid2test::setManualClock(false); }
 
 void Korvid2TimingTest::cleanupTestCase() { korvid2::installBackend(nullptr); }
 
@@ -115,13 +118,20 @@ void Korvid2TimingTest::framesComeAtTheFrameRate()
 
 void Korvid2TimingTest::lateConsumerGetsFrameAtOnce()
 {
+    // The camera's time moves only here, however long making a frame takes.
+    korvid2test::setManualClock(true);
     korvid2test::setSimulatedFrameRate(1);
-    QCOMPARE(query(0), int(KORVID2_OK));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-    // A frame became ready meanwhile; the query does not wait for another beat.
     CameraSetTimeout(0, 0);
     QCOMPARE(query(0), int(KORVID2_OK));
+    korvid2test::advanceClock(1200);
+    // A frame became ready meanwhile; the query does not wait for another beat.
+    QCOMPARE(query(0), int(KORVID2_OK));
     QCOMPARE(query(0), int(KORVID2_ERR_TIMEOUT));
+    // The camera keeps its own beat: the next frame is due at 2 s, not 1 s after the late one.
+    korvid2test::advanceClock(799);
+    QCOMPARE(query(0), int(KORVID2_ERR_TIMEOUT));
+    korvid2test::advanceClock(1);
+    QCOMPARE(query(0), int(KORVID2_OK));
 }
 
 void Korvid2TimingTest::snapModeGivesOneFramePerTrigger()

@@ -2,6 +2,7 @@
 // Delete key, barcode typing, clearing, and the mark file as a whole.
 #include "CoordinatesMark.h"
 #include "InteractiveScene.h"
+#include "ItemType.h"
 #include "MarkFile.h"
 #include "MarkLine.h"
 #include "Prompt.h"
@@ -180,12 +181,12 @@ CoordinatesMark* TestInteractiveScene::corner(int index) const
 void TestInteractiveScene::cornerFollowsMouseAndIsPlaced()
 {
     QSignalSpy finished(scene.get(), &InteractiveScene::finished);
-    scene->setItemType(7);
+    scene->setItemType(ItemType::Coordinates);
     CoordinatesMark* pending = scene->pendingMark();
     QVERIFY(pending);
     QCOMPARE(pending->zValue(), 1000.0);
     QVERIFY(scene->marks().isEmpty());
-    scene->setItemType(7);
+    scene->setItemType(ItemType::Coordinates);
     QCOMPARE(scene->pendingMark(), pending);
 
     move(QPointF(300, 200), Qt::NoButton);
@@ -196,10 +197,10 @@ void TestInteractiveScene::cornerFollowsMouseAndIsPlaced()
     const QList<QVariant> arguments = finished.first();
     QCOMPARE(arguments.at(0).toDouble(), 320.5);
     QCOMPARE(arguments.at(1).toDouble(), 210.0);
-    QCOMPARE(arguments.at(2).toInt(), 7);
+    QCOMPARE(arguments.at(2).toInt(), int(ItemType::Coordinates));
     QCOMPARE(arguments.at(3).value<Mark*>(), static_cast<Mark*>(pending));
     QCOMPARE(scene->marks(), QList<Mark*>{pending});
-    QCOMPARE(scene->itemType(), 0);
+    QCOMPARE(scene->itemType(), int(ItemType::Idle));
     QVERIFY(!scene->pendingMark());
     QVERIFY(pending->flags() & QGraphicsItem::ItemIsMovable);
     QVERIFY(pending->flags() & QGraphicsItem::ItemIsSelectable);
@@ -208,7 +209,7 @@ void TestInteractiveScene::cornerFollowsMouseAndIsPlaced()
 void TestInteractiveScene::placedCornerIsNotDraggedAway()
 {
     // A shaky click after placing must not shift the drawn cross away from the recorded point.
-    scene->setItemType(7);
+    scene->setItemType(ItemType::Coordinates);
     CoordinatesMark* placed = scene->pendingMark();
     press(QPointF(400, 400));
     move(QPointF(403, 402), Qt::LeftButton);
@@ -221,14 +222,14 @@ void TestInteractiveScene::rightPressDeletesPendingCorner()
 {
     QSignalSpy deleted(scene.get(), &InteractiveScene::markDeleted);
     QSignalSpy finished(scene.get(), &InteractiveScene::finished);
-    scene->setItemType(7);
+    scene->setItemType(ItemType::Coordinates);
     Mark* pending = scene->pendingMark();
     press(QPointF(10, 10), Qt::RightButton);
 
     QVERIFY(!scene->pendingMark());
     QCOMPARE(deleted.count(), 1);
     QCOMPARE(deleted.first().at(0).value<Mark*>(), pending);
-    QCOMPARE(scene->itemType(), 7);
+    QCOMPARE(scene->itemType(), int(ItemType::Coordinates));
     QCOMPARE(scene->items().size(), 1);
 
     press(QPointF(20, 20));
@@ -306,7 +307,7 @@ void TestInteractiveScene::barcodeOverlayPlacedAndTyped()
 {
     QSignalSpy finished(scene.get(), &InteractiveScene::finished);
     QSignalSpy scanned(scene.get(), &InteractiveScene::scanned);
-    scene->setItemType(10);
+    scene->setItemType(ItemType::Barcode);
     TextMark* overlay = scene->barcodeMark();
     QVERIFY(overlay);
     QVERIFY(!scene->marks().contains(overlay));
@@ -316,9 +317,9 @@ void TestInteractiveScene::barcodeOverlayPlacedAndTyped()
     QCOMPARE(finished.count(), 1);
     QCOMPARE(finished.first().at(0).toDouble(), 50.0);
     QCOMPARE(finished.first().at(1).toDouble(), 500.0);
-    QCOMPARE(finished.first().at(2).toInt(), 10);
+    QCOMPARE(finished.first().at(2).toInt(), int(ItemType::Barcode));
     QCOMPARE(finished.first().at(3).value<Mark*>(), static_cast<Mark*>(overlay));
-    QCOMPARE(scene->itemType(), 0);
+    QCOMPARE(scene->itemType(), int(ItemType::Idle));
     QCOMPARE(overlay->zValue(), 1000.0);
 
     key(Qt::Key_1, "1");
@@ -338,7 +339,7 @@ void TestInteractiveScene::barcodeOverlayPlacedAndTyped()
 
     // Arming again starts a fresh barcode on the same overlay.
     key(Qt::Key_5, "5");
-    scene->setItemType(10);
+    scene->setItemType(ItemType::Barcode);
     QCOMPARE(scene->barcodeMark(), overlay);
     QCOMPARE(overlay->barcode, QString());
     QCOMPARE(scene->barcodeBuffer(), QString());
@@ -346,7 +347,7 @@ void TestInteractiveScene::barcodeOverlayPlacedAndTyped()
 
 void TestInteractiveScene::backspaceAndInvisibleKeys()
 {
-    scene->setItemType(10);
+    scene->setItemType(ItemType::Barcode);
     press(QPointF(50, 500));
     TextMark* overlay = scene->barcodeMark();
 
@@ -367,13 +368,13 @@ void TestInteractiveScene::backspaceAndInvisibleKeys()
 void TestInteractiveScene::keysIgnoredInCreationMode()
 {
     loadLines("Coordinates #0000ff 1 1 | 100 100\n");
-    scene->setItemType(10);
+    scene->setItemType(ItemType::Barcode);
     press(QPointF(50, 500));
     press(QPointF(100, 100));
     QVERIFY(scene->grabbedMark());
     key(Qt::Key_1, "1");
 
-    scene->setItemType(7);
+    scene->setItemType(ItemType::Coordinates);
     key(Qt::Key_W, "w");
     key(Qt::Key_Return);
     QCOMPARE(corner(0)->point(), QPointF(100, 100));
@@ -388,7 +389,7 @@ void TestInteractiveScene::keysIgnoredInCreationMode()
 void TestInteractiveScene::keyBothNudgesAndTypes()
 {
     loadLines("Coordinates #0000ff 1 1 | 100 100\n");
-    scene->setItemType(10);
+    scene->setItemType(ItemType::Barcode);
     press(QPointF(50, 500));
     press(QPointF(100, 100));
     key(Qt::Key_W, "w");
@@ -437,8 +438,8 @@ void TestInteractiveScene::clearMarksDeletesOverlays()
     QSignalSpy deleted(scene.get(), &InteractiveScene::markDeleted);
     loadLines("Coordinates #0000ff 1 1 | 100 100\nHLine #00ff00 1 1 | 0 300\n");
     press(QPointF(100, 100));
-    scene->setItemType(10);
-    scene->setItemType(11);
+    scene->setItemType(ItemType::Barcode);
+    scene->setItemType(ItemType::DateTime);
     QVERIFY(scene->barcodeMark());
     QVERIFY(scene->dateTimeMark());
 
@@ -458,8 +459,8 @@ void TestInteractiveScene::clearMarksWhileCornerPending()
     scene = std::make_unique<InteractiveScene>(&window, 1);
     scene->addRect(0, 0, 1000, 1000);
     loadLines("Coordinates #0000ff 1 1 | 100 100\n");
-    scene->setItemType(10);
-    scene->setItemType(7);
+    scene->setItemType(ItemType::Barcode);
+    scene->setItemType(ItemType::Coordinates);
 
     scene->clearMarks();
     QCOMPARE(prompts.size(), 1);
@@ -499,10 +500,10 @@ void TestInteractiveScene::removeCoordinatesMark()
 void TestInteractiveScene::dateTimeOverlayTakesSceneFormat()
 {
     scene->setDateTimeFormat("HH:mm");
-    scene->setItemType(11);
+    scene->setItemType(ItemType::DateTime);
     TextMark* overlay = scene->dateTimeMark();
     QVERIFY(overlay);
-    QCOMPARE(overlay->itemType, 11);
+    QCOMPARE(overlay->itemType, int(ItemType::DateTime));
     QCOMPARE(overlay->dateTimeFormat, QStringLiteral("HH:mm"));
     QVERIFY(overlay->showDateTime);
     QVERIFY(overlay->flags() & QGraphicsItem::ItemIsMovable);
@@ -510,7 +511,7 @@ void TestInteractiveScene::dateTimeOverlayTakesSceneFormat()
     QSignalSpy finished(scene.get(), &InteractiveScene::finished);
     press(QPointF(30, 40));
     QCOMPARE(finished.count(), 1);
-    QCOMPARE(finished.first().at(2).toInt(), 11);
+    QCOMPARE(finished.first().at(2).toInt(), int(ItemType::DateTime));
 }
 
 void TestInteractiveScene::restoreOverlays()
@@ -536,7 +537,7 @@ void TestInteractiveScene::restoreOverlays()
     scene->restoreDateTimeMark("Text #ff0000 1 1 | 10 50 0 0 | 1 HH:mm 0  0 0 0 0");
     TextMark* dateTime = scene->dateTimeMark();
     QVERIFY(dateTime);
-    QCOMPARE(dateTime->itemType, 11);
+    QCOMPARE(dateTime->itemType, int(ItemType::DateTime));
     QCOMPARE(dateTime->dateTimeFormat, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     scene->setDateTimeFormat("HH");
     scene->restoreDateTimeMark(QString());
@@ -546,7 +547,7 @@ void TestInteractiveScene::restoreOverlays()
 
 void TestInteractiveScene::saveWritesCornerLine()
 {
-    scene->setItemType(7);
+    scene->setItemType(ItemType::Coordinates);
     press(QPointF(512.25, 300));
     QVERIFY(scene->saveMarks(0));
     QCOMPARE(readFile("mark0.txt"), QByteArray("Coordinates #0000ff 1 1 | 512.25 300\r\n"));
@@ -557,7 +558,7 @@ void TestInteractiveScene::saveWritesCornerLine()
 void TestInteractiveScene::saveEmptyListTruncates()
 {
     writeFile("mark0.txt", "Coordinates #0000ff 1 1 | 1 2\r\n");
-    scene->setItemType(10); // overlays never reach the file
+    scene->setItemType(ItemType::Barcode); // overlays never reach the file
     QVERIFY(scene->saveMarks(0));
     QCOMPARE(readFile("mark0.txt"), QByteArray());
 }
@@ -582,7 +583,7 @@ void TestInteractiveScene::loadEveryKind()
 {
     writeFile(MarkFile::path(0), everyKind.toLatin1());
     loadLines("HLine #00ff00 1 1 | 0 1\n");
-    scene->setItemType(10);
+    scene->setItemType(ItemType::Barcode);
     scene->loadMarks(0);
 
     QVERIFY(!scene->barcodeMark());
@@ -610,7 +611,7 @@ void TestInteractiveScene::loadReportsCornersBeforeAdding()
     writeFile("mark0.txt", everyKind.toLatin1());
     QList<QPointF> reported;
     connect(scene.get(), &InteractiveScene::finished, this, [&](double x, double y, int type, Mark* mark) {
-        QCOMPARE(type, 7);
+        QCOMPARE(type, int(ItemType::Coordinates));
         QVERIFY(dynamic_cast<CoordinatesMark*>(mark));
         QVERIFY(!scene->marks().contains(mark));
         reported << QPointF(x, y);
@@ -637,7 +638,7 @@ void TestInteractiveScene::loadWhileCornerPending()
 {
     writeFile("mark0.txt", "HLine #00ff00 1 1 | 0 300\r\n");
     loadLines("VLine #00ff00 1 1 | 5 0\n");
-    scene->setItemType(7);
+    scene->setItemType(ItemType::Coordinates);
     scene->loadMarks(0);
     QCOMPARE(prompts.size(), 1);
     QCOMPARE(scene->marks().size(), 2);

@@ -6,6 +6,7 @@
 #include "EllipseMark.h"
 #include "HLineMark.h"
 #include "InteractiveScene.h"
+#include "ItemType.h"
 #include "LineMark.h"
 #include "MarkFile.h"
 #include "MarkLine.h"
@@ -32,6 +33,7 @@ class TestMarkLines : public QObject
     Q_OBJECT
 
 private slots:
+    void kindCodesAreFixed();
     void cornerMarkLine();
     void numbersInGFormat_data();
     void numbersInGFormat();
@@ -51,6 +53,15 @@ private slots:
     void readLines();
     void writeSkipsDisabledMarks();
 };
+
+// The codes travel as plain integers (the scene's creation mode and its
+// finished signal), so the tests name them and this list holds their values.
+void TestMarkLines::kindCodesAreFixed()
+{
+    using namespace ItemType;
+    const QList<int> codes{Idle, Line, Circle, Rectangle, Arc, HLine, Coordinates, Polygon, Ellipse, Barcode, DateTime};
+    QCOMPARE(codes, (QList<int>{0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11}));
+}
 
 void TestMarkLines::cornerMarkLine()
 {
@@ -93,16 +104,18 @@ void TestMarkLines::roundTrip_data()
     QTest::addColumn<int>("itemType");
     QTest::addColumn<QString>("toolTip");
     QTest::addColumn<double>("z");
-    QTest::newRow("arc") << "Arc #ff0000 1 1 | 100 100 0 100 100 0" << 4 << "Arc Mark" << 5.0;
-    QTest::newRow("circle") << "Circle #ffff00 1 1 | 0 10 10 0 20 10" << 2 << "Circle Mark" << 5.0;
-    QTest::newRow("corner") << "Coordinates #0000ff 1 1 | 512.25 300" << 7 << "Coordinates" << 5.0;
-    QTest::newRow("ellipse") << "Ellipse #ff0000 1 0 30 | 10 20 110 70" << 9 << "Ellispe Mark" << 5.0;
-    QTest::newRow("horizontal") << "HLine #00ff00 1 1 | 0 300" << 6 << "Horizontal Line Mark" << 5.0;
-    QTest::newRow("line") << "Line #ff0000 3 1 | 100 100 400 500" << 1 << "Line Mark" << 1000.0;
-    QTest::newRow("polygon") << "Polygon #00ff00 3 1 3 | 0 0 10 0 0 10 " << 8 << "Polygon Mark" << 5.0;
-    QTest::newRow("rectangle") << "Rectangle #0000ff 1 1 -12.5 | 10 20 110 70" << 3 << "Rectangle Mark" << 5.0;
-    QTest::newRow("vertical") << "VLine #00ff00 1 0 | 250 0" << 1 << "Vertical Line Mark" << 5.0;
-    QTest::newRow("other colour") << "Coordinates #12ab9f 2 0 | 1 2" << 7 << "Coordinates" << 5.0;
+    using namespace ItemType;
+    QTest::newRow("arc") << "Arc #ff0000 1 1 | 100 100 0 100 100 0" << int(Arc) << "Arc Mark" << 5.0;
+    QTest::newRow("circle") << "Circle #ffff00 1 1 | 0 10 10 0 20 10" << int(Circle) << "Circle Mark" << 5.0;
+    QTest::newRow("corner") << "Coordinates #0000ff 1 1 | 512.25 300" << int(Coordinates) << "Coordinates" << 5.0;
+    QTest::newRow("ellipse") << "Ellipse #ff0000 1 0 30 | 10 20 110 70" << int(Ellipse) << "Ellispe Mark" << 5.0;
+    QTest::newRow("horizontal") << "HLine #00ff00 1 1 | 0 300" << int(HLine) << "Horizontal Line Mark" << 5.0;
+    QTest::newRow("line") << "Line #ff0000 3 1 | 100 100 400 500" << int(Line) << "Line Mark" << 1000.0;
+    QTest::newRow("polygon") << "Polygon #00ff00 3 1 3 | 0 0 10 0 0 10 " << int(Polygon) << "Polygon Mark" << 5.0;
+    QTest::newRow("rectangle") << "Rectangle #0000ff 1 1 -12.5 | 10 20 110 70" << int(Rectangle) << "Rectangle Mark"
+                               << 5.0;
+    QTest::newRow("vertical") << "VLine #00ff00 1 0 | 250 0" << int(Line) << "Vertical Line Mark" << 5.0;
+    QTest::newRow("other colour") << "Coordinates #12ab9f 2 0 | 1 2" << int(Coordinates) << "Coordinates" << 5.0;
 }
 
 void TestMarkLines::roundTrip()

@@ -31,7 +31,7 @@ public:
     void refreshCameraControls() override { ++refreshes; }
     void saveImage() override { saveTimes.append(clock.elapsed()); }
     void showStatus(const QString& text) override { statuses.append(text); }
-    void resetFpsTicks() override { ++fpsResets; }
+    void keepStatusShown() override { ++statusKept; }
 
     int cameras = 3;
     bool demo = false;
@@ -43,6 +43,6 @@ public:
     QVector<int> delaysSet;
     QVector<qint64> saveTimes;
     int refreshes = 0;
-    int fpsResets = 0;
+    int statusKept = 0;
     mutable int badSlotReads = 0;
 };

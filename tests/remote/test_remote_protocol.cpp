@@ -48,7 +48,7 @@ private slots:
     void framing_data();
     void framing();
     void quietSenderEndsCommand();
-    void everyReceptionResetsTicks();
+    void everyReceptionKeepsTheStatus();
     void overlongLineReportedAndSkipped();
     void randomBytesStayInRange_data();
     void randomBytesStayInRange();
@@ -175,13 +175,13 @@ void TestRemoteProtocol::quietSenderEndsCommand()
     QCOMPARE(host.saveTimes.size(), 2);
 }
 
-void TestRemoteProtocol::everyReceptionResetsTicks()
+void TestRemoteProtocol::everyReceptionKeepsTheStatus()
 {
     FakeRemoteHost host;
     SerialRemote remote(host);
     for (const QByteArray& bytes : {QByteArray("HELLO\n"), QByteArray(), QByteArray("GAI"), QByteArray("N -1\n")})
         remote.receive(bytes);
-    QCOMPARE(host.fpsResets, 4);
+    QCOMPARE(host.statusKept, 4);
     QVERIFY(host.statuses.isEmpty());
 }
 

@@ -225,7 +225,7 @@ void TestSerialLine::commands()
     QCOMPARE(host->saveTimes.size(), saves);
     QCOMPARE(host->delaysSet, delaysSet);
     QCOMPARE(host->badSlotReads, 0);
-    QVERIFY(host->fpsResets >= 1);
+    QVERIFY(host->statusKept >= 1);
 }
 
 void TestSerialLine::delayedTriggerWaitsForDelay()

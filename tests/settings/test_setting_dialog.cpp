@@ -38,7 +38,7 @@ public:
     int cameraCount() const override { return cameras; }
     int demoCount() const override { return demo; }
     int slotDevice(int slot) const override { return devices.value(slot, -1); }
-    QSettings* settings() override { return &store; }
+    SettingAccess settings() override { return SettingAccess(store); }
     void pauseVideo() override { pausedAt << callCount(); }
     void streamVideo() override { streamedAt << callCount(); }
     void setSceneDateTimeFormat(const QString& format) override { sceneFormats << format; }
@@ -781,17 +781,19 @@ void TestSettingDialog::noCameraMeansNoLibraryCall()
     host->demo = demo;
 
     openDialog();
+    QVERIFY(!widget<QWidget>("tabSensor")->isEnabled());
     dialog->refreshCameraControls();
     dialog->refreshCameraControlsAndScale();
     dialog->retranslate();
-    QMetaObject::invokeMethod(dialog.get(), "on_btnDefault_clicked");
-    QMetaObject::invokeMethod(dialog.get(), "on_btnSaveParam_clicked");
+    // The disabled tab keeps the operator away; its handlers must too.
+    widget<QWidget>("tabSensor")->setEnabled(true);
+    widget<QPushButton>("btnDefault")->click();
+    widget<QPushButton>("btnSaveParam")->click();
     widget<QSlider>("hsGamma")->setValue(200);
 
     QVERIFY2(log().isEmpty(), qPrintable(log().join('\n')));
     QCOMPARE(dialog->currentDevice(), -1);
     QCOMPARE(widget<QComboBox>("cbCamera")->count(), 0);
-    QVERIFY(!widget<QWidget>("tabSensor")->isEnabled());
     QVERIFY(host->pausedAt.isEmpty());
 
     QVERIFY(widget<QWidget>("tabCapture")->isEnabled());
@@ -943,8 +945,7 @@ void TestSettingDialog::qualityDragWritesEveryStep()
     openDialog();
     auto* quality = widget<QSlider>("sdQuality");
     QStringList written;
-    QSettings* store = host->settings();
-    connect(quality, &QSlider::valueChanged, this, [&] { written << store->value("File/Quality").toString(); });
+    connect(quality, &QSlider::valueChanged, this, [&] { written << host->store.value("File/Quality").toString(); });
 
     for (int value = 76; value <= 90; ++value)
         quality->setValue(value);

@@ -2,9 +2,6 @@
 
 #include <QtTest>
 
-#include <cmath>
-#include <limits>
-
 Q_DECLARE_METATYPE(DestinationCorners)
 
 namespace {
@@ -48,8 +45,6 @@ private slots:
     void cropRects();
     void gridIgnoresSlotsNotInUse();
     void slotWithoutFourCornersIsNotCut();
-    void truncation_data();
-    void truncation();
 };
 
 void TestCropLayout::rowLayout()
@@ -158,24 +153,6 @@ void TestCropLayout::slotWithoutFourCornersIsNotCut()
     QCOMPARE(layout.rowCropTop[2], 0);
     QCOMPARE(layout.rowCropHeight, rowFrame.height() - 2);
     QVERIFY(layout.cropRect(5, corners, 1, 3, rowFrame).isEmpty());
-}
-
-void TestCropLayout::truncation_data()
-{
-    QTest::addColumn<double>("value");
-    QTest::addColumn<int>("expected");
-    QTest::newRow("positive fraction") << 2.9 << 2;
-    QTest::newRow("negative fraction") << -2.9 << -2;
-    QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << 0;
-    QTest::newRow("too large") << 1e300 << std::numeric_limits<int>::max();
-    QTest::newRow("too small") << -std::numeric_limits<double>::infinity() << std::numeric_limits<int>::min();
-}
-
-void TestCropLayout::truncation()
-{
-    QFETCH(double, value);
-    QFETCH(int, expected);
-    QCOMPARE(truncateToInt(value), expected);
 }
 
 QTEST_APPLESS_MAIN(TestCropLayout)

@@ -11,6 +11,10 @@ private slots:
     void smoothing();
     void text_data();
     void text();
+    void logLine_data();
+    void logLine();
+    void notedRates_data();
+    void notedRates();
     void threeCamerasAfterTheFirstTick();
 };
 
@@ -49,6 +53,43 @@ void TestFrameRate::text()
     QFETCH(QVector<float>, rates);
     QFETCH(QString, expected);
     QCOMPARE(FrameRate::text(rates), expected);
+}
+
+void TestFrameRate::logLine_data()
+{
+    QTest::addColumn<QVector<float>>("rates");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("four cameras") << QVector<float>{60.0f, 59.96f, 0.0f, 24.8f} << QStringLiteral("fps: 60.0 60.0 0.0 24.8");
+    QTest::newRow("no slot") << QVector<float>{} << QStringLiteral("fps:");
+}
+
+void TestFrameRate::logLine()
+{
+    QFETCH(QVector<float>, rates);
+    QFETCH(QString, expected);
+    QCOMPARE(FrameRate::logLine(rates), expected);
+}
+
+void TestFrameRate::notedRates_data()
+{
+    QTest::addColumn<QVector<float>>("rates");
+    QTest::addColumn<QStringList>("notes");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("the lost one marked")
+        << QVector<float>{25.0f, 9.0f, 25.0f} << QStringList{"", "No signal", ""}
+        << QStringLiteral("Camera fps: ( 25.00 [9.00 No signal] 25.00 )");
+    QTest::newRow("fewer notes than rates") << QVector<float>{0.0f, 25.0f} << QStringList{"No signal"}
+                                            << QStringLiteral("Camera fps: ( [0.00 No signal] 25.00 )");
+    QTest::newRow("no note") << QVector<float>{25.0f} << QStringList() << QStringLiteral("Camera fps: ( 25.00 )");
+    QTest::newRow("no slot") << QVector<float>{} << QStringList{"No signal"} << QStringLiteral("Camera fps: ( no device)");
+}
+
+void TestFrameRate::notedRates()
+{
+    QFETCH(QVector<float>, rates);
+    QFETCH(QStringList, notes);
+    QFETCH(QString, expected);
+    QCOMPARE(FrameRate::text(rates, notes), expected);
 }
 
 void TestFrameRate::threeCamerasAfterTheFirstTick()

@@ -1,6 +1,3 @@
-#include "AddressSpaceLimit.h"
-#include "FrameConversion.h"
-#include "FrameRectifier.h"
 #include "RemapRuns.h"
 #include "Stitching.h"
 
@@ -70,6 +67,23 @@ bool samePixels(const cv::Mat& a, const cv::Mat& b)
     return cv::countNonZero(difference.reshape(1)) == 0;
 }
 
+// What the screen shows of camera pixels: B, G, R and an opaque alpha.
+cv::Mat screenOf(const cv::Mat& pixels)
+{
+    cv::Mat out;
+    cv::cvtColor(pixels, out, pixels.channels() == 1 ? cv::COLOR_GRAY2BGRA : cv::COLOR_RGB2BGRA);
+    return out;
+}
+
+// The runs applied into screen pixels; empty when they refuse the frame.
+cv::Mat appliedToScreen(const RemapRuns& runs, const cv::Mat& frame)
+{
+    cv::Mat out(runs.region().size(), CV_8UC4);
+    if (!runs.applyToScreen(frame, out.data, out.step[0]))
+        return cv::Mat();
+    return out;
+}
+
 } // namespace
 
 class TestRectification : public QObject
@@ -80,18 +94,13 @@ private slots:
     void matchesRemap_data();
     void matchesRemap();
     void roundsLikeRemap();
-    void stitchingShowsWhatItCannotRectifyAsItIs_data();
-    void stitchingShowsWhatItCannotRectifyAsItIs();
+    void stitchingRefusesWhatItCannotRectify_data();
+    void stitchingRefusesWhatItCannotRectify();
     void stitchingCutsAgainWhenANeighbourGetsTables();
     void staysInsideTheFrameBuffer_data();
     void staysInsideTheFrameBuffer();
     void rejectsFramesNotFittingTheTables();
-    void rectifierFollowsCropAndTables();
-    void rectifierLeavesHeldResultAlone();
-    void rectifierOutOfMemoryShowsTheFrameUnrectified();
-    void matOverKeepsRowLength();
-    void pixmapShowsTheFrame_data();
-    void pixmapShowsTheFrame();
+    void stitchingFollowsNewTables();
 };
 
 void TestRectification::matchesRemap_data()
@@ -113,7 +122,6 @@ void TestRectification::matchesRemap_data()
     // Much of the picture taken from beyond the frame: replicated border.
     QTest::newRow("grey strong tilt") << int(CV_8UC1) << true << whole << 7 << 6.0;
     QTest::newRow("colour strong tilt") << int(CV_8UC3) << false << cutOut << 8 << 6.0;
-    QTest::newRow("four channels") << int(CV_8UC4) << true << cutOut << 9 << 1.0;
     QTest::newRow("region beyond the tables") << int(CV_8UC1) << false << QRect(600, 300, 200, 200) << 4 << 1.0;
 }
 
@@ -141,9 +149,7 @@ void TestRectification::matchesRemap()
     // Copied in runs, not pixel by pixel.
     QVERIFY(runs.runCount() * 4 < static_cast<std::size_t>(inside.area()));
 
-    cv::Mat out;
-    QVERIFY(runs.apply(frame, out));
-    QVERIFY(samePixels(out, reference(frame, tables)(inside)));
+    QVERIFY(samePixels(appliedToScreen(runs, frame), screenOf(reference(frame, tables)(inside))));
 }
 
 void TestRectification::roundsLikeRemap()
@@ -165,11 +171,11 @@ void TestRectification::roundsLikeRemap()
             frame.at<uchar>(y, x) = static_cast<uchar>(x + 10 * y);
 
     const RemapRuns runs(xs, ys, frame.size(), cv::Rect(0, 0, n, 1));
-    cv::Mat out;
-    QVERIFY(runs.apply(frame, out));
+    const cv::Mat out = appliedToScreen(runs, frame);
+    QVERIFY(!out.empty());
     const cv::Mat expected = reference(frame, {xs, ys});
     for (int i = 0; i < n; ++i)
-        QVERIFY2(out.at<uchar>(0, i) == expected.at<uchar>(0, i),
+        QVERIFY2(out.at<cv::Vec4b>(0, i)[0] == expected.at<uchar>(0, i),
                  qPrintable(QStringLiteral("x %1, y %2").arg(values[i]).arg(values[(i * 7) % n])));
 }
 
@@ -203,9 +209,7 @@ void TestRectification::staysInsideTheFrameBuffer()
             tables.y.at<float>(y, x) = static_cast<float>(y + rowShift);
         }
     const RemapRuns runs(tables.x, tables.y, frame.size(), cv::Rect(0, 0, frame.cols, frame.rows));
-    cv::Mat out;
-    QVERIFY(runs.apply(frame, out));
-    QVERIFY(samePixels(out, reference(frame, tables)));
+    QVERIFY(samePixels(appliedToScreen(runs, frame), screenOf(reference(frame, tables))));
 }
 
 void TestRectification::rejectsFramesNotFittingTheTables()
@@ -214,132 +218,42 @@ void TestRectification::rejectsFramesNotFittingTheTables()
     cv::RNG rng(3);
     const Tables tables = tablesFor(mildHomography(rng, size), size);
     const RemapRuns runs(tables.x, tables.y, size, cv::Rect(0, 0, 64, 48));
-    cv::Mat out;
-    QVERIFY(!runs.apply(cv::Mat(48, 63, CV_8UC1, cv::Scalar(1)), out));
-    QVERIFY(!runs.apply(cv::Mat(48, 64, CV_16UC1, cv::Scalar(1)), out));
-    QVERIFY(!runs.apply(cv::Mat(), out));
-    QVERIFY(out.empty());
+    QVERIFY(appliedToScreen(runs, cv::Mat(48, 63, CV_8UC1, cv::Scalar(1))).empty());
+    QVERIFY(appliedToScreen(runs, cv::Mat(48, 64, CV_16UC1, cv::Scalar(1))).empty());
+    QVERIFY(appliedToScreen(runs, cv::Mat(48, 64, CV_8UC4, cv::Scalar(1))).empty());
+    QVERIFY(appliedToScreen(runs, cv::Mat()).empty());
 
     QVERIFY(RemapRuns(tables.x, tables.y, size, cv::Rect(70, 0, 10, 10)).isEmpty());
     QVERIFY(RemapRuns(tables.x, cv::Mat(), size, cv::Rect(0, 0, 10, 10)).isEmpty());
     cv::Mat wrongType;
     tables.x.convertTo(wrongType, CV_64F);
     QVERIFY(RemapRuns(wrongType, tables.y, size, cv::Rect(0, 0, 10, 10)).isEmpty());
-
-    FrameRectifier rectifier;
-    QVERIFY(rectifier.rectify(cv::Mat(40, 64, CV_8UC1, cv::Scalar(1)), tables.x, tables.y, QRect(0, 0, 10, 10))
-                .empty());
-    QVERIFY(rectifier.rectify(cv::Mat(48, 64, CV_8UC1, cv::Scalar(1)), tables.x, tables.y, QRect()).empty());
 }
 
-void TestRectification::rectifierFollowsCropAndTables()
+// A new calibration of a slot replaces what its full-resolution pictures are made with.
+void TestRectification::stitchingFollowsNewTables()
 {
     const cv::Size size(320, 200);
     cv::RNG rng(11);
-    Tables tables = tablesFor(mildHomography(rng, size), size);
-    const cv::Mat frame = randomFrame(rng, size, CV_8UC3, true);
-    FrameRectifier rectifier;
-
-    const QRect first(10, 10, 200, 150);
-    QVERIFY(samePixels(rectifier.rectify(frame, tables.x, tables.y, first), reference(frame, tables)(cv::Rect(10, 10, 200, 150))));
-    const QRect second(50, 5, 250, 190);
-    QVERIFY(samePixels(rectifier.rectify(frame, tables.x, tables.y, second), reference(frame, tables)(cv::Rect(50, 5, 250, 190))));
-
-    // A new calibration written into the same table memory.
-    const Tables other = tablesFor(mildHomography(rng, size), size);
-    other.x.copyTo(tables.x);
-    other.y.copyTo(tables.y);
-    rectifier.invalidate();
-    QVERIFY(samePixels(rectifier.rectify(frame, tables.x, tables.y, second), reference(frame, other)(cv::Rect(50, 5, 250, 190))));
-}
-
-void TestRectification::rectifierLeavesHeldResultAlone()
-{
-    const cv::Size size(160, 120);
-    cv::RNG rng(5);
-    const Tables tables = tablesFor(mildHomography(rng, size), size);
-    FrameRectifier rectifier;
-    const QRect crop(0, 0, 160, 120);
-    const cv::Mat dark(size, CV_8UC1, cv::Scalar(10));
-    const cv::Mat held = rectifier.rectify(dark, tables.x, tables.y, crop);
-    const cv::Mat next = rectifier.rectify(cv::Mat(size, CV_8UC1, cv::Scalar(200)), tables.x, tables.y, crop);
-    QVERIFY(held.data != next.data);
-    QCOMPARE(cv::countNonZero(held != 10), 0);
-    QCOMPARE(cv::countNonZero(next != 200), 0);
-}
-
-// Tables that send every pixel somewhere other than beside its neighbour's
-// source give one run per pixel: far more memory than the tables allowed.
-void TestRectification::rectifierOutOfMemoryShowsTheFrameUnrectified()
-{
-    if (!AddressSpaceLimit::available())
-        QSKIP("the sanitizers need the whole address space");
-    const cv::Size size(4096, 4096);
-    Tables scattered{cv::Mat(size, CV_32FC1), cv::Mat(size, CV_32FC1)};
-    for (int y = 0; y < size.height; ++y) {
-        for (int x = 0; x < size.width; ++x) {
-            scattered.x.at<float>(y, x) = float((x * 2) % size.width);
-            scattered.y.at<float>(y, x) = float(y);
-        }
+    const Tables first = tablesFor(mildHomography(rng, size), size);
+    const Tables second = tablesFor(mildHomography(rng, size), size);
+    const cv::Mat frame = randomFrame(rng, size, CV_8UC3, false);
+    const QImage image(frame.data, size.width, size.height, int(frame.step[0]), QImage::Format_RGB888);
+    const QList<QPointF> corners{{50, 5}, {300, 5}, {50, 195}, {300, 195}};
+    Stitching stitching;
+    stitching.configure(1, 1, QSize(size.width, size.height));
+    for (const Tables* tables : {&first, &second}) {
+        stitching.setSlot(0, tables->x, tables->y, corners);
+        const QRect crop = stitching.cropRect(0);
+        const QImage picture = stitching.fullPicture(0, image);
+        const cv::Mat shown(picture.height(), picture.width(), CV_8UC4, const_cast<uchar*>(picture.constBits()),
+                            std::size_t(picture.bytesPerLine()));
+        QVERIFY(samePixels(shown, screenOf(reference(frame, *tables)(cv::Rect(crop.x(), crop.y(), crop.width(),
+                                                                             crop.height())))));
     }
-    const cv::Mat frame(size, CV_8UC1, cv::Scalar(9));
-    FrameRectifier rectifier;
-    const QRect crop(0, 0, size.width, size.height);
-    {
-        const AddressSpaceLimit limit(64 << 20);
-        QVERIFY(limit.isActive());
-        QVERIFY(rectifier.rectify(frame, scattered.x, scattered.y, crop).empty());
-    }
-    // With the memory back, the same call goes through.
-    const cv::Mat rectified = rectifier.rectify(frame, scattered.x, scattered.y, crop);
-    QCOMPARE(rectified.size(), size);
-    QCOMPARE(cv::countNonZero(rectified != 9), 0);
 }
 
-void TestRectification::matOverKeepsRowLength()
-{
-    // Five RGB pixels are 15 bytes; QImage pads each row to 16.
-    QImage image(5, 3, QImage::Format_RGB888);
-    image.fill(Qt::black);
-    image.setPixel(4, 2, qRgb(1, 2, 3));
-    const cv::Mat mat = FrameConversion::matOver(image);
-    QCOMPARE(mat.type(), CV_8UC3);
-    QCOMPARE(mat.step[0], std::size_t(16));
-    QVERIFY(mat.data == image.constBits());
-    QCOMPARE(mat.at<cv::Vec3b>(2, 4), cv::Vec3b(1, 2, 3));
-
-    QCOMPARE(FrameConversion::matOver(QImage(8, 8, QImage::Format_Grayscale8)).type(), CV_8UC1);
-    QVERIFY(FrameConversion::matOver(QImage(8, 8, QImage::Format_Mono)).empty());
-    QVERIFY(FrameConversion::matOver(QImage()).empty());
-    QVERIFY(FrameConversion::imageOver(cv::Mat(4, 4, CV_8UC3), QImage::Format_Grayscale8).isNull());
-}
-
-void TestRectification::pixmapShowsTheFrame_data()
-{
-    QTest::addColumn<int>("type");
-    QTest::addColumn<int>("format");
-    QTest::newRow("grey") << int(CV_8UC1) << int(QImage::Format_Grayscale8);
-    QTest::newRow("colour") << int(CV_8UC3) << int(QImage::Format_RGB888);
-}
-
-void TestRectification::pixmapShowsTheFrame()
-{
-    QFETCH(int, type);
-    QFETCH(int, format);
-    cv::RNG rng(2);
-    const cv::Mat frame = randomFrame(rng, cv::Size(37, 21), type, true);
-    const QImage::Format imageFormat = static_cast<QImage::Format>(format);
-
-    const QImage over = FrameConversion::imageOver(frame, imageFormat);
-    QVERIFY(over.constBits() == frame.data);
-    const QPixmap pixmap = FrameConversion::toPixmap(frame, imageFormat);
-    QCOMPARE(pixmap.size(), QSize(37, 21));
-    const QImage shown = pixmap.toImage().convertToFormat(imageFormat);
-    for (int y = 0; y < frame.rows; ++y)
-        QVERIFY(std::memcmp(shown.constScanLine(y), frame.ptr(y), frame.cols * frame.elemSize()) == 0);
-}
-
-void TestRectification::stitchingShowsWhatItCannotRectifyAsItIs_data()
+void TestRectification::stitchingRefusesWhatItCannotRectify_data()
 {
     QTest::addColumn<int>("slot");
     QTest::addColumn<QSize>("frameSize");
@@ -348,7 +262,7 @@ void TestRectification::stitchingShowsWhatItCannotRectifyAsItIs_data()
     QTest::newRow("no such slot") << 7 << QSize(64, 48);
 }
 
-void TestRectification::stitchingShowsWhatItCannotRectifyAsItIs()
+void TestRectification::stitchingRefusesWhatItCannotRectify()
 {
     QFETCH(int, slot);
     QFETCH(QSize, frameSize);
@@ -359,9 +273,8 @@ void TestRectification::stitchingShowsWhatItCannotRectifyAsItIs()
     stitching.setSlot(0, tables.x, tables.y, {{0, 0}, {40, 0}, {0, 40}, {40, 40}});
     QImage frame(frameSize, QImage::Format_Grayscale8);
     frame.fill(9);
-    cv::Mat keep;
-    const QImage shown = stitching.rectified(slot, frame, keep);
-    QVERIFY(shown.constBits() == frame.constBits());
+    QVERIFY(!stitching.canRectify(slot, frameSize));
+    QVERIFY(stitching.fullPicture(slot, frame).isNull());
 }
 
 // In a row the last camera's cut-out reaches the frame's right edge; once a
@@ -380,10 +293,9 @@ void TestRectification::stitchingCutsAgainWhenANeighbourGetsTables()
 
     QImage frame(64, 48, QImage::Format_Grayscale8);
     frame.fill(77);
-    cv::Mat keep;
-    const QImage shown = stitching.rectified(1, frame, keep);
+    const QImage shown = stitching.fullPicture(1, frame);
     QCOMPARE(shown.size(), QSize(54, 48));
-    QCOMPARE(qGray(shown.pixel(0, 0)), 77);
+    QCOMPARE(shown.pixel(53, 47), qRgb(77, 77, 77));
 }
 
 QTEST_MAIN(TestRectification)

@@ -67,8 +67,9 @@ void rectifyOneFrame(const SlotCalibration& slot)
     stitching.setSlot(0, slot.map1, slot.map2, slot.destinationCorners);
     QImage grey(frame, QImage::Format_Grayscale8);
     grey.fill(77);
-    cv::Mat keep;
-    const QImage shown = stitching.rectified(0, grey, keep);
+    if (!stitching.canRectify(0, frame))
+        return;
+    const QImage shown = stitching.fullPicture(0, grey);
     check(!shown.isNull(), "nothing to show");
     check(shown.width() <= frame.width() && shown.height() <= frame.height(), "the cut-out is larger than the frame");
 }

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QImage>
+#include <QMetaType>
+#include <QRect>
+#include <QSize>
+
+// One frame on its way from a capture thread to the window. Its images are
+// implicitly shared: the pixels return to their pool when the last copy of
+// an image is gone, so nobody frees anything by hand.
+struct CapturedFrame
+{
+    int slot = -1;
+    // As the camera gave it (Grayscale8 or RGB888); null for a demo image
+    // that could not be read.
+    QImage raw;
+    quint64 timestamp = 0; // milliseconds since the epoch, when the frame was obtained
+
+    // What the view paints of it, made on the capture thread by the slot's
+    // frame processor: an RGB32 image for `shownRegion` (in picture pixels)
+    // of a picture of `shownPicture` size. Null when none was made.
+    QImage shown;
+    QRect shownRegion;
+    QSize shownPicture;
+};
+
+Q_DECLARE_METATYPE(CapturedFrame)
+
+// Work done on a frame on its capture thread, before it travels on.
+class FrameProcessor
+{
+public:
+    virtual ~FrameProcessor() = default;
+    // Called for every frame on the capture thread; must not block for long.
+    virtual void prepare(CapturedFrame& frame) = 0;
+};

@@ -1,0 +1,43 @@
+// What one device must provide behind the C functions of korvid2.h. Every
+// call may come from several threads at once; each camera guards itself.
+#pragma once
+
+#include <string>
+
+namespace korvid2 {
+
+enum class IntParam { Gain, AdvancedGain, Exposure, BlackLevel, AETarget, Delay, Timeout, AntiFlicker, SnapMode };
+enum class RealParam { Gamma, Contrast, Saturation };
+enum class FlagParam { AutoExposure, AutoGain, MirrorX, MirrorY, Highspeed };
+
+class Camera
+{
+public:
+    virtual ~Camera() = default;
+
+    virtual int open() = 0;
+    virtual int close() = 0;
+    virtual int serialNumber(std::string& serial) = 0;
+
+    virtual int imageSize(int& width, int& height) = 0;
+    // Fills one frame in `format` (rows padded to 4 bytes); `size` is the
+    // buffer's size on entry and the bytes written on success.
+    virtual int queryImage(unsigned char* buffer, int& size, int format) = 0;
+    virtual int triggerShot() = 0;
+
+    virtual int resolutionCount(int& count) = 0;
+    virtual int resolution(int index, int& width, int& height) = 0;
+    virtual int setResolution(int index, int& width, int& height) = 0;
+
+    virtual int setInt(IntParam param, int value) = 0;
+    virtual int getInt(IntParam param, int& value) = 0;
+    virtual int setReal(RealParam param, double value) = 0;
+    virtual int getReal(RealParam param, double& value) = 0;
+    virtual int setFlag(FlagParam param, bool value) = 0;
+    virtual int getFlag(FlagParam param, bool& value) = 0;
+
+    virtual int loadParameters(int set) = 0;
+    virtual int saveParameters(int set) = 0;
+};
+
+} // namespace korvid2

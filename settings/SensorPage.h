@@ -1,0 +1,73 @@
+// The settings dialog's "Sensor" tab: the selected camera's parameters, read
+// from the camera into one table of controls and sent back as the operator
+// changes them; the camera's resolution and parameter memory; and the
+// exposure scale, which the settings keep.
+#pragma once
+
+#include "CameraParameter.h"
+
+#include <QObject>
+
+#include <functional>
+#include <vector>
+
+class SettingHost;
+
+namespace Ui {
+class SettingDialog;
+}
+
+class SensorPage : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Fills the camera list and selects the first camera, if there is one;
+    // without a camera the tab is disabled.
+    SensorPage(Ui::SettingDialog& ui, SettingHost& host, QObject* parent);
+
+    // Reads every parameter of the selected camera into the controls; a
+    // control that moves on the way writes its value back to the camera.
+    void refreshCameraControls();
+    // The same, then reloads the exposure scale from the settings.
+    void refreshCameraControlsAndScale();
+    // Applies the texts of the current language to what the form does not
+    // hold, and takes the stored exposure scale in whole steps for the next refresh.
+    void retranslate();
+
+    // The library's device index of the selected camera; -1 when there is none.
+    int currentDevice() const { return device; }
+
+private:
+    bool hasCamera() const { return device >= 0; }
+
+    void buildParameters();
+    void connectControls();
+    const CameraParameter& parameterOf(const QObject* control) const;
+
+    void fillCameraList();
+    void fillPowerFrequencies();
+    void fillResolutions();
+    void selectCamera(int index);
+    void chooseResolution(int index);
+    double storedExposureScale(double defaultScale) const;
+    void loadExposureScale(double defaultScale);
+    void changeExposureScale(int value);
+
+    void switchAutoGain(bool on);
+    void switchAutoExposure(bool on);
+    void switchAntiFlicker(bool on);
+    void showAntiFlicker(int mode);
+    void switchTriggerMode(bool on);
+    void loadDefaults();
+    void saveParameters();
+    void withCapturePaused(const std::function<void()>& work);
+
+    Ui::SettingDialog& ui;
+    SettingHost& host;
+    int device = -1;
+    // The exposure's units per step are the exposure scale.
+    SliderSteps exposureSteps;
+    // The parameters in the order they are read from the camera.
+    std::vector<CameraParameter> parameters;
+};

@@ -1,0 +1,148 @@
+// A camera unplugged while the window streams: its picture says so, its rate
+// is marked, the others go on, and it comes back into its slot when plugged in.
+#include "LiveView.h"
+#include "MainWindow.h"
+#include "Prompt.h"
+#include "WindowTestSupport.h"
+#include "korvid2.h"
+#include "korvid2_test.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace windowtest;
+
+namespace {
+
+LiveView* liveView(MainWindow& window) { return window.findChild<LiveView*>("gvMain"); }
+
+bool showsNoSignal(MainWindow& window, int slot)
+{
+    return liveView(window)->badge(slot).state() == SlotBadge::State::NoSignal;
+}
+
+void writePlugFile(const QByteArray& text)
+{
+    QFile file("unplugged");
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(text);
+}
+
+} // namespace
+
+class LostCameraTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void unpluggedCameraShowsAndComesBack();
+    void closingWithALostCamera();
+
+private:
+    void startStreaming();
+    CameraPicture* pictureAt(qreal x) const;
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<MainWindow> window;
+    QStringList prompts;
+};
+
+void LostCameraTest::init()
+{
+    QVERIFY(startCase(dir, prompts));
+    qputenv("KORVID2_SIMULATED_UNPLUGGED", QFile::encodeName(dir->filePath("unplugged")));
+    korvid2test::useSimulatedCameras(2);
+    korvid2test::setSimulatedFrameRate(25);
+    writeSettings({{"File/Lang", 1}, {"Pos/X0", 0}, {"Pos/Y0", 0}, {"Pos/X1", 2560}, {"Pos/Y1", 0}});
+}
+
+void LostCameraTest::cleanup()
+{
+    window.reset();
+    qunsetenv("KORVID2_SIMULATED_UNPLUGGED");
+    korvid2test::setCallLogging(false);
+    Prompt::clearAnswerer();
+}
+
+void LostCameraTest::startStreaming()
+{
+    window = std::make_unique<MainWindow>();
+    window->streamVideo();
+    QTRY_COMPARE_WITH_TIMEOUT(pictures(*window).size(), 2, 10000);
+}
+
+CameraPicture* LostCameraTest::pictureAt(qreal x) const
+{
+    for (CameraPicture* picture : pictures(*window)) {
+        if (picture->pos().x() == x)
+            return picture;
+    }
+    return nullptr;
+}
+
+void LostCameraTest::unpluggedCameraShowsAndComesBack()
+{
+    CameraInit(1);
+    CameraSetGain(1, 33);
+    CameraSaveParameter(1, 0);
+    startStreaming();
+    QVERIFY(!showsNoSignal(*window, 0) && !showsNoSignal(*window, 1));
+
+    writePlugFile("KS2560A0002");
+    QTRY_VERIFY_WITH_TIMEOUT(showsNoSignal(*window, 1), 5000);
+    QVERIFY(!showsNoSignal(*window, 0));
+    QVERIFY(!liveView(*window)->badgeBox(1).isEmpty());
+    window->updateFps();
+    window->updateFps();
+    QVERIFY2(fpsText(*window).contains(QRegularExpression(R"(^Camera fps: \( \d+\.\d\d \[\d+\.\d\d No signal\] \)$)")),
+             qPrintable(fpsText(*window)));
+    // The other camera goes on.
+    CameraPicture* first = pictureAt(0);
+    QVERIFY(first);
+    const qint64 before = first->shownImage().cacheKey();
+    QTRY_VERIFY(first->shownImage().cacheKey() != before);
+    CameraPicture* second = pictureAt(2560);
+    QVERIFY(second);
+
+    korvid2test::clearCallLog();
+    korvid2test::setCallLogging(true);
+    QVERIFY(QFile::remove("unplugged"));
+    QTRY_VERIFY_WITH_TIMEOUT(!showsNoSignal(*window, 1), 5000);
+    // Back into the same slot, on the same device, with its stored parameters.
+    QCOMPARE(window->slotDevice[1], 1);
+    const auto log = korvid2test::callLog();
+    QVERIFY(std::find(log.begin(), log.end(), "CameraLoadParameter 1 0") != log.end());
+    int gain = 0;
+    CameraGetGain(1, &gain);
+    QCOMPARE(gain, 33);
+    window->updateFps();
+    QVERIFY2(!fpsText(*window).contains("No signal"), qPrintable(fpsText(*window)));
+    // Its frames go to its picture again.
+    const qint64 back = second->shownImage().cacheKey();
+    QTRY_VERIFY(second->shownImage().cacheKey() != back);
+    QCOMPARE(pictures(*window).size(), 2);
+}
+
+void LostCameraTest::closingWithALostCamera()
+{
+    startStreaming();
+    writePlugFile("KS2560A0001");
+    QTRY_VERIFY_WITH_TIMEOUT(showsNoSignal(*window, 0), 5000);
+    korvid2test::clearCallLog();
+    korvid2test::setCallLogging(true);
+    QVERIFY(window->close());
+    // Both cameras released, the lost one too, and nothing reopened afterwards.
+    const auto log = korvid2test::callLog();
+    const auto freed = std::find(log.begin(), log.end(), "CameraFree 0");
+    QVERIFY(freed != log.end());
+    QVERIFY(std::find(log.begin(), log.end(), "CameraFree 1") != log.end());
+    QVERIFY(std::find(freed, log.end(), "CameraInit 0") == log.end());
+}
+
+QTEST_MAIN(LostCameraTest)
+#include "test_lost_camera.moc"

@@ -1,0 +1,156 @@
+#include "LivePictures.h"
+
+#include "CameraPicture.h"
+#include "ImageConversion.h"
+#include "Stitching.h"
+
+#include <QEvent>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QScrollBar>
+
+#include <opencv2/core/utility.hpp>
+
+LivePictures::LivePictures(QGraphicsScene& scene, QGraphicsView& view, Stitching& stitching, QObject* parent)
+    : QObject(parent)
+    , scene(scene)
+    , view(view)
+    , stitching(stitching)
+{
+    planTimer.setSingleShot(true);
+    connect(&planTimer, &QTimer::timeout, this, &LivePictures::requestPlans);
+    connect(&planner, &DisplayPlanner::remade, this, &LivePictures::showRemade);
+    view.viewport()->installEventFilter(this);
+    connect(view.horizontalScrollBar(), &QScrollBar::valueChanged, this, &LivePictures::viewChanged);
+    connect(view.verticalScrollBar(), &QScrollBar::valueChanged, this, &LivePictures::viewChanged);
+}
+
+CameraPicture* LivePictures::picture(int slot) const
+{
+    return slot >= 0 && slot < maxSlots ? pictures[slot] : nullptr;
+}
+
+CameraPicture* LivePictures::create(const CapturedFrame& first, QPointF position)
+{
+    const int slot = first.slot;
+    if (slot < 0 || slot >= maxSlots || pictures[slot])
+        return picture(slot);
+    auto* created = new CameraPicture(slot, pictureSizeFor(slot, first.raw.size()));
+    pictures[slot] = created;
+    scene.addItem(created);
+    created->setPos(position);
+    connect(created, &CameraPicture::xChanged, this, &LivePictures::viewChanged);
+    connect(created, &CameraPicture::yChanged, this, &LivePictures::viewChanged);
+    created->setSource(first.raw);
+    return created;
+}
+
+void LivePictures::show(CameraPicture& picture, const CapturedFrame& frame)
+{
+    const QSize size = pictureSizeFor(picture.slot(), frame.raw.size());
+    if (size != picture.pictureSize()) {
+        picture.setPictureSize(size);
+        requestPlan(picture.slot());
+    }
+    picture.setSource(frame.raw);
+    if (!frame.shown.isNull() && frame.shownPicture == size) {
+        picture.show(frame.shown, frame.shownRegion);
+        return;
+    }
+    // Not made on the capture side with a plan for this picture (its first
+    // frame, or a new geometry): made here, once, after the plan for it is in
+    // effect if it is not yet, so that a picture never goes blank.
+    CapturedFrame remade = frame;
+    planner.display(picture.slot()).prepare(remade);
+    if (remade.shownPicture != size) {
+        requestPlan(picture.slot());
+        planner.waitForDone();
+        planner.display(picture.slot()).prepare(remade);
+    }
+    if (!remade.shown.isNull() && remade.shownPicture == size)
+        picture.show(remade.shown, remade.shownRegion);
+}
+
+void LivePictures::setCalibrated(bool on)
+{
+    calibrated = on;
+    for (CameraPicture* shown : pictures) {
+        if (shown)
+            show(*shown, CapturedFrame{shown->slot(), shown->source(), 0, {}, {}, {}});
+    }
+}
+
+void LivePictures::showRemade(int slot, const QImage& frame, const QImage& shown, const QRect& region,
+                              const QSize& size)
+{
+    CameraPicture* remade = picture(slot);
+    if (remade && remade->source().cacheKey() == frame.cacheKey() && remade->pictureSize() == size)
+        remade->show(shown, region);
+}
+
+QSize LivePictures::pictureSizeFor(int slot, QSize frameSize)
+{
+    return calibrated && stitching.canRectify(slot, frameSize) ? stitching.cropRect(slot).size() : frameSize;
+}
+
+DisplayPlanner::Source LivePictures::sourceFor(int slot, QSize frameSize)
+{
+    DisplayPlanner::Source source;
+    source.frame = frameSize;
+    source.rectified = calibrated && stitching.canRectify(slot, frameSize);
+    if (source.rectified) {
+        source.mapX = stitching.tableX(slot);
+        source.mapY = stitching.tableY(slot);
+        source.crop = stitching.cropRect(slot);
+        source.generation = stitching.generation();
+    }
+    return source;
+}
+
+void LivePictures::requestPlan(int slot)
+{
+    CameraPicture* shown = picture(slot);
+    if (!shown || shown->source().isNull())
+        return;
+    planner.request(slot, sourceFor(slot, shown->source().size()), DisplayPlanner::visiblePart(view, *shown),
+                    shown->source());
+}
+
+void LivePictures::requestPlans()
+{
+    for (int slot = 0; slot < maxSlots; ++slot)
+        requestPlan(slot);
+}
+
+QImage LivePictures::fullResolution(const CameraPicture& shown)
+{
+    const QImage frame = shown.source();
+    if (calibrated && stitching.canRectify(shown.slot(), frame.size()))
+        return stitching.fullPicture(shown.slot(), frame);
+    return ImageConversion::converted(frame, ImageConversion::screenFormat);
+}
+
+void LivePictures::showFullResolution(bool on)
+{
+    std::array<QImage, maxSlots> full;
+    if (on) {
+        // Each slot is made by one worker, so the slots' state is never shared.
+        cv::parallel_for_(cv::Range(0, maxSlots), [&](const cv::Range& range) {
+            for (int slot = range.start; slot < range.end; ++slot) {
+                if (pictures[slot])
+                    full[slot] = fullResolution(*pictures[slot]);
+            }
+        });
+    }
+    for (int slot = 0; slot < maxSlots; ++slot) {
+        if (pictures[slot])
+            pictures[slot]->setFullImage(full[slot]);
+    }
+}
+
+bool LivePictures::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == view.viewport() && event->type() == QEvent::Resize)
+        viewChanged();
+    return QObject::eventFilter(watched, event);
+}

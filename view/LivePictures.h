@@ -1,0 +1,70 @@
+#pragma once
+
+#include "CapturedFrame.h"
+#include "DisplayPlanner.h"
+
+#include <QImage>
+#include <QObject>
+#include <QPointF>
+#include <QTimer>
+
+#include <array>
+
+class CameraPicture;
+class QGraphicsScene;
+class QGraphicsView;
+class Stitching;
+
+// The slots' pictures in the scene: made at each slot's first frame, given
+// every frame as its capture thread prepared it, kept matched to what the
+// view shows (the display plans follow zoom, scrolling, size, position and
+// calibration), and shown at full resolution for a snapshot. GUI thread.
+class LivePictures : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int maxSlots = DisplayPlanner::maxSlots;
+
+    LivePictures(QGraphicsScene& scene, QGraphicsView& view, Stitching& stitching, QObject* parent = nullptr);
+
+    // What the slot's capture thread prepares its frames with.
+    SlotDisplay& display(int slot) { return planner.display(slot); }
+    // Null until the slot's first frame.
+    CameraPicture* picture(int slot) const;
+
+    // The slot's first frame makes its picture at `position`.
+    CameraPicture* create(const CapturedFrame& first, QPointF position);
+    void show(CameraPicture& picture, const CapturedFrame& frame);
+
+    // Rectified pictures are the cut-outs, the others whole frames.
+    void setCalibrated(bool on);
+    // Whatever changed what the view shows: the plans follow soon.
+    void viewChanged() { planTimer.start(); }
+
+    // The frame a picture shows, at full resolution (rectified when calibrated).
+    QImage fullResolution(const CameraPicture& picture);
+    // Snapshots paint every picture at full resolution while this is on.
+    void showFullResolution(bool on);
+
+    // Lets the plans being built finish; the capture threads must be done with the displays.
+    void stop() { planner.waitForDone(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QSize pictureSizeFor(int slot, QSize frameSize);
+    DisplayPlanner::Source sourceFor(int slot, QSize frameSize);
+    void requestPlan(int slot);
+    void requestPlans();
+    void showRemade(int slot, const QImage& frame, const QImage& shown, const QRect& region, const QSize& size);
+
+    QGraphicsScene& scene;
+    QGraphicsView& view;
+    Stitching& stitching;
+    bool calibrated = false;
+    std::array<CameraPicture*, maxSlots> pictures{};
+    QTimer planTimer;
+    DisplayPlanner planner;
+};
