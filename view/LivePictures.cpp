@@ -150,7 +150,9 @@ void LivePictures::showFullResolution(bool on)
 
 bool LivePictures::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == view.viewport() && event->type() == QEvent::Resize)
+    // The type first: while the view is being destroyed its viewport still
+    // sends events here, and the view is no longer a scroll area to ask.
+    if (event->type() == QEvent::Resize && watched == view.viewport())
         viewChanged();
     return QObject::eventFilter(watched, event);
 }
