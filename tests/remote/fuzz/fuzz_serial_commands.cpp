@@ -11,6 +11,7 @@
 #include "korvid2.h"
 #include "korvid2_test.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QSet>
 
@@ -121,6 +122,20 @@ void checkHost(const FakeRemoteHost& host)
         check(!status.contains('\r') && !status.contains('\n'), "a line end in the status bar");
 }
 
+// A delayed trigger whose executor is gone still waits out its delay (up to
+// INT_MAX ms) before Qt frees its timer; left alone, those of every input
+// would pile up in the event dispatcher and slow the run down.
+void dropOrphanedTimers()
+{
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher)
+        return;
+    for (QObject* child : dispatcher->children()) {
+        if (qstrcmp(child->metaObject()->className(), "QSingleShotTimer") == 0)
+            delete child;
+    }
+}
+
 void runOnHost(const QVector<RemoteCommand>& commands, const HostShape& shape)
 {
     FakeRemoteHost host;
@@ -136,6 +151,7 @@ void runOnHost(const QVector<RemoteCommand>& commands, const HostShape& shape)
     }
     checkCameraCalls(shape);
     checkHost(host);
+    dropOrphanedTimers();
 }
 
 } // namespace
