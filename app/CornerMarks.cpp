@@ -29,4 +29,40 @@ CornerPlaces placesIn(const InteractiveScene& scene)
     };
 }
 
+void setShown(InteractiveScene& scene, bool shown)
+{
+    for (Mark* mark : scene.marks()) {
+        if (dynamic_cast<CoordinatesMark*>(mark))
+            mark->setVisible(shown);
+    }
+}
+
+bool anyHidden(const InteractiveScene& scene)
+{
+    for (const Mark* mark : scene.marks()) {
+        if (dynamic_cast<const CoordinatesMark*>(mark) && !mark->isVisible())
+            return true;
+    }
+    return false;
+}
+
+QString lineFor(InteractiveScene& scene, const QPointF& scenePoint)
+{
+    CoordinatesMark corner(&scene);
+    corner.setPoint(scenePoint);
+    return corner.toLine();
+}
+
+void removeAll(InteractiveScene& scene, QList<CornerRecord>& corners)
+{
+    // The scene tells the window of each deletion, which may touch the list:
+    // it is taken first.
+    const QList<CornerRecord> gone = corners;
+    corners.clear();
+    for (const CornerRecord& record : gone) {
+        if (CoordinatesMark* mark = markOf(scene, record.id))
+            scene.removeCoordinatesMark(mark);
+    }
+}
+
 } // namespace CornerMarks

@@ -4,6 +4,8 @@
 
 #include "CornerRecord.h"
 
+#include <QString>
+
 class CoordinatesMark;
 class InteractiveScene;
 class Mark;
@@ -15,5 +17,14 @@ CornerId idOf(const Mark* mark);
 CoordinatesMark* markOf(const InteractiveScene& scene, CornerId id);
 // Where each corner mark of the scene lies now.
 CornerPlaces placesIn(const InteractiveScene& scene);
+
+// Shows or hides every corner mark; hidden ones stay in the scene, its mark
+// list and the mark file.
+void setShown(InteractiveScene& scene, bool shown);
+bool anyHidden(const InteractiveScene& scene);
+// The mark-file line of a corner mark at `scenePoint`, as one placed there would be written.
+QString lineFor(InteractiveScene& scene, const QPointF& scenePoint);
+// Deletes the marks of a camera's corners and forgets the corners.
+void removeAll(InteractiveScene& scene, QList<CornerRecord>& corners);
 
 } // namespace CornerMarks

@@ -7,7 +7,7 @@
 
 namespace {
 
-const char* const sampleNames[] = {"setting.ini", "mark0.txt"};
+const char* const sampleNames[] = {"setting.ini", "mark0.txt", "measurement-marks.txt"};
 
 void appendFolder(QStringList& folders, const QString& folder)
 {

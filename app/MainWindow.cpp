@@ -2,6 +2,7 @@
 #include "ui_MainWindow.h"
 
 #include "AboutDialog.h"
+#include "BoardDialog.h"
 #include "CalibrateDialog.h"
 #include "CalibrationFile.h"
 #include "CalibrationLoader.h"
@@ -12,6 +13,7 @@
 #include "CameraTrigger.h"
 #include "CaptureThread.h"
 #include "CoordinatesMark.h"
+#include "CornerGuidance.h"
 #include "CornerMarks.h"
 #include "CornerOrder.h"
 #include "FrameRate.h"
@@ -23,28 +25,34 @@
 #include "ItemType.h"
 #include "LivePictures.h"
 #include "LiveView.h"
+#include "Magnifier.h"
 #include "Prompt.h"
 #include "Rearrangement.h"
 #include "RemapTables.h"
+#include "SeamMeasure.h"
 #include "SerialRemote.h"
 #include "SettingDialog.h"
 #include "SettingKeys.h"
 #include "SlotAssignment.h"
 #include "SnapshotNames.h"
-#include "SnapshotRenderer.h"
+#include "SnapshotOptions.h"
 #include "SnapshotWriter.h"
 #include "Truncation.h"
 #include "WindowHost.h"
 #include "ZoomFit.h"
 #include "korvid2.h"
 
+#include <QApplication>
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QSerialPort>
 #include <QSettings>
@@ -87,6 +95,8 @@ MainWindow::MainWindow(QWidget* parent, std::optional<Language> startLanguage)
 
     aboutDialog = new AboutDialog(this);
     calibrateDialog = new CalibrateDialog(this);
+    boardDialog = new BoardDialog(this);
+    translator = new QTranslator(this);
     scene = new InteractiveScene(this, 1);
     livePictures = new LivePictures(*scene, *ui->gvMain, stitching, this);
 
@@ -105,6 +115,8 @@ MainWindow::MainWindow(QWidget* parent, std::optional<Language> startLanguage)
 
     ui->gvMain->setScene(scene);
     ui->gvMain->setPictureLocator([this](int slot) { return slotPictureRect(slot); });
+    magnifier = new Magnifier(ui->gvMain->viewport());
+    ui->gvMain->viewport()->installEventFilter(this);
     connect(scene, &InteractiveScene::finished, this, &MainWindow::setMark);
     connect(scene, &InteractiveScene::scanned, this, &MainWindow::saveScanned);
     connect(scene, &InteractiveScene::markDeleted, this, &MainWindow::forgetCornerMark);
@@ -123,6 +135,7 @@ MainWindow::MainWindow(QWidget* parent, std::optional<Language> startLanguage)
 
     snapshotWriter = new SnapshotWriter(this);
     connect(snapshotWriter, &SnapshotWriter::written, this, &MainWindow::showSnapshotResult);
+    connect(snapshotWriter, &SnapshotWriter::dropped, this, &MainWindow::showSnapshotDropped);
 
     loadCalibrations();
 
@@ -554,13 +567,178 @@ void MainWindow::setPictureFlags(QGraphicsItem::GraphicsItemFlags flags)
     }
 }
 
-void MainWindow::on_actionTilt_triggered()
+CameraCells MainWindow::cornerCells() const { return CameraCells(layoutMode, frameWidth, frameHeight); }
+
+CameraPicture* MainWindow::pictureAt(const QPointF& scenePoint) const
 {
-    scene->setItemType(ItemType::Coordinates);
+    CameraPicture* under = nullptr;
+    for (int slot = 0; slot < cameraCount; ++slot) {
+        CameraPicture* item = livePictures->picture(slot);
+        if (item && item->sceneBoundingRect().contains(scenePoint))
+            under = item;
+    }
+    return under;
+}
+
+QPointF MainWindow::pointerInScene() const
+{
+    return ui->gvMain->mapToScene(ui->gvMain->viewport()->mapFromGlobal(QCursor::pos()));
+}
+
+// Corners are marked on the frames as they come, each picture in the cell
+// that its corners are filed by, whatever layout the pictures had before.
+void MainWindow::beginMarking()
+{
+    const bool starting = !marking.isActive();
+    if (starting) {
+        MarkingLayout::Before before;
+        for (int slot = 0; slot < cameraCount; ++slot) {
+            const CameraPicture* picture = livePictures->picture(slot);
+            before.positions << (picture ? picture->pos() : QPointF());
+        }
+        marking.begin(before);
+    }
     calibrationEnabled = false;
     ui->actionEnable->setChecked(false);
     livePictures->setCalibrated(calibrationEnabled);
+    CornerMarks::setShown(*scene, true);
+    if (!starting)
+        return;
+    const CameraCells cells = cornerCells();
+    for (int slot = 0; slot < cameraCount; ++slot) {
+        if (CameraPicture* picture = livePictures->picture(slot))
+            picture->setPos(cells.offset(slot));
+    }
+    on_actionZoom_Fit_triggered();
+}
+
+// Back to the layout before marking, with the calibration shown: the
+// corners, which belong to the cells, leave the view.
+void MainWindow::cancelMarking()
+{
+    const std::optional<MarkingLayout::Before> before = marking.end();
+    if (!before)
+        return;
+    scene->cancelPendingCorner();
+    magnifier->hide();
+    for (int slot = 0; slot < cameraCount && slot < before->positions.size(); ++slot) {
+        if (CameraPicture* picture = livePictures->picture(slot))
+            picture->setPos(before->positions[slot]);
+    }
+    CornerMarks::setShown(*scene, false);
+    on_actionZoom_Fit_triggered();
+}
+
+// A run went through: the pictures join as the calibrated Rearrange puts
+// them, and the corners, kept in their records and the mark file, leave the view.
+void MainWindow::finishMarking()
+{
+    marking.end();
+    found.reset();
+    scene->cancelPendingCorner();
+    magnifier->hide();
+    CornerMarks::setShown(*scene, false);
+    on_actionRearrange_triggered();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->gvMain->viewport()) {
+        if (event->type() == QEvent::MouseMove)
+            followPointer(*static_cast<QMouseEvent*>(event));
+        else if (event->type() == QEvent::Leave)
+            magnifier->hide();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// While a corner is being placed or dragged: which corner it will be, and
+// the frame's pixels under it.
+void MainWindow::followPointer(const QMouseEvent& event)
+{
+    const bool dragging = dynamic_cast<CoordinatesMark*>(scene->grabbedMark()) && (event.buttons() & Qt::LeftButton);
+    if (!scene->pendingMark() && !dragging) {
+        magnifier->hide();
+        return;
+    }
+    const QPointF point = ui->gvMain->mapToScene(event.pos());
+    if (scene->pendingMark())
+        statusLabel->setText(CornerGuidance::text(cornerSrc, cornerCells(), point, cameraCount));
+    const CameraPicture* picture = pictureAt(point);
+    if (!picture || picture->pictureSize() != picture->source().size()) {
+        magnifier->hide();
+        return;
+    }
+    magnifier->showAround(picture->source(), picture->mapFromScene(point), event.pos(),
+                          ui->gvMain->transform().m11());
+}
+
+void MainWindow::on_actionTilt_triggered()
+{
+    beginMarking();
+    scene->setItemType(ItemType::Coordinates);
     setPictureFlags({});
+    statusLabel->setText(CornerGuidance::text(cornerSrc, cornerCells(), pointerInScene(), cameraCount));
+}
+
+std::optional<QSize> MainWindow::boardCorners(bool ask)
+{
+    const QSize stored(readSetting(*settings, Keys::boardCornersAcross), readSetting(*settings, Keys::boardCornersDown));
+    if (stored.width() >= 2 && stored.height() >= 2)
+        return stored;
+    if (!ask)
+        return std::nullopt;
+    const std::optional<QSize> asked = boardDialog->askCorners(CornerFinder::defaultBoard());
+    if (asked) {
+        writeSetting(*settings, Keys::boardCornersAcross, asked->width());
+        writeSetting(*settings, Keys::boardCornersDown, asked->height());
+        settings->sync();
+    }
+    return asked;
+}
+
+std::array<QImage, 4> MainWindow::currentFrames() const
+{
+    std::array<QImage, 4> frames;
+    for (int slot = 0; slot < cameraCount; ++slot) {
+        if (const CameraPicture* picture = livePictures->picture(slot))
+            frames[slot] = picture->source();
+    }
+    return frames;
+}
+
+void MainWindow::on_actionFind_Corners_triggered()
+{
+    const std::optional<QSize> board = boardCorners(true);
+    if (!board)
+        return;
+    scene->cancelPendingCorner();
+    beginMarking();
+    setPictureFlags({});
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    found = CornerFinder::find(currentFrames(), cameraCount, *board);
+    QApplication::restoreOverrideCursor();
+    placeFoundCorners(*found);
+    statusLabel->setText(CornerFinder::summary(*found, cameraCount));
+}
+
+// The proposal becomes ordinary corner marks, placed and filed as marks read
+// from the mark file are; a camera without one keeps what it had.
+void MainWindow::placeFoundCorners(const FoundCorners& proposal)
+{
+    const CameraCells cells = cornerCells();
+    QStringList lines;
+    for (int slot = 0; slot < cameraCount; ++slot) {
+        if (!proposal.proposals[slot])
+            continue;
+        CornerMarks::removeAll(*scene, cornerSrc[slot]);
+        for (const QPointF& corner : proposal.proposals[slot]->corners)
+            lines << CornerMarks::lineFor(*scene, cells.offset(slot) + corner);
+    }
+    QByteArray text = lines.join(QLatin1Char('\n')).toUtf8();
+    QBuffer buffer(&text);
+    if (buffer.open(QIODevice::ReadOnly))
+        scene->addMarksFrom(buffer);
 }
 
 void MainWindow::setMark(double x, double y, int item_type, Mark* mark)
@@ -574,7 +752,7 @@ void MainWindow::setMark(double x, double y, int item_type, Mark* mark)
     }
     if (item_type != ItemType::Coordinates)
         return;
-    const auto hit = CameraCells(layoutMode, frameWidth, frameHeight).locate(QPointF(x, y));
+    const auto hit = cornerCells().locate(QPointF(x, y));
     if (!hit)
         return;
     QList<CornerRecord>& corners = cornerSrc[hit->camera];
@@ -598,6 +776,7 @@ void MainWindow::forgetCornerMark(Mark* mark)
 void MainWindow::on_actionClear_triggered()
 {
     scene->clearMarks();
+    found.reset();
     setPictureFlags(QGraphicsItem::ItemIsMovable);
     removeSetting(*settings, Keys::dateTimeMark);
     removeSetting(*settings, Keys::barcodeMark);
@@ -620,6 +799,9 @@ void MainWindow::on_actionLoad_Corner_triggered()
     for (QList<CornerRecord>& corners : cornerSrc)
         corners.clear();
     scene->loadMarks(markFileIndex);
+    // Corners belong to the cells they are filed by.
+    if (std::any_of(cornerSrc.begin(), cornerSrc.end(), [](const QList<CornerRecord>& c) { return !c.isEmpty(); }))
+        beginMarking();
 }
 
 void MainWindow::on_actionBarcode_triggered()
@@ -643,8 +825,13 @@ void MainWindow::on_actionExecute_triggered()
         return;
     }
     setPictureFlags(QGraphicsItem::ItemIsMovable);
-    const std::optional<GridCounts> counts = calibrateDialog->askCounts(
-        readSetting(*settings, Keys::gridCountsX), readSetting(*settings, Keys::gridCountsY), cameraCount);
+    QString xList = readSetting(*settings, Keys::gridCountsX);
+    QString yList = readSetting(*settings, Keys::gridCountsY);
+    if (found) {
+        xList = found->countList(xList, cameraCount, true);
+        yList = found->countList(yList, cameraCount, false);
+    }
+    const std::optional<GridCounts> counts = calibrateDialog->askCounts(xList, yList, cameraCount);
     if (!counts)
         return;
     const CalibrationOutcome outcome =
@@ -670,14 +857,27 @@ void MainWindow::on_actionExecute_triggered()
     settings->sync();
     ui->actionEnable->setEnabled(true);
     ui->actionEnable->setChecked(true);
-    if (!failures.isEmpty())
-        statusLabel->setText(failures.join(' '));
+    finishMarking();
+    statusLabel->setText((QStringList{measureSeams(outcome)} + failures).join(' '));
+}
+
+QString MainWindow::measureSeams(const CalibrationOutcome& outcome)
+{
+    const QSize board = boardCorners(false).value_or(CornerFinder::defaultBoard());
+    const auto grids = CornerFinder::detectAll(currentFrames(), cameraCount, board);
+    const QString line = SeamMeasure::text(SeamMeasure::measure(grids, outcome.cameras, layoutMode, cameraCount,
+                                                                QSize(frameWidth, frameHeight)));
+    qInfo().noquote() << line;
+    return line;
 }
 
 void MainWindow::on_actionEnable_triggered(bool checked)
 {
     calibrationEnabled = checked;
     livePictures->setCalibrated(calibrationEnabled);
+    // Showing the calibration ends a marking that has not been run.
+    if (checked)
+        cancelMarking();
     writeSetting(*settings, Keys::calibrationEnabled, checked ? 1 : 0);
     settings->sync();
 }
@@ -716,30 +916,30 @@ void MainWindow::saveImageByName(const QString& name)
     writeSnapshot(name);
 }
 
-std::optional<MainWindow::SnapshotTarget> MainWindow::snapshotTarget(const QString& name)
+std::optional<SnapshotTarget> MainWindow::snapshotTarget(const QString& name)
 {
-    const QString folder = readSetting(*settings, Keys::snapshotFolder);
-    const int type = readSetting(*settings, Keys::snapshotType);
-    const int quality = readSetting(*settings, Keys::snapshotQuality);
-    if (!SnapshotNames::isUsableFolder(folder)) {
+    const SnapshotOptions options = SnapshotOptions::read(*settings);
+    if (!options.hasUsableFolder()) {
         Prompt::information(this, "notice", "Please select valid path!");
         return std::nullopt;
     }
-    return SnapshotTarget{SnapshotNames::snapshotPath(folder, name, type), SnapshotNames::formatForType(type), quality};
+    return options.targetFor(name);
 }
 
 void MainWindow::writeSnapshot(const QString& name)
 {
-    if (const auto target = snapshotTarget(name)) {
-        livePictures->showFullResolution(true);
-        snapshotWriter->snapshot(*scene, target->path, target->format, target->quality);
-        livePictures->showFullResolution(false);
-    }
+    if (const auto target = snapshotTarget(name))
+        snapshotWriter->snapshot(*scene, *target, [this](bool rendering) { livePictures->showFullResolution(rendering); });
 }
 
 void MainWindow::showSnapshotResult(const QString& path, bool ok, const QString& error)
 {
     statusLabel->setText(SnapshotWriter::statusText(path, ok, error));
+}
+
+void MainWindow::showSnapshotDropped(const QString&, int pending)
+{
+    statusLabel->setText(SnapshotWriter::droppedText(pending));
 }
 
 CameraPicture* MainWindow::pictureForSaveSingle() const
@@ -759,7 +959,7 @@ void MainWindow::on_actionSave_Single_triggered()
     if (!picture)
         return;
     if (const auto target = snapshotTarget(SnapshotNames::dateTimeName(QDateTime::currentDateTime())))
-        snapshotWriter->write(livePictures->fullResolution(*picture), target->path, target->format, target->quality);
+        snapshotWriter->write(livePictures->fullResolution(*picture), *target);
 }
 
 // ---- remote ---------------------------------------------------------------
@@ -776,13 +976,7 @@ void MainWindow::on_actionTrigger_triggered() { CameraTrigger::fireAll(*host); }
 
 void MainWindow::on_gvMain_customContextMenuRequested(const QPoint& pos)
 {
-    const QPointF scenePoint = ui->gvMain->mapToScene(pos);
-    CameraPicture* under = nullptr;
-    for (int slot = 0; slot < cameraCount; ++slot) {
-        CameraPicture* item = livePictures->picture(slot);
-        if (item && item->sceneBoundingRect().contains(scenePoint))
-            under = item;
-    }
+    CameraPicture* under = pictureAt(ui->gvMain->mapToScene(pos));
     QMenu menu(this);
     menu.addAction(ui->actionFull_screen);
     menu.addAction(ui->actionExit_full_screen);
@@ -826,30 +1020,27 @@ void MainWindow::setBarsVisible(bool visible)
 
 void MainWindow::switchlanguage()
 {
-    QTranslator translator;
-    if (language == 1) {
-        translator.load(chineseTranslation());
-        language = 2;
-    } else {
-        language = 1;
-    }
+    language = language == 1 ? 2 : 1;
     writeSetting(*settings, Keys::language, language);
-    QCoreApplication::installTranslator(&translator);
-    retranslateForms();
+    useLanguage();
     setWindowTitle(readSetting(*settings, Keys::windowTitle));
-    QCoreApplication::removeTranslator(&translator);
 }
 
 void MainWindow::applyStartLanguage(std::optional<Language> startLanguage)
 {
     language = startLanguage ? int(*startLanguage) : readSetting(*settings, Keys::language);
-    if (language != 2)
-        return;
-    QTranslator translator;
-    translator.load(chineseTranslation());
-    QCoreApplication::installTranslator(&translator);
+    if (language == 2)
+        useLanguage();
+}
+
+// The translator stays in while Chinese is chosen, so that the messages made
+// as the program runs are Chinese as well as the forms.
+void MainWindow::useLanguage()
+{
+    QCoreApplication::removeTranslator(translator);
+    if (language == 2 && translator->load(chineseTranslation()))
+        QCoreApplication::installTranslator(translator);
     retranslateForms();
-    QCoreApplication::removeTranslator(&translator);
 }
 
 void MainWindow::retranslateForms()
@@ -859,6 +1050,7 @@ void MainWindow::retranslateForms()
     settingDialog->retranslate();
     aboutDialog->retranslate();
     calibrateDialog->retranslate();
+    boardDialog->retranslate();
 }
 
 void MainWindow::aboutMe() { aboutDialog->show(); }

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "CameraCells.h"
 #include "CameraSlot.h"
 #include "CapturedFrame.h"
+#include "CornerFinder.h"
 #include "CornerRecord.h"
 #include "Language.h"
+#include "MarkingLayout.h"
 #include "Stitching.h"
+#include "SnapshotTarget.h"
 
 #include <QGraphicsItem>
 #include <QMainWindow>
@@ -17,17 +21,22 @@
 #include <optional>
 
 class AboutDialog;
+class BoardDialog;
 class CalibrateDialog;
+struct CalibrationOutcome;
 class CameraMessageFilter;
 class GlobalHotkey;
 class InteractiveScene;
+class Magnifier;
 class Mark;
 class CameraPicture;
 class LivePictures;
 class QLabel;
+class QMouseEvent;
 class QSerialPort;
 class QSettings;
 class QTimer;
+class QTranslator;
 class SerialRemote;
 class SettingDialog;
 class SnapshotWriter;
@@ -91,6 +100,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
     void on_action_Play_triggered();
@@ -102,6 +112,7 @@ private slots:
     void on_LOGO_triggered();
 
     void on_actionTilt_triggered();
+    void on_actionFind_Corners_triggered();
     void on_actionClear_triggered();
     void on_actionSave_Corner_triggered();
     void on_actionLoad_Corner_triggered();
@@ -135,22 +146,30 @@ private:
 
     void setPictureFlags(QGraphicsItem::GraphicsItemFlags flags);
     void forgetCornerMark(Mark* mark);
-    struct SnapshotTarget
-    {
-        QString path;
-        QByteArray format;
-        int quality;
-    };
+    CameraCells cornerCells() const;
+    CameraPicture* pictureAt(const QPointF& scenePoint) const;
+    QPointF pointerInScene() const;
+    void beginMarking();
+    void cancelMarking();
+    void finishMarking();
+    void followPointer(const QMouseEvent& event);
+    // The board's inner corners as stored; when none are, asked if `ask`.
+    std::optional<QSize> boardCorners(bool ask);
+    std::array<QImage, 4> currentFrames() const;
+    void placeFoundCorners(const FoundCorners& proposal);
+    QString measureSeams(const CalibrationOutcome& outcome);
     // Where the settings put a snapshot named `name`; none, after telling
     // the operator, when the folder setting names no folder.
     std::optional<SnapshotTarget> snapshotTarget(const QString& name);
     void refreshFrozenFrames();
     void writeSnapshot(const QString& name);
     void showSnapshotResult(const QString& path, bool ok, const QString& error);
+    void showSnapshotDropped(const QString& path, int pending);
     CameraPicture* pictureForSaveSingle() const;
 
     void setBarsVisible(bool visible);
     void applyStartLanguage(std::optional<Language> startLanguage);
+    void useLanguage();
     void retranslateForms();
 
     Ui::MainWindow* ui = nullptr;
@@ -161,6 +180,9 @@ private:
     SettingDialog* settingDialog = nullptr;
     AboutDialog* aboutDialog = nullptr;
     CalibrateDialog* calibrateDialog = nullptr;
+    BoardDialog* boardDialog = nullptr;
+    Magnifier* magnifier = nullptr;
+    QTranslator* translator = nullptr;
     InteractiveScene* scene = nullptr;
     std::array<CameraSlot, 4> cameras{};
     int language = 2;
@@ -168,6 +190,9 @@ private:
     QSettings* settings = nullptr;
     QSerialPort* serialPort = nullptr;
     CornerLists cornerSrc;
+    MarkingLayout marking;
+    // The last Find Corners, for the counts it offers the grid-count dialog.
+    std::optional<FoundCorners> found;
     Stitching stitching;
     bool calibrationEnabled = false;
     int frameWidth = 2560;

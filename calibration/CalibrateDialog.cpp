@@ -7,12 +7,19 @@
 
 namespace {
 
+// A camera beyond the stored list, with no count of its own yet, starts
+// with the list's last count: cameras added later are mostly like the last.
 void takeCounts(const QString& list, int cameraCount, std::array<int, 4>& values, std::array<bool, 4>& known)
 {
     const QStringList parts = list.split(QLatin1Char(','));
-    for (int i = 0; i < cameraCount && i < int(values.size()) && i < parts.size(); ++i) {
-        values[i] = parts[i].toInt(nullptr, 10);
-        known[i] = true;
+    for (int i = 0; i < cameraCount && i < int(values.size()); ++i) {
+        if (i < parts.size()) {
+            values[i] = parts[i].toInt(nullptr, 10);
+            known[i] = true;
+        } else if (!known[i]) {
+            values[i] = parts.last().toInt(nullptr, 10);
+            known[i] = true;
+        }
     }
 }
 
@@ -47,6 +54,7 @@ CalibrateDialog::~CalibrateDialog()
 std::optional<GridCounts> CalibrateDialog::askCounts(const QString& xList, const QString& yList, int cameraCount)
 {
     setCounts(xList, yList, cameraCount);
+    showProblem(QString());
     if (Prompt::exec(*this) != QDialog::Accepted)
         return std::nullopt;
     return GridCounts{xValues, yValues};
@@ -54,6 +62,7 @@ std::optional<GridCounts> CalibrateDialog::askCounts(const QString& xList, const
 
 void CalibrateDialog::setCounts(const QString& xList, const QString& yList, int cameraCount)
 {
+    camerasInUse = cameraCount;
     takeCounts(xList, cameraCount, xValues, xKnown);
     takeCounts(yList, cameraCount, yValues, yKnown);
     showCounts(xFields(), xValues, xKnown, cameraCount);
@@ -67,6 +76,9 @@ void CalibrateDialog::retranslate()
 
 void CalibrateDialog::on_btnOK_clicked()
 {
+    if (refuseCounts())
+        return;
+    showProblem(QString());
     const auto xs = xFields();
     const auto ys = yFields();
     for (int slot = 0; slot < int(xs.size()); ++slot) {
@@ -76,6 +88,36 @@ void CalibrateDialog::on_btnOK_clicked()
     xKnown.fill(true);
     yKnown.fill(true);
     accept();
+}
+
+// The first field of a camera in use that holds no count of 1 or more is
+// named beside the fields and gets the focus; the dialog stays open with
+// everything typed.
+bool CalibrateDialog::refuseCounts()
+{
+    const auto xs = xFields();
+    const auto ys = yFields();
+    for (int slot = 0; slot < camerasInUse && slot < int(xs.size()); ++slot) {
+        for (QLineEdit* field : {xs[slot], ys[slot]}) {
+            bool isNumber = false;
+            const int count = field->text().toInt(&isNumber, 10);
+            if (isNumber && count >= 1)
+                continue;
+            showProblem(tr("Camera %1: the %2 grid count must be a whole number, 1 or more.")
+                            .arg(slot)
+                            .arg(field == xs[slot] ? QStringLiteral("X") : QStringLiteral("Y")));
+            field->setFocus();
+            field->selectAll();
+            return true;
+        }
+    }
+    return false;
+}
+
+void CalibrateDialog::showProblem(const QString& problem)
+{
+    ui->labelCountProblem->setText(problem);
+    ui->labelCountProblem->setVisible(!problem.isEmpty());
 }
 
 void CalibrateDialog::on_btnCancel_clicked()

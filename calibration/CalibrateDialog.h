@@ -25,9 +25,11 @@ public:
 
     // Shows the counts of the stored lists ("5,3,5") for the first
     // `cameraCount` slots and asks for them; the fields of unused slots are
-    // emptied and disabled. A slot in use that neither the list nor an earlier
-    // OK gave a count shows an empty field. OK hands back every field's count
-    // (0 for one that is empty or not a number); Cancel or Escape nothing.
+    // emptied and disabled. A slot in use beyond the list that no earlier OK
+    // gave a count shows the list's last count. OK takes the counts only when
+    // every camera in use has counts of 1 or more, and otherwise says which
+    // field is wrong and stays open; it hands back every field's count (0 for
+    // the disabled ones). Cancel or Escape hands back nothing.
     std::optional<GridCounts> askCounts(const QString& xList, const QString& yList, int cameraCount);
 
     // Re-applies the texts after the application's translator changed.
@@ -39,10 +41,13 @@ private slots:
 
 private:
     void setCounts(const QString& xList, const QString& yList, int cameraCount);
+    bool refuseCounts();
+    void showProblem(const QString& problem);
     std::array<QLineEdit*, 4> xFields() const;
     std::array<QLineEdit*, 4> yFields() const;
 
     Ui::CalibrateDialog* ui;
+    int camerasInUse = 0;
     std::array<int, 4> xValues{};
     std::array<int, 4> yValues{};
     // Whether a slot's count has been given at all, by a stored list or an OK.

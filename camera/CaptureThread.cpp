@@ -21,9 +21,13 @@ quint64 nowMs() { return static_cast<quint64>(QDateTime::currentMSecsSinceEpoch(
 // How long a refused camera or file is left alone before it is asked again.
 constexpr unsigned long refusedPauseMs = 100;
 
-// Frames held at a time: the one a picture shows, a frozen one and those on
-// their way; more spares would only hold memory (a colour frame is 11 MB).
-constexpr int keptFrames = 3;
+// Frames out of the pool at most: the one a picture shows, a frozen one and
+// those on their way. A receiver that falls behind (a snapshot being
+// rendered) would otherwise collect every frame the camera makes meanwhile,
+// a gigabyte a second for four colour cameras; the camera's frames are left
+// to it until the receiver has caught up. As many spares are kept, so that
+// no frame ever needs fresh memory.
+constexpr int maxFramesOut = 4;
 
 qint64 monotonicMs()
 {
@@ -35,7 +39,7 @@ qint64 monotonicMs()
 
 CaptureThread::CaptureThread(QObject* owner)
     : QThread(owner)
-    , frames(FramePool::create(keptFrames))
+    , frames(FramePool::create(maxFramesOut))
 {
     qRegisterMetaType<CapturedFrame>();
 }
@@ -148,6 +152,10 @@ bool CaptureThread::deliverCameraFrame(int libraryFormat, QImage::Format format)
     // switch); a buffer that cannot hold the frame it describes is never wrapped.
     if (width <= 0 || height <= 0 || stride < width * channels) {
         noteFailure(sized != KORVID2_OK ? sized : KORVID2_ERR_DEVICE);
+        return true;
+    }
+    if (frames->outstanding() >= maxFramesOut) {
+        msleep(1);
         return true;
     }
     FramePool::Lease buffer = frames->lease(std::size_t(size));

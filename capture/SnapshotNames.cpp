@@ -32,23 +32,22 @@ QString dateTimeName(const QDateTime& when)
     return QStringLiteral("snapshot-") + when.toString(QStringLiteral("yyyyMMddhhmmsszzz"));
 }
 
-QString extensionForType(int type)
+QString extensionFor(SnapshotFileType type)
 {
     switch (type) {
-    case 0:
+    case SnapshotFileType::Bmp:
         return QStringLiteral(".bmp");
-    case 1:
+    case SnapshotFileType::Jpeg:
         return QStringLiteral(".jpg");
-    case 2:
+    case SnapshotFileType::Png:
         return QStringLiteral(".png");
-    default:
-        return QString();
     }
+    return QString();
 }
 
-QByteArray formatForType(int type)
+QByteArray formatFor(SnapshotFileType type)
 {
-    return extensionForType(type).mid(1).toLatin1();
+    return extensionFor(type).mid(1).toLatin1();
 }
 
 QString safeBarcodeName(const QString& barcode)
@@ -75,11 +74,6 @@ QString nameForBarcode(const QString& barcode, const QDateTime& when)
 bool isUsableFolder(const QString& folder)
 {
     return !folder.trimmed().isEmpty();
-}
-
-QString snapshotPath(const QString& folder, const QString& name, int type)
-{
-    return folder + QLatin1Char('/') + name + extensionForType(type);
 }
 
 } // namespace SnapshotNames

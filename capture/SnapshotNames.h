@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SnapshotFileType.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -10,11 +12,11 @@ namespace SnapshotNames {
 // "snapshot-yyyyMMddhhmmsszzz" of `when`.
 QString dateTimeName(const QDateTime& when);
 
-// ".bmp", ".jpg", ".png" for "File/Type" 0, 1, 2; empty for any other type.
-QString extensionForType(int type);
+// ".bmp", ".jpg" or ".png".
+QString extensionFor(SnapshotFileType type);
 
-// The writer's format for "File/Type"; empty for an unknown type.
-QByteArray formatForType(int type);
+// The writer's format: "bmp", "jpg" or "png".
+QByteArray formatFor(SnapshotFileType type);
 
 // A barcode as a file name that stays inside the snapshot folder: path
 // separators, "..", control characters, the characters Windows forbids and
@@ -27,8 +29,5 @@ QString nameForBarcode(const QString& barcode, const QDateTime& when);
 
 // A folder setting that names a folder: not null, not empty, not blank.
 bool isUsableFolder(const QString& folder);
-
-// Folder, "/", name and extension.
-QString snapshotPath(const QString& folder, const QString& name, int type);
 
 } // namespace SnapshotNames

@@ -3,27 +3,51 @@
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRegion>
 
-#include <cmath>
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
 
+#include <algorithm>
+#include <cmath>
 
 namespace SnapshotRenderer {
 namespace {
 
-// The whole pixels of the image that an opaque camera picture paints over
-// completely; empty for anything that may let the background show through.
+// Rows of a grey render's colour band: a few megabytes for four cameras
+// side by side, and few enough bands that walking the scene's items for
+// each costs nothing.
+constexpr int bandRows = 256;
+
+// The scene area `item` promises to paint opaquely, when that is a
+// rectangle: a picture without alpha, or an item that says so through its
+// opaque area.
+QRectF opaqueRectangle(const QGraphicsItem* item)
+{
+    if (const auto* picture = qgraphicsitem_cast<const QGraphicsPixmapItem*>(item)) {
+        // Its own opaque area would build a mask of the whole pixmap.
+        const QPixmap& pixmap = picture->pixmap();
+        if (pixmap.hasAlphaChannel())
+            return QRectF();
+        return QRectF(picture->offset(), QSizeF(pixmap.size()) / pixmap.devicePixelRatio());
+    }
+    const QPainterPath area = item->opaqueArea();
+    QPainterPath rectangle;
+    rectangle.addRect(area.boundingRect());
+    return area == rectangle ? area.boundingRect() : QRectF();
+}
+
+// The whole pixels of the image that an opaque item paints over completely;
+// empty for anything that may let the background show through.
 QRect opaqueCover(const QGraphicsItem* item, QPointF origin)
 {
-    const auto* picture = qgraphicsitem_cast<const QGraphicsPixmapItem*>(item);
-    if (!picture || !picture->isVisible() || picture->parentItem() || picture->graphicsEffect()
-        || picture->effectiveOpacity() < 1 || picture->pixmap().hasAlphaChannel()
-        || picture->sceneTransform().type() > QTransform::TxTranslate)
+    if (!item->isVisible() || item->parentItem() || item->graphicsEffect() || item->effectiveOpacity() < 1
+        || item->sceneTransform().type() > QTransform::TxTranslate)
         return QRect();
-    const QPixmap& pixmap = picture->pixmap();
-    const QRectF area = picture->sceneTransform()
-                            .mapRect(QRectF(picture->offset(), QSizeF(pixmap.size()) / pixmap.devicePixelRatio()))
-                            .translated(-origin);
+    const QRectF area = item->sceneTransform().mapRect(opaqueRectangle(item)).translated(-origin);
+    if (area.isEmpty())
+        return QRect();
     const int left = static_cast<int>(std::ceil(area.left()));
     const int top = static_cast<int>(std::ceil(area.top()));
     const int right = static_cast<int>(std::floor(area.right()));
@@ -33,32 +57,72 @@ QRect opaqueCover(const QGraphicsItem* item, QPointF origin)
 
 // The background goes only where no camera picture covers it: filling the
 // whole composite first would cost as much as drawing the pictures.
-void fillUncovered(QImage& canvas, const QGraphicsScene& scene)
+QRegion uncoveredRegion(const QGraphicsScene& scene, QSize size)
 {
-    const QRectF area = scene.sceneRect();
-    QRegion uncovered(canvas.rect());
+    const QRectF area = SnapshotRenderer::area(scene);
+    QRegion uncovered(QRect(QPoint(0, 0), size));
     // A scene rectangle of fractional size is drawn slightly scaled: then
     // the pictures' edges are no longer whole pixels, and everything is filled.
-    if (area.size() == QSizeF(canvas.size())) {
+    if (area.size() == QSizeF(size)) {
         for (const QGraphicsItem* item : scene.items(area))
             uncovered -= opaqueCover(item, area.topLeft());
     }
-    QPainter painter(&canvas);
+    return uncovered;
+}
+
+// Rows `top` onwards of the render of the whole image of `size`, as many as
+// `rows` holds. The painter is only moved by whole rows, so every band has
+// exactly the pixels of the same rows of a render in one piece.
+void drawRows(QGraphicsScene& scene, const QRegion& uncovered, QImage& rows, int top, QSize size)
+{
+    QPainter painter(&rows);
+    painter.translate(0, -top);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect& rect : uncovered)
+    for (const QRect& rect : uncovered.intersected(QRect(0, top, size.width(), rows.height())))
         painter.fillRect(rect, background());
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    scene.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)), SnapshotRenderer::area(scene), Qt::KeepAspectRatio);
+}
+
+void makeFit(QImage& image, QSize size, QImage::Format format)
+{
+    if (image.size() != size || image.format() != format)
+        image = QImage(size, format);
 }
 
 } // namespace
 
+QRectF area(const QGraphicsScene& scene)
+{
+    QRectF shown = scene.sceneRect();
+    const QRectF items = scene.itemsBoundingRect();
+    if (items.isEmpty())
+        return shown;
+    // Whole pixels only, so the pictures stay on the image's pixel grid, and
+    // only for what reaches a pixel or more beyond (not a pen's half width).
+    const auto grow = [](double beyond) { return beyond >= 1 ? std::ceil(beyond) : 0.0; };
+    shown.adjust(-grow(shown.left() - items.left()), -grow(shown.top() - items.top()),
+                 grow(items.right() - shown.right()), grow(items.bottom() - shown.bottom()));
+    return shown;
+}
+
 QSize imageSize(const QGraphicsScene& scene)
 {
-    const QRectF area = scene.sceneRect();
+    const QRectF area = SnapshotRenderer::area(scene);
     // Beyond this the image would not fit QImage's 32-bit byte count.
     constexpr double largestSide = 32767;
     if (!(area.width() >= 1 && area.height() >= 1 && area.width() <= largestSide && area.height() <= largestSide))
         return QSize();
     return QSize(static_cast<int>(area.width()), static_cast<int>(area.height()));
+}
+
+qint64 imageBytes(QSize size, bool grey)
+{
+    if (size.isEmpty())
+        return 0;
+    // Rows of grey images are padded to four bytes, as QImage lays them out.
+    const qint64 row = grey ? (qint64(size.width()) + 3) / 4 * 4 : qint64(size.width()) * 4;
+    return row * size.height();
 }
 
 QImage render(QGraphicsScene& scene, QImage canvas)
@@ -67,14 +131,30 @@ QImage render(QGraphicsScene& scene, QImage canvas)
     if (size.isEmpty())
         return QImage();
     // Opaque pixels only, so the encoders write no alpha channel.
-    if (canvas.size() != size || canvas.format() != QImage::Format_RGB32)
-        canvas = QImage(size, QImage::Format_RGB32);
+    makeFit(canvas, size, QImage::Format_RGB32);
     if (canvas.isNull())
         return canvas;
-    fillUncovered(canvas, scene);
-    QPainter painter(&canvas);
-    scene.render(&painter, QRectF(), QRectF(), Qt::KeepAspectRatio);
-    painter.end();
+    drawRows(scene, uncoveredRegion(scene, size), canvas, 0, size);
+    return canvas;
+}
+
+QImage renderGrey(QGraphicsScene& scene, QImage& band, QImage canvas)
+{
+    const QSize size = imageSize(scene);
+    if (size.isEmpty())
+        return QImage();
+    makeFit(canvas, size, QImage::Format_Grayscale8);
+    makeFit(band, QSize(size.width(), std::min(size.height(), bandRows)), QImage::Format_RGB32);
+    if (canvas.isNull() || band.isNull())
+        return QImage();
+    const QRegion uncovered = uncoveredRegion(scene, size);
+    for (int top = 0; top < size.height(); top += band.height()) {
+        drawRows(scene, uncovered, band, top, size);
+        const int rows = std::min(band.height(), size.height() - top);
+        const cv::Mat colour(rows, size.width(), CV_8UC4, band.bits(), size_t(band.bytesPerLine()));
+        cv::Mat grey(rows, size.width(), CV_8UC1, canvas.scanLine(top), size_t(canvas.bytesPerLine()));
+        cv::cvtColor(colour, grey, cv::COLOR_BGRA2GRAY);
+    }
     return canvas;
 }
 

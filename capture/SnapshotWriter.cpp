@@ -1,87 +1,314 @@
 #include "SnapshotWriter.h"
 
+#include "ImageConversion.h"
 #include "SnapshotRenderer.h"
 
+#include <QBuffer>
+#include <QDebug>
 #include <QGraphicsScene>
+#include <QFileInfo>
 #include <QImageWriter>
 #include <QMetaObject>
 #include <QSaveFile>
+#include <QThread>
 
+#include <algorithm>
 #include <utility>
 
-SnapshotWriter::SnapshotWriter(QObject* parent)
-    : QObject(parent)
+#if __has_include(<unistd.h>)
+#include <unistd.h>
+#endif
+
+struct SnapshotWriter::Job
 {
-    // One worker thread keeps the snapshots in order.
-    worker.setMaxThreadCount(1);
-    worker.setExpiryTimeout(-1);
+    SnapshotTarget target;
+    QImage image;              // until it is encoded
+    bool renderedHere = false; // its image may serve the next render
+    qint64 heldBytes = 0;      // counted against the bound
+    QByteArray encoded;
+    QString error;
+    bool done = false;
+    bool droppedForMemory = false;
+    int pendingWhenDropped = 0;
+};
+
+namespace {
+
+// Spare images kept for the next renders: enough for a render while the
+// previous snapshot is still being encoded.
+constexpr std::size_t spareLimit = 2;
+
+QString unknownTypeError() { return SnapshotWriter::tr("unknown image type"); }
+
+QString nothingToSaveError() { return SnapshotWriter::tr("nothing to save: the scene is empty or too large"); }
+
+// Qt's BMP writer would convert a grey image to an indexed one itself; the
+// same bytes read through a grey colour table are that image already.
+QImage indexedView(const QImage& grey)
+{
+    QImage view(grey.constBits(), grey.width(), grey.height(), grey.bytesPerLine(), QImage::Format_Indexed8);
+    QVector<QRgb> table(256);
+    for (int level = 0; level < 256; ++level)
+        table[level] = qRgb(level, level, level);
+    view.setColorTable(table);
+    return view;
 }
 
-SnapshotWriter::~SnapshotWriter()
+// `image` in a format every writer takes as it is: Grayscale8 for a grey
+// target, RGB32 otherwise. Qt is never asked to convert a large image.
+QImage encodable(const QImage& image, bool grey)
 {
-    worker.waitForDone();
+    const QImage::Format wanted = grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32;
+    return image.format() == wanted ? image : ImageConversion::converted(image, wanted);
 }
 
-void SnapshotWriter::write(const QImage& image, const QString& path, const QByteArray& format, int quality)
+QString encodeImage(const QImage& image, const SnapshotTarget& target, QByteArray& bytes)
 {
-    // The destructor waits for the worker, so `this` outlives every task; a
-    // report still queued when the writer goes is dropped with it.
-    worker.start([this, image, path, format, quality]() mutable {
-        const QString error = writeNow(image, path, format, quality);
-        keepSpare(std::move(image));
-        QMetaObject::invokeMethod(
-            this, [this, path, error] { emit written(path, error.isEmpty(), error); }, Qt::QueuedConnection);
-    });
-}
-
-void SnapshotWriter::snapshot(QGraphicsScene& scene, const QString& path, const QByteArray& format, int quality)
-{
-    write(SnapshotRenderer::render(scene, takeSpare()), path, format, quality);
-}
-
-QImage SnapshotWriter::takeSpare()
-{
-    QMutexLocker lock(&spareLock);
-    return std::exchange(spare, QImage());
-}
-
-void SnapshotWriter::keepSpare(QImage image)
-{
-    // One spare is enough for snapshots taken one after another; more would
-    // only hold memory.
-    QMutexLocker lock(&spareLock);
-    if (spare.isNull() && !image.isNull())
-        spare = std::move(image);
-}
-
-bool SnapshotWriter::waitForDone(int msecs)
-{
-    return worker.waitForDone(msecs);
-}
-
-QString SnapshotWriter::statusText(const QString& path, bool ok, const QString& error)
-{
-    if (ok)
-        return tr("Saved image ") + path;
-    return tr("Failed to save image %1: %2").arg(path, error);
-}
-
-QString SnapshotWriter::writeNow(const QImage& image, const QString& path, const QByteArray& format, int quality)
-{
-    if (format.isEmpty())
-        return tr("unknown image type");
+    if (target.format.isEmpty())
+        return unknownTypeError();
     if (image.isNull())
-        return tr("nothing to save: the scene is empty or too large");
+        return nothingToSaveError();
+    const QImage source = encodable(image, target.grey);
+    if (source.isNull())
+        return nothingToSaveError();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, target.format);
+    writer.setQuality(target.quality);
+    const bool grey = source.format() == QImage::Format_Grayscale8;
+    if (!writer.write(grey && target.format == "bmp" ? indexedView(source) : source))
+        return writer.errorString();
+    return QString();
+}
+
+// The existing file is kept when writing fails.
+QString writeFile(const QString& path, const QByteArray& bytes)
+{
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
-    QImageWriter writer(&file, format);
-    writer.setQuality(quality);
-    if (!writer.write(image)) {
+    if (file.write(bytes) != bytes.size()) {
+        const QString error = file.errorString();
         file.cancelWriting();
-        return writer.errorString();
+        return error;
     }
     if (!file.commit())
         return file.errorString();
     return QString();
+}
+
+} // namespace
+
+SnapshotWriter::SnapshotWriter(QObject* parent, qint64 memoryBound)
+    : QObject(parent)
+    , bound(memoryBound)
+{
+    // Several snapshots are encoded at once; their files still go to disk
+    // in order, whichever finishes first.
+    workers.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 2, 4));
+    workers.setExpiryTimeout(-1);
+}
+
+SnapshotWriter::~SnapshotWriter()
+{
+    workers.waitForDone();
+}
+
+qint64 SnapshotWriter::defaultMemoryBound()
+{
+    constexpr qint64 gib = qint64(1) << 30;
+#if defined(_SC_PHYS_PAGES) && defined(_SC_PAGESIZE)
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pages > 0 && pageSize > 0)
+        return std::min(gib, qint64(pages) * pageSize / 4);
+#endif
+    return gib;
+}
+
+void SnapshotWriter::write(const QImage& image, const SnapshotTarget& target)
+{
+    const JobPointer job = admit(target, image.sizeInBytes());
+    if (!job)
+        return;
+    job->image = image;
+    workers.start([this, job] { encode(job); });
+}
+
+void SnapshotWriter::snapshot(QGraphicsScene& scene, const SnapshotTarget& target,
+                              const std::function<void(bool)>& aroundRender)
+{
+    const QSize size = SnapshotRenderer::imageSize(scene);
+    const JobPointer job = admit(target, SnapshotRenderer::imageBytes(size, target.grey));
+    if (!job)
+        return;
+    if (target.format.isEmpty()) {
+        finishWithoutFile(job, unknownTypeError());
+        return;
+    }
+    const QImage::Format format = target.grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32;
+    if (aroundRender)
+        aroundRender(true);
+    job->image = target.grey ? SnapshotRenderer::renderGrey(scene, greyBand, takeSpare(format))
+                             : SnapshotRenderer::render(scene, takeSpare(format));
+    if (aroundRender)
+        aroundRender(false);
+    job->renderedHere = true;
+    if (job->image.isNull()) {
+        finishWithoutFile(job, nothingToSaveError());
+        return;
+    }
+    workers.start([this, job] { encode(job); });
+}
+
+SnapshotWriter::JobPointer SnapshotWriter::admit(const SnapshotTarget& target, qint64 bytes)
+{
+    auto job = std::make_shared<Job>();
+    job->target = target;
+    std::unique_lock<std::mutex> locked(lock);
+    if (writing > 0 && held + bytes > bound) {
+        job->droppedForMemory = true;
+        job->pendingWhenDropped = writing;
+        ++droppedTotal;
+        queue.push_back(job);
+        finishLocked(job, locked);
+        return nullptr;
+    }
+    job->heldBytes = bytes;
+    held += bytes;
+    peakHeld = std::max(peakHeld, held);
+    ++writing;
+    queue.push_back(job);
+    return job;
+}
+
+void SnapshotWriter::finishWithoutFile(const JobPointer& job, const QString& error)
+{
+    std::unique_lock<std::mutex> locked(lock);
+    job->error = error;
+    finishLocked(job, locked);
+}
+
+void SnapshotWriter::encode(const JobPointer& job)
+{
+    QByteArray bytes;
+    const QString error = encodeImage(job->image, job->target, bytes);
+    QImage image = std::exchange(job->image, QImage());
+    std::unique_lock<std::mutex> locked(lock);
+    if (job->renderedHere)
+        keepSpareLocked(std::move(image));
+    held += bytes.size() - job->heldBytes;
+    peakHeld = std::max(peakHeld, held);
+    job->heldBytes = bytes.size();
+    job->encoded = std::move(bytes);
+    job->error = error;
+    finishLocked(job, locked);
+}
+
+void SnapshotWriter::finishLocked(const JobPointer& job, std::unique_lock<std::mutex>& locked)
+{
+    job->done = true;
+    // One thread at a time writes the files, so they land in order; the
+    // others only leave their finished job for it.
+    if (flushing)
+        return;
+    flushing = true;
+    while (!queue.empty() && queue.front()->done) {
+        const JobPointer next = queue.front();
+        queue.pop_front();
+        if (!next->droppedForMemory && next->error.isEmpty()) {
+            locked.unlock();
+            next->error = writeFile(next->target.path, next->encoded);
+            locked.lock();
+        }
+        reportLocked(*next);
+    }
+    flushing = false;
+}
+
+void SnapshotWriter::reportLocked(const Job& job)
+{
+    // Posted under the lock, so the reports arrive in the queue's order. The
+    // destructor waits for the workers, so `this` outlives every task; a
+    // report still queued when the writer goes is dropped with it.
+    const QString path = job.target.path;
+    if (job.droppedForMemory) {
+        const int pending = job.pendingWhenDropped;
+        qWarning().noquote() << droppedText(pending) << path;
+        QMetaObject::invokeMethod(
+            this, [this, path, pending] { emit dropped(path, pending); }, Qt::QueuedConnection);
+        return;
+    }
+    held -= job.heldBytes;
+    --writing;
+    const QString error = job.error;
+    QMetaObject::invokeMethod(
+        this, [this, path, error] { emit written(path, error.isEmpty(), error); }, Qt::QueuedConnection);
+}
+
+QImage SnapshotWriter::takeSpare(QImage::Format format)
+{
+    const std::lock_guard<std::mutex> locked(lock);
+    const auto match = std::find_if(spares.begin(), spares.end(),
+                                    [format](const QImage& spare) { return spare.format() == format; });
+    if (match == spares.end())
+        return QImage();
+    QImage spare = std::move(*match);
+    spares.erase(match);
+    return spare;
+}
+
+void SnapshotWriter::keepSpareLocked(QImage image)
+{
+    if (image.isNull())
+        return;
+    // Spares of another size are of no more use once the scene has changed.
+    spares.erase(std::remove_if(spares.begin(), spares.end(),
+                                [&image](const QImage& spare) { return spare.size() != image.size(); }),
+                 spares.end());
+    if (spares.size() < spareLimit)
+        spares.push_back(std::move(image));
+}
+
+int SnapshotWriter::pendingCount() const
+{
+    const std::lock_guard<std::mutex> locked(lock);
+    return writing;
+}
+
+qint64 SnapshotWriter::pendingBytes() const
+{
+    const std::lock_guard<std::mutex> locked(lock);
+    return held;
+}
+
+qint64 SnapshotWriter::peakPendingBytes() const
+{
+    const std::lock_guard<std::mutex> locked(lock);
+    return peakHeld;
+}
+
+int SnapshotWriter::droppedCount() const
+{
+    const std::lock_guard<std::mutex> locked(lock);
+    return droppedTotal;
+}
+
+bool SnapshotWriter::waitForDone(int msecs)
+{
+    return workers.waitForDone(msecs);
+}
+
+QString SnapshotWriter::statusText(const QString& path, bool ok, const QString& error)
+{
+    // The whole path: "./" says nothing to an operator who did not start the program.
+    const QString where = QFileInfo(path).absoluteFilePath();
+    if (ok)
+        return tr("Saved image ") + where;
+    return tr("Failed to save image %1: %2").arg(where, error);
+}
+
+QString SnapshotWriter::droppedText(int pending)
+{
+    return tr("Snapshot dropped: %1 pending snapshots are still being written").arg(pending);
 }

@@ -48,6 +48,10 @@ inline const SettingKey<bool> saveCaptured{QStringLiteral("File/SaveCaptured"), 
 inline const SettingKey<QString> gridCountsX{QStringLiteral("File/XCount"), QStringLiteral("5,3,5")};
 inline const SettingKey<QString> gridCountsY{QStringLiteral("File/YCount"), QStringLiteral("2,2,2")};
 inline const SettingKey<int> colour{QStringLiteral("File/Color"), 0}; // non-zero: colour frames
+// Inner corners of the chessboard every camera sees at least, across and
+// down; 0 until the operator has been asked.
+inline const SettingKey<int> boardCornersAcross{QStringLiteral("File/BoardCornersX"), 0};
+inline const SettingKey<int> boardCornersDown{QStringLiteral("File/BoardCornersY"), 0};
 
 // [Pos]: a slot's picture position in the scene, by default (slot, slot).
 SettingKey<double> pictureX(int slot);

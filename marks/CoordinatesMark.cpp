@@ -6,6 +6,38 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 
+#include <cmath>
+
+namespace {
+
+// Sizes on the screen, in device pixels.
+constexpr double diamondSize = 10;
+constexpr double armStart = 4;
+constexpr double armEnd = 30;
+constexpr int rimWidth = 4;
+constexpr int lineWidth = 2;
+
+const QColor rimColour(0, 0, 0, 200);
+const QColor lineColour(0, 230, 255);
+const QColor selectedColour(255, 212, 0);
+
+double devicePixelsOf(const QPainter& painter)
+{
+    const QTransform& t = painter.worldTransform();
+    const double scale = std::hypot(t.m11(), t.m12());
+    return std::isfinite(scale) && scale > 0 ? scale : 1.0;
+}
+
+QPen cosmeticPen(const QColor& colour, int width)
+{
+    QPen pen(colour, width);
+    pen.setCosmetic(true);
+    pen.setCapStyle(Qt::SquareCap);
+    return pen;
+}
+
+} // namespace
+
 CoordinatesMark::CoordinatesMark(MarkHost* scene)
     : PointMark(scene)
 {
@@ -32,24 +64,39 @@ QRectF CoordinatesMark::boundingRect() const
     return QRectF(0, 0, sceneWidth(), sceneHeight());
 }
 
+
 void CoordinatesMark::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
+    // The stored pen width follows the zoom as it always has; the look does not.
     penWidth = cornerPenWidthForZoom(zoom());
-    applyPen(painter, isSelected() ? penWidth + 1 : penWidth);
-    painter->drawLines(strokes());
+    const QVector<QLineF> lines = strokes(devicePixelsOf(*painter));
+    const int extra = isSelected() ? 1 : 0;
+    // Its size on the screen may take it beyond the scene, where nothing
+    // would ever paint over it again.
+    painter->setClipRect(boundingRect(), Qt::IntersectClip);
+    painter->setPen(cosmeticPen(rimColour, rimWidth + extra));
+    painter->drawLines(lines);
+    painter->setPen(cosmeticPen(isSelected() ? selectedColour : lineColour, lineWidth + extra));
+    painter->drawLines(lines);
 }
 
-QVector<QLineF> CoordinatesMark::strokes() const
+QVector<QLineF> CoordinatesMark::strokes(double devicePixels) const
 {
+    const double scale = std::isfinite(devicePixels) && devicePixels > 0 ? 1.0 / devicePixels : 1.0;
+    const double d = diamondSize * scale;
+    const double near = armStart * scale;
+    const double far = armEnd * scale;
     const double x = where.x();
     const double y = where.y();
     return {
-        QLineF(x - 20, y, x, y + 20),
-        QLineF(x, y + 20, x + 20, y),
-        QLineF(x + 20, y, x, y - 20),
-        QLineF(x, y - 20, x - 20, y),
-        QLineF(x, y - 100, x, y + 100),
-        QLineF(x - 100, y, x + 100, y),
+        QLineF(x - d, y, x, y + d),
+        QLineF(x, y + d, x + d, y),
+        QLineF(x + d, y, x, y - d),
+        QLineF(x, y - d, x - d, y),
+        QLineF(x, y - far, x, y - near),
+        QLineF(x, y + near, x, y + far),
+        QLineF(x - far, y, x - near, y),
+        QLineF(x + near, y, x + far, y),
     };
 }
 
@@ -67,7 +114,7 @@ void CoordinatesMark::nudge(double dx, double dy)
 
 void CoordinatesMark::updateWholeArea()
 {
-    update(0, 0, sceneWidth(), sceneHeight());
+    update();
 }
 
 QString CoordinatesMark::toLine() const

@@ -146,6 +146,14 @@ void InteractiveScene::removeCoordinatesMark(CoordinatesMark* mark)
     }
 }
 
+void InteractiveScene::cancelPendingCorner()
+{
+    if (pending)
+        deleteMark(pending);
+    if (mode == ItemType::Coordinates)
+        mode = ItemType::Idle;
+}
+
 bool InteractiveScene::saveMarks(int index)
 {
     if (items().isEmpty())
@@ -248,7 +256,9 @@ void InteractiveScene::grabCornersNear(QPointF at)
         mark->setSelected(false);
         mark->setFlags({});
         const auto* corner = dynamic_cast<const CoordinatesMark*>(mark);
-        if (corner && mark->itemType == ItemType::Coordinates && QLineF(corner->point(), at).length() < grabDistance) {
+        // A hidden corner is out of the operator's reach until it is shown again.
+        if (corner && mark->isVisible() && mark->itemType == ItemType::Coordinates
+            && QLineF(corner->point(), at).length() < grabDistance) {
             mark->setFlags(draggable);
             mark->setSelected(true);
             grabbed = mark;

@@ -34,6 +34,8 @@ public:
     void clearMarks();
     // Deletes that corner mark if it is one of the marks.
     void removeCoordinatesMark(CoordinatesMark* mark);
+    // Drops the corner waiting for its press, if any, and goes idle.
+    void cancelPendingCorner();
 
     // Writes the mark file "mark<index>.txt". True once the file holds the
     // marks; false when the scene holds nothing at all (the file is not

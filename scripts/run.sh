@@ -9,9 +9,11 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 run_dir="${VISTREL_RUN_DIR:-$HOME/vistrel-run}"
 mkdir -p "$run_dir/lang"
 cp "$root/build/resources/orvalo_zh_CN.qm" "$run_dir/lang/"
-# A first run starts with the four pictures side by side and a mark file to try.
-[ -f "$run_dir/setting.ini" ] || cp "$root/resources/samples/setting.ini" "$run_dir/setting.ini"
-[ -f "$run_dir/mark0.txt" ] || cp "$root/resources/samples/mark0.txt" "$run_dir/mark0.txt"
+# A first run starts with the four pictures side by side, the corners of the
+# simulated cameras to load and a file of measurement marks to try.
+for sample in setting.ini mark0.txt measurement-marks.txt; do
+    [ -f "$run_dir/$sample" ] || cp "$root/resources/samples/$sample" "$run_dir/$sample"
+done
 
 cd "$run_dir"
 export KORVID2_SIMULATED="${KORVID2_SIMULATED:-4}"

@@ -10,6 +10,7 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <optional>
 
 SettingDialog::SettingDialog(QWidget* parent, SettingHost* host)
     : QDialog(parent)
@@ -55,12 +56,12 @@ void SettingDialog::loadCaptureOptions()
     const SettingAccess options = host->settings();
     ui->leSavePath->setText(options.read(Keys::snapshotFolder));
 
-    const int type = options.read(Keys::snapshotType);
-    if (type == 0)
+    const std::optional<SnapshotFileType> type = snapshotFileTypeFromCode(options.read(Keys::snapshotType));
+    if (type == SnapshotFileType::Bmp)
         ui->rbBMP->setChecked(true);
-    else if (type == 1)
+    else if (type == SnapshotFileType::Jpeg)
         ui->rbJPG->setChecked(true);
-    else if (type == 2)
+    else if (type == SnapshotFileType::Png)
         ui->rbPNG->setChecked(true);
 
     const int quality = options.read(Keys::snapshotQuality);
@@ -111,13 +112,13 @@ void SettingDialog::setFreezeImage(bool freeze)
     host->settings().store(Keys::freezeImage, freeze);
 }
 
-void SettingDialog::writeFileType(int type) { host->settings().store(Keys::snapshotType, type); }
+void SettingDialog::writeFileType(SnapshotFileType type) { host->settings().store(Keys::snapshotType, codeOf(type)); }
 
-void SettingDialog::on_rbBMP_clicked() { writeFileType(0); }
+void SettingDialog::on_rbBMP_clicked() { writeFileType(SnapshotFileType::Bmp); }
 
-void SettingDialog::on_rbJPG_clicked() { writeFileType(1); }
+void SettingDialog::on_rbJPG_clicked() { writeFileType(SnapshotFileType::Jpeg); }
 
-void SettingDialog::on_rbPNG_clicked() { writeFileType(2); }
+void SettingDialog::on_rbPNG_clicked() { writeFileType(SnapshotFileType::Png); }
 
 // The open port stays as it is: the main window opens the stored one at start-up.
 void SettingDialog::on_cbCom_currentIndexChanged(QString arg1) { host->settings().store(Keys::serialPort, arg1); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SnapshotFileType.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -53,7 +55,7 @@ private slots:
 private:
     void fillSerialPorts(const QString& storedPort);
     void loadCaptureOptions();
-    void writeFileType(int type);
+    void writeFileType(SnapshotFileType type);
 
     Ui::SettingDialog* ui = nullptr;
     SettingHost* host = nullptr;

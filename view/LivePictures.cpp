@@ -1,7 +1,6 @@
 #include "LivePictures.h"
 
 #include "CameraPicture.h"
-#include "ImageConversion.h"
 #include "Stitching.h"
 
 #include <QEvent>
@@ -16,6 +15,8 @@ LivePictures::LivePictures(QGraphicsScene& scene, QGraphicsView& view, Stitching
     , scene(scene)
     , view(view)
     , stitching(stitching)
+    , viewport(view.viewport())
+    , fullImages(FramePool::create(maxSlots))
 {
     planTimer.setSingleShot(true);
     connect(&planTimer, &QTimer::timeout, this, &LivePictures::requestPlans);
@@ -125,9 +126,13 @@ void LivePictures::requestPlans()
 QImage LivePictures::fullResolution(const CameraPicture& shown)
 {
     const QImage frame = shown.source();
-    if (calibrated && stitching.canRectify(shown.slot(), frame.size()))
-        return stitching.fullPicture(shown.slot(), frame);
-    return ImageConversion::converted(frame, ImageConversion::screenFormat);
+    const int slot = shown.slot();
+    QImage into = fullImages->image(shown.pictureSize(), QImage::Format_RGB32);
+    if (calibrated && stitching.canRectify(slot, frame.size()))
+        return stitching.fullPicture(slot, frame, into);
+    if (!directFull[slot] || directFull[slot]->frameSize() != frame.size())
+        directFull[slot] = DisplayPlan::direct(frame.size(), {QRect(QPoint(0, 0), frame.size()), 1});
+    return directFull[slot]->render(frame, into) ? into : QImage();
 }
 
 void LivePictures::showFullResolution(bool on)
@@ -150,9 +155,7 @@ void LivePictures::showFullResolution(bool on)
 
 bool LivePictures::eventFilter(QObject* watched, QEvent* event)
 {
-    // The type first: while the view is being destroyed its viewport still
-    // sends events here, and the view is no longer a scroll area to ask.
-    if (event->type() == QEvent::Resize && watched == view.viewport())
+    if (watched == viewport && event->type() == QEvent::Resize)
         viewChanged();
     return QObject::eventFilter(watched, event);
 }

@@ -2,6 +2,7 @@
 
 #include "CapturedFrame.h"
 #include "DisplayPlanner.h"
+#include "FramePool.h"
 
 #include <QImage>
 #include <QObject>
@@ -63,8 +64,15 @@ private:
     QGraphicsScene& scene;
     QGraphicsView& view;
     Stitching& stitching;
+    // Compared, never called: it may be going while its events still arrive.
+    const QObject* viewport;
     bool calibrated = false;
     std::array<CameraPicture*, maxSlots> pictures{};
+    // Full-resolution pictures of frames shown as they are, by slot.
+    std::array<std::shared_ptr<const DisplayPlan>, maxSlots> directFull;
+    // Snapshots take four full pictures each time; memory used again keeps
+    // the heap from growing in the workers' arenas.
+    std::shared_ptr<FramePool> fullImages;
     QTimer planTimer;
     DisplayPlanner planner;
 };

@@ -49,13 +49,12 @@ bool Stitching::canRectify(int slot, QSize frameSize)
     return true;
 }
 
-QImage Stitching::fullPicture(int slot, const QImage& image)
+QImage Stitching::fullPicture(int slot, const QImage& image, QImage into)
 {
     if (!canRectify(slot, image.size()))
         return QImage();
     if (!fullPlans[slot])
         fullPlans[slot] = DisplayPlan::rectifying(mapsX[slot], mapsY[slot], crops[slot],
                                                   {QRect(QPoint(0, 0), crops[slot].size()), 1});
-    QImage picture;
-    return fullPlans[slot]->render(image, picture) ? picture : QImage();
+    return fullPlans[slot]->render(image, into) ? into : QImage();
 }

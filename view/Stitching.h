@@ -42,8 +42,9 @@ public:
     bool canRectify(int slot, QSize frameSize);
 
     // The slot's cut-out of `frame` rectified at full resolution, as screen
-    // pixels (RGB32); null when it cannot be rectified.
-    QImage fullPicture(int slot, const QImage& frame);
+    // pixels (RGB32), in `into`'s memory when it is an image of that size and
+    // format that nobody else holds; null when it cannot be rectified.
+    QImage fullPicture(int slot, const QImage& frame, QImage into = QImage());
 
 private:
     static int clamped(int slot) { return slot < 0 ? 0 : slot >= maxSlots ? maxSlots - 1 : slot; }

@@ -20,6 +20,39 @@
     </message>
 </context>
 <context>
+    <name>BoardDialog</name>
+    <message>
+        <location filename="../forms/BoardDialog.ui" line="14"/>
+        <source>Chessboard</source>
+        <translation>棋盘格</translation>
+    </message>
+    <message>
+        <location filename="../forms/BoardDialog.ui" line="20"/>
+        <source>Inner corners of the chessboard that every camera sees at least:</source>
+        <translation>每台相机至少能看到的棋盘格内角点数：</translation>
+    </message>
+    <message>
+        <location filename="../forms/BoardDialog.ui" line="32"/>
+        <source>Across</source>
+        <translation>横向</translation>
+    </message>
+    <message>
+        <location filename="../forms/BoardDialog.ui" line="52"/>
+        <source>Down</source>
+        <translation>纵向</translation>
+    </message>
+    <message>
+        <location filename="../forms/BoardDialog.ui" line="89"/>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <location filename="../forms/BoardDialog.ui" line="99"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
     <name>CalibrateDialog</name>
     <message>
         <location filename="../forms/CalibrateDialog.ui" line="14"/>
@@ -70,6 +103,10 @@
         <location filename="../forms/CalibrateDialog.ui" line="122"/>
         <source>Cancel</source>
         <translation>取消</translation>
+    </message>
+    <message>
+        <source>Camera %1: the %2 grid count must be a whole number, 1 or more.</source>
+        <translation>相机 %1：%2 方向网格数必须是不小于 1 的整数。</translation>
     </message>
 </context>
 <context>
@@ -365,6 +402,16 @@
         <source>Freeze</source>
         <translation>冻结画面</translation>
     </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="409"/>
+        <source>Find Corners</source>
+        <translation>查找角点</translation>
+    </message>
+    <message>
+        <location filename="../forms/MainWindow.ui" line="412"/>
+        <source>Find the chessboard&apos;s corners in every camera</source>
+        <translation>在每台相机的画面中查找棋盘格角点</translation>
+    </message>
 </context>
 <context>
     <name>SettingDialog</name>
@@ -618,6 +665,70 @@
         <location filename="../../settings/SensorPage.cpp" line="129"/>
         <source>60Hz</source>
         <translation>60Hz</translation>
+    </message>
+</context>
+<context>
+    <name>SnapshotWriter</name>
+    <message>
+        <source>unknown image type</source>
+        <translation>未知的图像类型</translation>
+    </message>
+    <message>
+        <source>nothing to save: the scene is empty or too large</source>
+        <translation>无可保存内容：画面为空或过大</translation>
+    </message>
+    <message>
+        <source>Saved image </source>
+        <translation>已保存图像 </translation>
+    </message>
+    <message>
+        <source>Failed to save image %1: %2</source>
+        <translation>保存图像 %1 失败：%2</translation>
+    </message>
+    <message>
+        <source>Snapshot dropped: %1 pending snapshots are still being written</source>
+        <translation>快照已丢弃：仍有 %1 张快照正在写入</translation>
+    </message>
+</context>
+<context>
+    <name>CornerGuidance</name>
+    <message>
+        <source>Camera %1: corner %2 of 4</source>
+        <translation>相机 %1：第 %2 个角点（共 4 个）</translation>
+    </message>
+</context>
+<context>
+    <name>CornerFinder</name>
+    <message>
+        <source>No chessboard found on camera %1: mark its corners by hand.</source>
+        <translation>相机 %1 上未找到棋盘格：请手动标记其角点。</translation>
+    </message>
+    <message>
+        <source>Camera %1 shows no targets: its corners are the largest rectangle it sees; check them against its neighbours.</source>
+        <translation>相机 %1 上没有标靶：其角点取自它所见的最大矩形，请对照相邻相机检查。</translation>
+    </message>
+    <message>
+        <source>Corners found on every camera: move any that are off, then Execute.</source>
+        <translation>已在每台相机上找到角点：如有偏差请移动，然后执行。</translation>
+    </message>
+</context>
+<context>
+    <name>SeamMeasure</name>
+    <message>
+        <source>Seams: none</source>
+        <translation>拼缝：无</translation>
+    </message>
+    <message>
+        <source>%1 %2 px</source>
+        <translation>%1 %2 像素</translation>
+    </message>
+    <message>
+        <source>%1 not measured</source>
+        <translation>%1 未测得</translation>
+    </message>
+    <message>
+        <source>Seams: %1</source>
+        <translation>拼缝：%1</translation>
     </message>
 </context>
 </TS>

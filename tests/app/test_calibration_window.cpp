@@ -5,6 +5,7 @@
 #include "ImageConversion.h"
 #include "MainWindow.h"
 #include "Prompt.h"
+#include "SnapshotRenderer.h"
 #include "WindowTestSupport.h"
 #include "korvid2_test.h"
 
@@ -116,6 +117,7 @@ private slots:
     void unsupportedFrameSizeAtStartTurnsCalibrationOff_data();
     void unsupportedFrameSizeAtStartTurnsCalibrationOff();
 
+    void stitchedGridRunsStraightAcrossCameras_data();
     void stitchedGridRunsStraightAcrossCameras();
 
 private:
@@ -320,18 +322,30 @@ void CalibrationWindowTest::unsupportedFrameSizeAtStartTurnsCalibrationOff()
     QCOMPARE(pictureOfValue(*window, 40)->pictureSize(), demoFrame);
 }
 
+void CalibrationWindowTest::stitchedGridRunsStraightAcrossCameras_data()
+{
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<double>("tolerance");
+    // Nearest-neighbour rectification and whole-pixel cut-outs each move an
+    // edge by less than a pixel.
+    QTest::newRow("corners marked by hand") << false << 2.0;
+    // Found corners lie on the pixel: the seams join within one.
+    QTest::newRow("corners found") << true << 1.0;
+}
+
 // Four simulated cameras in a row: the true grid corners of each camera are
-// marked with the mouse, the run gets the true counts, and the rendered scene
+// marked with the mouse and the run gets the true counts, or Find Corners
+// proposes them and the run takes its counts as offered; the rendered scene
 // must show one grid whose lines meet across every camera border.
 void CalibrationWindowTest::stitchedGridRunsStraightAcrossCameras()
 {
+    QFETCH(bool, found);
+    QFETCH(double, tolerance);
     constexpr int cameraTotal = 4;
-    // Nearest-neighbour rectification and whole-pixel cut-outs each move an
-    // edge by less than a pixel.
-    constexpr double tolerance = 2.0;
 
     korvid2test::useSimulatedCameras(cameraTotal);
-    QMap<QString, QVariant> keys{{"File/Lang", 1}, {"Camera/Mode", 1}, {"File/Type", 2}};
+    QMap<QString, QVariant> keys{{"File/Lang", 1}, {"Camera/Mode", 1}, {"File/Type", 2}, {"File/BoardCornersX", 5},
+                                 {"File/BoardCornersY", 3}};
     for (int slot = 0; slot < cameraTotal; ++slot) {
         keys[QString("Pos/X%1").arg(slot)] = slot * 2560;
         keys[QString("Pos/Y%1").arg(slot)] = 0;
@@ -351,18 +365,39 @@ void CalibrationWindowTest::stitchedGridRunsStraightAcrossCameras()
         counts.x << region.xCount;
         counts.y << region.yCount;
         // Bottom-right first: the run puts the corners in order itself.
-        for (int k : {3, 0, 2, 1})
-            markCorner(*window, QPointF(slot * frame.width() + region.x[k], region.y[k]));
+        for (int k : {3, 0, 2, 1}) {
+            if (!found)
+                markCorner(*window, QPointF(slot * frame.width() + region.x[k], region.y[k]));
+        }
     }
-    QCOMPARE(statusText(*window), QString("#3: %1 %2 Total:4").arg(regions[3].x[1]).arg(regions[3].y[1]));
+    if (found) {
+        action(*window, "actionFind_Corners")->trigger();
+        QCOMPARE(statusText(*window), QString("Corners found on every camera: move any that are off, then Execute."));
+    } else {
+        QCOMPARE(statusText(*window), QString("#3: %1 %2 Total:4").arg(regions[3].x[1]).arg(regions[3].y[1]));
+    }
 
     bool dialogShown = false;
-    answerCountDialog(prompts, [&counts](QDialog& dialog) { enterCounts(dialog, counts); }, &dialogShown);
+    answerCountDialog(prompts,
+                      [&counts, found](QDialog& dialog) {
+                          if (found)
+                              dialog.findChild<QPushButton*>("btnOK")->click();
+                          else
+                              enterCounts(dialog, counts);
+                      },
+                      &dialogShown);
     action(*window, "actionExecute")->trigger();
     QVERIFY(dialogShown);
     QVERIFY(prompts.isEmpty());
     QVERIFY(window->isCalibrationEnabled());
-    action(*window, "actionClear")->trigger(); // the corner crosses would hide the grid lines
+    QCOMPARE(storedSetting("File/XCount").toString(), QString("5,3,5,5"));
+    QCOMPARE(storedSetting("File/YCount").toString(), QString("2,2,2,2"));
+    const QStringList seams = statusText(*window).split(", ");
+    QCOMPARE(seams.size(), cameraTotal - 1);
+    for (const QString& seam : seams) {
+        const double figure = seam.section(' ', -2, -2).toDouble();
+        QVERIFY2(figure <= 1.0, qPrintable(statusText(*window)));
+    }
 
     auto allRectified = [&] {
         for (CameraPicture* picture : pictures(*window)) {
@@ -372,7 +407,11 @@ void CalibrationWindowTest::stitchedGridRunsStraightAcrossCameras()
         return true;
     };
     QTRY_VERIFY_WITH_TIMEOUT(allRectified(), 10000);
-    action(*window, "actionRearrange")->trigger();
+    // Found corners: the run itself has hidden them and joined the pictures.
+    if (!found) {
+        action(*window, "actionClear")->trigger(); // the corner crosses would hide the grid lines
+        action(*window, "actionRearrange")->trigger();
+    }
     QVERIFY(prompts.isEmpty());
     window->pauseVideo();
 
@@ -382,10 +421,10 @@ void CalibrationWindowTest::stitchedGridRunsStraightAcrossCameras()
     QCOMPARE(shown.first()->pos(), QPointF(0, 0));
     // The snapshot: every picture at full resolution.
     window->saveImageByName("stitched");
-    QTRY_COMPARE_WITH_TIMEOUT(statusText(*window), QString("Saved image ./stitched.png"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(statusText(*window), QString("Saved image ") + QDir::current().absoluteFilePath("stitched.png"), 10000);
     const QImage grey = ImageConversion::converted(QImage("stitched.png"), QImage::Format_Grayscale8);
     QVERIFY(!grey.isNull());
-    QCOMPARE(QSizeF(grey.size()), scene(*window)->sceneRect().size());
+    QCOMPARE(QSizeF(grey.size()), SnapshotRenderer::area(*scene(*window)).size());
 
     // Every camera is scaled to camera 0's cells; the regions' top edges line up.
     const double cellWidth = (regions[0].x[1] - regions[0].x[0]) / counts.x[0];

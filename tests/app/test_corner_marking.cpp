@@ -125,8 +125,9 @@ void CornerMarkingTest::cornerIsFiledUnderItsCell()
     QFETCH(QPointF, at);
     QFETCH(QString, status);
     auto window = start(mode);
+    action(*window, "actionTilt")->trigger();
     const QString before = statusText(*window);
-    markCorner(*window, at);
+    pressScene(*scene(*window), at);
     QCOMPARE(statusText(*window), status.isEmpty() ? before : status);
     // Filed or not, the mark stays where it was placed.
     QCOMPARE(cornerMarks(*window).size(), 1);
@@ -137,8 +138,9 @@ void CornerMarkingTest::cornerBeforeFirstFrameIsNotFiled()
 {
     auto window = start(1, 2, false);
     feedFrame(*window, 1, QSize(32, 24), 21); // a picture, but not camera 0's
+    action(*window, "actionTilt")->trigger();
     const QString before = statusText(*window);
-    markCorner(*window, QPointF(100, 100));
+    pressScene(*scene(*window), QPointF(100, 100));
     QCOMPARE(statusText(*window), before);
     QCOMPARE(cornerMarks(*window).size(), 1);
 }

@@ -2,6 +2,7 @@
 // Chinese translation of every form, and the about box.
 #include "AboutDialog.h"
 #include "ui_AboutDialog.h"
+#include "ui_BoardDialog.h"
 #include "ui_CalibrateDialog.h"
 #include "ui_MainWindow.h"
 #include "ui_SettingDialog.h"
@@ -63,6 +64,7 @@ const ExpectedAction expectedActions[] = {
     {"actionFull_screen", "Full screen", "F4", false, nullptr},
     {"actionExit_full_screen", "Exit full screen", "Esc", false, nullptr},
     {"actionFreeze", "Freeze", "", true, ":/icon/res/playstop.png"},
+    {"actionFind_Corners", "Find Corners", "", false, ":/icon/res/findcorners.png"},
 };
 
 QStringList objectNames(const QList<QAction*>& actions)
@@ -96,6 +98,8 @@ std::unique_ptr<QWidget> buildForm(const QString& name)
         return std::make_unique<BuiltForm<Ui::AboutDialog, QDialog>>();
     if (name == "SettingDialog")
         return std::make_unique<BuiltForm<Ui::SettingDialog, QDialog>>();
+    if (name == "BoardDialog")
+        return std::make_unique<BuiltForm<Ui::BoardDialog, QDialog>>();
     return std::make_unique<BuiltForm<Ui::CalibrateDialog, QDialog>>();
 }
 
@@ -190,7 +194,7 @@ void ResourcesTest::resourceLoadsAsImage_data()
         ":/icon/res/cross.png", ":/icon/res/dt.png", ":/icon/res/marksave.png",
         ":/icon/res/enable.png", ":/icon/res/switch.ico", ":/icon/res/tip.png",
         ":/icon/res/markload.png", ":/icon/res/zoomfit.png", ":/icon/res/brush.png",
-        ":/icon/res/trigger.png",
+        ":/icon/res/trigger.png", ":/icon/res/findcorners.png",
     };
     for (const char* path : paths)
         QTest::newRow(path) << QString::fromLatin1(path);
@@ -244,7 +248,7 @@ void ResourcesTest::formHasActionsInDeclarationOrder()
         if (!action->objectName().isEmpty())
             found << action->objectName();
     }
-    QCOMPARE(found.size(), 27);
+    QCOMPARE(found.size(), 28);
     QCOMPARE(found, expected);
 }
 
@@ -297,8 +301,8 @@ void ResourcesTest::menusHoldActionsInOrder_data()
     QTest::newRow("tools") << 2 << "menu_Set" << "&Tools"
                            << QStringList{"action_Setting", "actionBarcode", "actionDate_Time"};
     QTest::newRow("calibrate") << 3 << "menuCalibrate" << "Calibrate"
-                               << QStringList{"actionTilt", "actionClear", "actionExecute", "actionEnable",
-                                              "actionSave_Corner", "actionLoad_Corner"};
+                               << QStringList{"actionTilt", "actionFind_Corners", "actionClear", "actionExecute",
+                                              "actionEnable", "actionSave_Corner", "actionLoad_Corner"};
     QTest::newRow("language") << 4 << "menu_Language" << "&Language" << QStringList{"actionEnglish_Chinese"};
     QTest::newRow("help") << 5 << "menu_Help" << "&Help" << QStringList{"actionAbout"};
 }
@@ -330,8 +334,8 @@ void ResourcesTest::toolBarHoldsActionsInOrder()
     const QStringList expected{
         "action_Play", "action_Stop", "actionFreeze", "action_Save", "actionZoom_In", "actionZoom_Out",
         "actionZoom_Fit", "actionReset", "action_Setting", "actionBarcode", "actionDate_Time", "|",
-        "actionRearrange", "actionTilt", "actionExecute", "actionEnable", "actionClear", "actionSave_Corner",
-        "actionLoad_Corner", "LOGO"};
+        "actionRearrange", "actionTilt", "actionFind_Corners", "actionExecute", "actionEnable", "actionClear",
+        "actionSave_Corner", "actionLoad_Corner", "LOGO"};
     QCOMPARE(objectNames(form.ui.toolBar->actions()), expected);
 }
 
@@ -409,7 +413,7 @@ void ResourcesTest::everyFormTextIsTranslated()
 void ResourcesTest::everyFormTextHasTranslation_data()
 {
     QTest::addColumn<QString>("form");
-    for (const char* form : {"MainWindow", "AboutDialog", "SettingDialog", "CalibrateDialog"})
+    for (const char* form : {"MainWindow", "AboutDialog", "SettingDialog", "CalibrateDialog", "BoardDialog"})
         QTest::newRow(form) << QString::fromLatin1(form);
 }
 

@@ -41,6 +41,8 @@ private slots:
     void unsafeBarcodeStaysInFolder_data();
     void unsafeBarcodeStaysInFolder();
     void compositeIsTheSceneWithNewestFrames();
+    void greyOrColourAsTheCamerasDeliver_data();
+    void greyOrColourAsTheCamerasDeliver();
     void nothingWritten_data();
     void nothingWritten();
     void writeFailureIsReported_data();
@@ -116,7 +118,7 @@ void SnapshotsTest::dateTimeNameInConfiguredFolder()
     const QString after = QDateTime::currentDateTime().toString("yyyyMMddhhmmsszzz");
     QTRY_VERIFY_WITH_TIMEOUT(statusText(*window).startsWith("Saved image "), statusWaitMs);
 
-    const QString shown = folder.isEmpty() ? "." : folder;
+    const QString shown = QDir::cleanPath(QDir::current().absoluteFilePath(folder));
     const QRegularExpression pattern("^Saved image " + QRegularExpression::escape(shown)
                                      + "/snapshot-(\\d{17})" + QRegularExpression::escape(extension) + "$");
     const QRegularExpressionMatch match = pattern.match(statusText(*window));
@@ -135,10 +137,11 @@ void SnapshotsTest::typedBarcodeNamesThePicture()
     action(*window, "actionBarcode")->trigger();
     pressScene(*scene(*window), QPointF(5, 5));
     typeIntoScene(*scene(*window), "12345");
-    QTRY_COMPARE_WITH_TIMEOUT(statusText(*window), QString("Saved image ./12345.png"), statusWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(statusText(*window), QString("Saved image ") + QDir::current().absoluteFilePath("12345.png"), statusWaitMs);
     QCOMPARE(imageFiles("."), QStringList{"12345.png"});
     QImage saved("12345.png");
-    QCOMPARE(saved.size(), QSize(2 * frame.width(), frame.height()));
+    // The pictures and all of the overlay, which reaches beyond them.
+    QVERIFY(saved.width() > 2 * frame.width() && saved.height() > frame.height());
     // The overlay, showing the barcode, is burnt into the picture.
     bool overlayDrawn = false;
     for (int y = 0; y < frame.height() && !overlayDrawn; ++y) {
@@ -166,14 +169,15 @@ void SnapshotsTest::unsafeBarcodeStaysInFolder()
     action(*window, "actionBarcode")->trigger();
     pressScene(*scene(*window), QPointF(5, 5));
     typeIntoScene(*scene(*window), barcode);
-    QTRY_VERIFY_WITH_TIMEOUT(statusText(*window).startsWith("Saved image ./"), statusWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(statusText(*window).startsWith("Saved image " + QDir::currentPath() + "/"), statusWaitMs);
     const QStringList written = imageFiles(".");
     QCOMPARE(written.size(), 1);
     QVERIFY2(!written.first().contains('/') && !written.first().contains('\\') && !written.first().contains(':'),
              qPrintable(written.first()));
     QVERIFY(written.first().compare("CON.png", Qt::CaseInsensitive) != 0);
     QCOMPARE(imageFiles(".."), outsideBefore);
-    QVERIFY(QImage(written.first()).size() == QSize(2 * frame.width(), frame.height()));
+    const QSize saved = QImage(written.first()).size();
+    QVERIFY(saved.width() >= 2 * frame.width() && saved.height() >= frame.height());
 }
 
 void SnapshotsTest::compositeIsTheSceneWithNewestFrames()
@@ -194,6 +198,33 @@ void SnapshotsTest::compositeIsTheSceneWithNewestFrames()
     QCOMPARE(QSizeF(newest.size()), scene(*window)->sceneRect().size());
     QCOMPARE(qGray(newest.pixel(1, 1)), 90);
     QCOMPARE(qGray(newest.pixel(frame.width() + 1, 1)), 200);
+}
+
+void SnapshotsTest::greyOrColourAsTheCamerasDeliver_data()
+{
+    QTest::addColumn<QVariant>("colourSetting");
+    QTest::addColumn<QImage::Format>("format");
+    QTest::newRow("grey cameras") << QVariant() << QImage::Format_Grayscale8;
+    QTest::newRow("colour cameras") << QVariant(1) << QImage::Format_RGB32;
+}
+
+void SnapshotsTest::greyOrColourAsTheCamerasDeliver()
+{
+    QFETCH(QVariant, colourSetting);
+    QFETCH(QImage::Format, format);
+    QMap<QString, QVariant> keys{{"File/Type", 2}};
+    if (colourSetting.isValid())
+        keys["File/Color"] = colourSetting;
+    auto window = start(keys, false);
+    const bool colour = colourSetting.isValid();
+    feedFrame(*window, 0, frame, 60, 0, colour);
+    feedFrame(*window, 1, frame, 180, 0, colour);
+    window->saveImageByName("shot");
+    QTRY_COMPARE_WITH_TIMEOUT(statusText(*window), QString("Saved image ") + QDir::current().absoluteFilePath("shot.png"), statusWaitMs);
+    const QImage saved("shot.png");
+    QCOMPARE(saved.format(), format);
+    QCOMPARE(qGray(saved.pixel(1, 1)), 60);
+    QCOMPARE(qGray(saved.pixel(frame.width() + 1, 1)), 180);
 }
 
 void SnapshotsTest::nothingWritten_data()
@@ -241,7 +272,8 @@ void SnapshotsTest::writeFailureIsReported()
     window->saveImage();
     QTRY_VERIFY_WITH_TIMEOUT(statusText(*window) != before, statusWaitMs);
     QVERIFY2(!statusText(*window).startsWith("Saved image"), qPrintable(statusText(*window)));
-    QVERIFY2(statusText(*window).contains(folder + "/snapshot-"), qPrintable(statusText(*window)));
+    QVERIFY2(statusText(*window).contains(QDir::cleanPath(QDir::current().absoluteFilePath(folder)) + "/snapshot-"),
+             qPrintable(statusText(*window)));
     QVERIFY(imageFiles(".").isEmpty());
 }
 

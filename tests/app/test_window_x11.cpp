@@ -99,7 +99,7 @@ void WindowX11Test::hotkeyFromAnotherWindowSavesOneSnapshot()
     QVERIFY(QTest::qWaitForWindowActive(&other));
 
     QVERIFY(run("xdotool", {"key", "ctrl+w"}));
-    QTRY_VERIFY_WITH_TIMEOUT(statusText(*window).startsWith("Saved image ./snapshot-"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(statusText(*window).startsWith("Saved image " + QDir::currentPath() + "/snapshot-"), 10000);
     QTest::qWait(300);
     QCOMPARE(snapshots().size(), 1);
     QCOMPARE(other.wPresses, 0); // the grab took the key from the focused window

@@ -113,7 +113,8 @@ void TestAravisGige::initTestCase()
 
 void TestAravisGige::init()
 {
-    QCOMPARE(CameraInit(dev), int(KORVID2_OK));
+    // A camera the previous case left unanswering may still be released in the background.
+    QTRY_COMPARE_WITH_TIMEOUT(CameraInit(dev), int(KORVID2_OK), 10000);
     QCOMPARE(CameraSetTimeout(dev, timeoutMs), int(KORVID2_OK));
     int bytes = 0;
     QCOMPARE(CameraGetImageBufferSize(dev, &bytes, KORVID2_FORMAT_GREY8), int(KORVID2_OK));

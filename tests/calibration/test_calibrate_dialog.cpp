@@ -82,6 +82,8 @@ private slots:
     void keepsCountsTheListsDoNotSupply();
     void okTakesEveryField_data();
     void okTakesEveryField();
+    void refusedCountKeepsDialogOpen_data();
+    void refusedCountKeepsDialogOpen();
     void cancelAndEscapeTakeNothing_data();
     void cancelAndEscapeTakeNothing();
     void retranslatesInItsOwnContext();
@@ -133,13 +135,16 @@ void TestCalibrateDialog::fillsFieldsFromStoredLists_data()
 
     QTest::newRow("two cameras, defaults") << "5,3,5" << "2,2,2" << 2 << QStringList{"5", "3", "", ""}
                                            << QStringList{"2", "2", "", ""} << QList<bool>{true, true, false, false};
-    // The fourth camera has no stored count: its field stays empty, not 0.
-    QTest::newRow("four cameras, defaults") << "5,3,5" << "2,2,2" << 4 << QStringList{"5", "3", "5", ""}
-                                            << QStringList{"2", "2", "2", ""} << QList<bool>{true, true, true, true};
+    // The fourth camera has no stored count: it starts with the list's last.
+    QTest::newRow("four cameras, defaults") << "5,3,5" << "2,2,2" << 4 << QStringList{"5", "3", "5", "5"}
+                                            << QStringList{"2", "2", "2", "2"} << QList<bool>{true, true, true, true};
+    QTest::newRow("one stored count for three cameras") << "4" << "3" << 3 << QStringList{"4", "4", "4", ""}
+                                                        << QStringList{"3", "3", "3", ""}
+                                                        << QList<bool>{true, true, true, false};
     QTest::newRow("no camera") << "5,3,5" << "2,2,2" << 0 << QStringList{"", "", "", ""}
                                << QStringList{"", "", "", ""} << QList<bool>{false, false, false, false};
     QTest::newRow("letters, negatives, empty parts")
-        << "x,-2,,7" << " 4 ,0" << 4 << QStringList{"0", "-2", "0", "7"} << QStringList{"4", "0", "", ""}
+        << "x,-2,,7" << " 4 ,0" << 4 << QStringList{"0", "-2", "0", "7"} << QStringList{"4", "0", "0", "0"}
         << QList<bool>{true, true, true, true};
     QTest::newRow("more entries than cameras") << "1,2,3,4,5" << "6,7,8,9" << 1 << QStringList{"1", "", "", ""}
                                                << QStringList{"6", "", "", ""}
@@ -211,9 +216,9 @@ void TestCalibrateDialog::okTakesEveryField_data()
     // Unchanged fields; the disabled ones give 0.
     QTest::newRow("two cameras as stored") << 2 << QStringList() << QStringList() << QList<int>{5, 3, 0, 0}
                                            << QList<int>{2, 2, 0, 0};
-    QTest::newRow("typed over, letters and empty")
-        << 4 << QStringList{"7", "abc", "", "-1"} << QStringList{"3", "4", " 9 ", "1e3"} << QList<int>{7, 0, 0, -1}
-        << QList<int>{3, 4, 9, 0};
+    QTest::newRow("typed over, blanks around one") << 4 << QStringList{"7", "4", " 9 ", "12"}
+                                                   << QStringList{"3", "4", "1", "2"} << QList<int>{7, 4, 9, 12}
+                                                   << QList<int>{3, 4, 1, 2};
 }
 
 void TestCalibrateDialog::okTakesEveryField()
@@ -237,6 +242,65 @@ void TestCalibrateDialog::okTakesEveryField()
     QVERIFY(counts);
     QCOMPARE(listOf(counts->x), xCounts);
     QCOMPARE(listOf(counts->y), yCounts);
+}
+
+void TestCalibrateDialog::refusedCountKeepsDialogOpen_data()
+{
+    QTest::addColumn<QString>("fieldName");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("letters") << "leXCount1" << "abc" << "Camera 1: the X grid count";
+    QTest::newRow("empty") << "leYCount" << "" << "Camera 0: the Y grid count";
+    QTest::newRow("zero") << "leXCount3" << "0" << "Camera 3: the X grid count";
+    QTest::newRow("negative") << "leYCount2" << "-1" << "Camera 2: the Y grid count";
+    QTest::newRow("not a whole number") << "leXCount" << "1e3" << "Camera 0: the X grid count";
+}
+
+// OK with a count that cannot be calibrated on keeps the dialog open, says
+// what is wrong beside the fields and keeps everything typed; once the count
+// is put right OK takes all of them.
+void TestCalibrateDialog::refusedCountKeepsDialogOpen()
+{
+    QFETCH(QString, fieldName);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+
+    CalibrateDialog dialog;
+    bool stayedOpen = false;
+    QString shownMessage;
+    QStringList keptX, keptY;
+    Prompt::Answerer answerer;
+    answerer.dialog = [&](QDialog& shown) {
+        const auto& asked = dynamic_cast<const CalibrateDialog&>(shown);
+        field(asked, "leXCount2")->setText("6");
+        field(asked, qPrintable(fieldName))->setText(typed);
+        QTest::mouseClick(shown.findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+        stayedOpen = shown.result() != QDialog::Accepted;
+        const QLabel* problem = shown.findChild<QLabel*>("labelCountProblem");
+        if (problem && problem->isVisibleTo(&shown))
+            shownMessage = problem->text();
+        keptX = fieldTexts(asked, xFieldNames);
+        keptY = fieldTexts(asked, yFieldNames);
+        field(asked, qPrintable(fieldName))->setText("2");
+        QTest::mouseClick(shown.findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+    };
+    Prompt::setAnswerer(answerer);
+    const std::optional<GridCounts> counts = dialog.askCounts("5,3,5,5", "2,2,2,2", 4);
+
+    QVERIFY(stayedOpen);
+    QVERIFY2(shownMessage.startsWith(message), qPrintable(shownMessage));
+    QStringList expectedX{"5", "3", "6", "5"}, expectedY{"2", "2", "2", "2"};
+    for (int s = 0; s < 4; ++s) {
+        if (fieldName == xFieldNames[s])
+            expectedX[s] = typed;
+        if (fieldName == yFieldNames[s])
+            expectedY[s] = typed;
+    }
+    QCOMPARE(keptX, expectedX);
+    QCOMPARE(keptY, expectedY);
+    QVERIFY(counts);
+    QVERIFY(!dialog.findChild<QLabel*>("labelCountProblem")->isVisibleTo(&dialog));
+    QCOMPARE(counts->x[2], 6);
 }
 
 void TestCalibrateDialog::cancelAndEscapeTakeNothing_data()

@@ -69,7 +69,8 @@ public:
     QStringList refusals;
 
 public slots:
-    void take(const CapturedFrame& frame) { frames << Frame{frame.slot, frame.raw, frame.timestamp}; }
+    // A copy, so that what is kept holds none of the thread's frame memory.
+    void take(const CapturedFrame& frame) { frames << Frame{frame.slot, frame.raw.copy(), frame.timestamp}; }
     void refused(int id, const QString& reason) { refusals << QString("%1: %2").arg(id).arg(reason); }
 };
 
@@ -88,6 +89,7 @@ private slots:
     void deliveredFrames();
     void failedQueriesDeliverNothing();
     void framesArePreparedHereAndTheirMemoryUsedAgain();
+    void aReceiverThatHoldsFramesGetsNoMoreUntilItLetsGo();
     void lostCameraIsToldAndReopened();
     void lostCameraWithoutSerialIsLeftAlone();
     void shortFailuresAreNoLoss();
@@ -379,6 +381,23 @@ void CaptureThreadTest::timeOutsAreNoLoss()
     stopAndJoin(*thread);
     QVERIFY(sink.signalChanges.isEmpty());
     QCOMPARE(countCalls("CameraInit"), 0);
+}
+
+void CaptureThreadTest::aReceiverThatHoldsFramesGetsNoMoreUntilItLetsGo()
+{
+    auto thread = std::make_unique<CaptureThread>(nullptr);
+    thread->setDeviceIndex(0);
+    thread->setSettingsFile(QDir::current().filePath("setting.ini"));
+    QList<QImage> held;
+    connect(thread.get(), &CaptureThread::captured, this, [&held](const CapturedFrame& frame) { held << frame.raw; });
+    thread->start();
+    thread->startCapture();
+    QTRY_COMPARE(held.size(), 4);
+    QTest::qWait(200); // ten more frames' time at 100 fps
+    QCOMPARE(held.size(), 4);
+    held.clear();
+    QTRY_VERIFY(held.size() >= 2);
+    stopAndJoin(*thread);
 }
 
 void CaptureThreadTest::demoFramesComeFromSlotFile()

@@ -199,7 +199,8 @@ void Korvid2TimingTest::timeOutIsHonoured()
     if (cause == "snap")
         CameraSetSnapMode(0, 2);
     if (cause == "slow") {
-        korvid2test::setSimulatedFrameRate(0.5);
+        // The next frame is due long after the time-out, however slow the machine.
+        korvid2test::setSimulatedFrameRate(0.05);
         QCOMPARE(query(0), int(KORVID2_OK)); // the frame that was ready at opening
     }
     if (cause == "injected")

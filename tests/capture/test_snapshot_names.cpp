@@ -8,8 +8,9 @@ class TestSnapshotNames : public QObject
 
 private slots:
     void dateTimeName();
-    void paths_data();
-    void paths();
+    void types_data();
+    void types();
+    void unknownCodesNameNoType();
     void unsafeBarcodes_data();
     void unsafeBarcodes();
     void emptyBarcodeTakesTheDateTimeName();
@@ -28,30 +29,32 @@ void TestSnapshotNames::dateTimeName()
              QStringLiteral("snapshot-20240203040506007"));
 }
 
-void TestSnapshotNames::paths_data()
+void TestSnapshotNames::types_data()
 {
-    QTest::addColumn<QString>("folder");
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("type");
-    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("extension");
     QTest::addColumn<QByteArray>("format");
-    QTest::newRow("defaults") << "." << "snapshot-20240131154502123" << 1 << "./snapshot-20240131154502123.jpg"
-                              << QByteArray("jpg");
-    QTest::newRow("barcode as PNG") << "." << "12345" << 2 << "./12345.png" << QByteArray("png");
-    QTest::newRow("BMP") << "/data/shots" << "a" << 0 << "/data/shots/a.bmp" << QByteArray("bmp");
-    QTest::newRow("unknown type") << "." << "a" << 3 << "./a" << QByteArray();
-    QTest::newRow("negative type") << "." << "a" << -1 << "./a" << QByteArray();
+    QTest::newRow("BMP") << 0 << ".bmp" << QByteArray("bmp");
+    QTest::newRow("JPEG") << 1 << ".jpg" << QByteArray("jpg");
+    QTest::newRow("PNG") << 2 << ".png" << QByteArray("png");
 }
 
-void TestSnapshotNames::paths()
+void TestSnapshotNames::types()
 {
-    QFETCH(QString, folder);
-    QFETCH(QString, name);
-    QFETCH(int, type);
-    QFETCH(QString, path);
+    QFETCH(int, code);
+    QFETCH(QString, extension);
     QFETCH(QByteArray, format);
-    QCOMPARE(SnapshotNames::snapshotPath(folder, name, type), path);
-    QCOMPARE(SnapshotNames::formatForType(type), format);
+    const std::optional<SnapshotFileType> type = snapshotFileTypeFromCode(code);
+    QVERIFY(type);
+    QCOMPARE(codeOf(*type), code);
+    QCOMPARE(SnapshotNames::extensionFor(*type), extension);
+    QCOMPARE(SnapshotNames::formatFor(*type), format);
+}
+
+void TestSnapshotNames::unknownCodesNameNoType()
+{
+    for (int code : {-1, 3, 7, 1000})
+        QVERIFY2(!snapshotFileTypeFromCode(code), qPrintable(QString::number(code)));
 }
 
 void TestSnapshotNames::unsafeBarcodes_data()

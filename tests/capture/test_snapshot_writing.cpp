@@ -1,13 +1,19 @@
-#include "SnapshotNames.h"
+#include "GlobalPoolBlocker.h"
+#include "SnapshotOptions.h"
 #include "SnapshotRenderer.h"
 #include "SnapshotWriter.h"
 
+#include <QFileInfo>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QImageReader>
 #include <QPainter>
+#include <QTranslator>
 #include <QtTest>
+
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include <memory>
 
@@ -27,6 +33,91 @@ QImage filledImage(QSize size, QColor colour)
     return image;
 }
 
+// A picture item of another kind than a pixmap, which says through its
+// opaque area what it covers.
+class OpaqueImageItem : public QGraphicsItem
+{
+public:
+    explicit OpaqueImageItem(QImage image)
+        : image(std::move(image))
+    {
+    }
+    QRectF boundingRect() const override { return QRectF(QPointF(0, 0), QSizeF(image.size())); }
+    QPainterPath opaqueArea() const override
+    {
+        QPainterPath area;
+        area.addRect(boundingRect());
+        return area;
+    }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
+    {
+        painter->drawImage(boundingRect(), image);
+    }
+
+private:
+    QImage image;
+};
+
+// Sensor noise: what takes an encoder longest.
+QImage noiseImage(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    cv::Mat pixels(size.height(), size.width(), CV_8UC4, image.bits(), size_t(image.bytesPerLine()));
+    cv::randu(pixels, cv::Scalar::all(0), cv::Scalar::all(256));
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            line[x] |= 0xff000000u;
+    }
+    return image;
+}
+
+SnapshotTarget target(const QString& path, const QByteArray& format, int quality = 75, bool grey = false)
+{
+    return SnapshotTarget{path, format, quality, grey};
+}
+
+// Every report of a writer in the order it came: the path, and "written",
+// "failed" or the pending count of a drop.
+struct Reports
+{
+    explicit Reports(SnapshotWriter& writer)
+    {
+        QObject::connect(&writer, &SnapshotWriter::written, [this](const QString& path, bool ok, const QString&) {
+            paths << path;
+            outcomes << (ok ? QStringLiteral("written") : QStringLiteral("failed"));
+        });
+        QObject::connect(&writer, &SnapshotWriter::dropped, [this](const QString& path, int pending) {
+            paths << path;
+            outcomes << QString::number(pending);
+        });
+    }
+    int count(const QString& outcome) const { return outcomes.count(outcome); }
+
+    QStringList paths;
+    QStringList outcomes;
+};
+
+// Four pictures side by side with coloured overlays that straddle the bands
+// a grey render is drawn in: a rotated frame, an antialiased ring, text.
+void addCamerasWithMarks(QGraphicsScene& scene, QSize camera)
+{
+    for (int c = 0; c < 4; ++c) {
+        QImage picture(camera, QImage::Format_RGB32);
+        picture.fill(QColor::fromHsv(c * 80, 60, 90 + 40 * c));
+        scene.addPixmap(QPixmap::fromImage(picture))->setPos(c * camera.width(), 0);
+    }
+    QGraphicsRectItem* frame = scene.addRect(0, 0, 150, 300, QPen(Qt::yellow, 3));
+    frame->setPos(60, 180);
+    frame->setRotation(17);
+    QGraphicsEllipseItem* ring = scene.addEllipse(200, 230, 220, 90, QPen(QColor(255, 0, 0), 4));
+    ring->setTransform(QTransform().rotate(4));
+    QGraphicsSimpleTextItem* text = scene.addSimpleText(QStringLiteral("12345 2024-01-31"));
+    text->setBrush(Qt::green);
+    text->setScale(3);
+    text->setPos(30, 250);
+}
+
 } // namespace
 
 class TestSnapshotWriting : public QObject
@@ -36,6 +127,7 @@ class TestSnapshotWriting : public QObject
 private slots:
     void init();
     void rendersTheWholeSceneRectangle();
+    void rendersWhatReachesBeyondTheSceneRectangle();
     void rendersFromTheSceneOrigin();
     void noStaleCanvasShowsThrough_data();
     void noStaleCanvasShowsThrough();
@@ -49,6 +141,13 @@ private slots:
     void doesNotShareTheCallersImage();
     void snapshotsRepaintTheReusedCanvas();
     void unrenderableSceneIsReported();
+    void greyRenderIsTheColourRenderInGrey_data();
+    void greyRenderIsTheColourRenderInGrey();
+    void burstBeyondTheBoundIsDroppedAndReported();
+    void oneSnapshotIsAlwaysTaken();
+    void preparedOnlyForSnapshotsTaken();
+    void defaultBound();
+    void largeSnapshotsNeverWaitOnQtsPool();
     void statusTexts();
 
 private:
@@ -88,6 +187,23 @@ void TestSnapshotWriting::rendersTheWholeSceneRectangle()
     QVERIFY(bright > 10);
 }
 
+// An overlay placed beside the pictures is in the snapshot: the image grows
+// by whole pixels to hold it, and the pictures keep their place in it.
+void TestSnapshotWriting::rendersWhatReachesBeyondTheSceneRectangle()
+{
+    QGraphicsScene scene;
+    scene.addPixmap(filled({40, 30}, Qt::red));
+    QGraphicsRectItem* overlay = scene.addRect(0, 0, 25, 12, Qt::NoPen, QBrush(Qt::yellow));
+    overlay->setPos(60.5, -8);
+    scene.setSceneRect(0, 0, 40, 30);
+    QCOMPARE(SnapshotRenderer::area(scene), QRectF(0, -8, 86, 38));
+    const QImage image = SnapshotRenderer::render(scene);
+    QCOMPARE(image.size(), QSize(86, 38));
+    QCOMPARE(image.pixelColor(10, 18), QColor(Qt::red));
+    QCOMPARE(image.pixelColor(72, 2), QColor(Qt::yellow));
+    QCOMPARE(image.pixelColor(50, 30), QColor(127, 127, 127));
+}
+
 void TestSnapshotWriting::rendersFromTheSceneOrigin()
 {
     QGraphicsScene scene;
@@ -105,7 +221,8 @@ void TestSnapshotWriting::noStaleCanvasShowsThrough_data()
     QTest::addColumn<QString>("variant");
     QTest::addColumn<QRectF>("sceneRect");
     for (const char* variant : {"opaque", "hidden", "half opacity", "alpha pixmap", "rotated", "fractional position",
-                                "scaled", "child item"}) {
+                                "scaled", "child item", "opaque image item", "opaque image item, rotated",
+                                "brush rectangle", "translucent brush rectangle"}) {
         QTest::addRow("%s", variant) << QString::fromLatin1(variant) << QRectF(0, 0, 120, 80);
         QTest::addRow("%s, fractional scene", variant) << QString::fromLatin1(variant) << QRectF(0.25, 0, 119.6, 80.3);
     }
@@ -116,16 +233,25 @@ void TestSnapshotWriting::noStaleCanvasShowsThrough()
     QFETCH(QString, variant);
     QFETCH(QRectF, sceneRect);
     QGraphicsScene scene;
-    QPixmap pixmap = filled({50, 40}, Qt::blue);
-    if (variant == QLatin1String("alpha pixmap"))
-        pixmap.fill(QColor(0, 0, 255, 100));
-    QGraphicsPixmapItem* picture = scene.addPixmap(pixmap);
+    QGraphicsItem* picture = nullptr;
+    if (variant.startsWith(QLatin1String("opaque image item"))) {
+        picture = new OpaqueImageItem(filledImage({50, 40}, Qt::blue));
+        scene.addItem(picture);
+    } else if (variant.endsWith(QLatin1String("brush rectangle"))) {
+        const QColor colour = variant.startsWith(QLatin1String("translucent")) ? QColor(0, 0, 255, 100) : Qt::blue;
+        picture = scene.addRect(0, 0, 50, 40, Qt::NoPen, colour);
+    } else {
+        QPixmap pixmap = filled({50, 40}, Qt::blue);
+        if (variant == QLatin1String("alpha pixmap"))
+            pixmap.fill(QColor(0, 0, 255, 100));
+        picture = scene.addPixmap(pixmap);
+    }
     picture->setPos(10, 10);
     if (variant == QLatin1String("hidden"))
         picture->hide();
     if (variant == QLatin1String("half opacity"))
         picture->setOpacity(0.5);
-    if (variant == QLatin1String("rotated"))
+    if (variant.endsWith(QLatin1String("rotated")))
         picture->setRotation(10);
     if (variant == QLatin1String("fractional position"))
         picture->setPos(10.5, 10.4);
@@ -170,30 +296,40 @@ void TestSnapshotWriting::nothingToRender()
 void TestSnapshotWriting::writesEachType_data()
 {
     QTest::addColumn<int>("type");
-    QTest::newRow("BMP") << 0;
-    QTest::newRow("JPEG") << 1;
-    QTest::newRow("PNG") << 2;
+    QTest::addColumn<bool>("grey");
+    for (const bool grey : {false, true}) {
+        const char* kind = grey ? "grey" : "colour";
+        QTest::addRow("BMP, %s", kind) << 0 << grey;
+        QTest::addRow("JPEG, %s", kind) << 1 << grey;
+        QTest::addRow("PNG, %s", kind) << 2 << grey;
+    }
 }
 
 void TestSnapshotWriting::writesEachType()
 {
     QFETCH(int, type);
+    QFETCH(bool, grey);
     SnapshotWriter writer;
     QSignalSpy spy(&writer, &SnapshotWriter::written);
-    const QString path = SnapshotNames::snapshotPath(QStringLiteral("."), QStringLiteral("12345"), type);
-    writer.write(filledImage({64, 48}, QColor(200, 30, 30)), path, SnapshotNames::formatForType(type), 75);
+    const SnapshotTarget where = SnapshotOptions(QStringLiteral("."), snapshotFileTypeFromCode(type), 75, grey)
+                                     .targetFor(QStringLiteral("12345"));
+    const QString path = where.path;
+    writer.write(filledImage({64, 48}, QColor(200, 30, 30)), where);
     QTRY_COMPARE(spy.count(), 1);
     QCOMPARE(spy[0][0].toString(), path);
     QCOMPARE(spy[0][1].toBool(), true);
     QCOMPARE(spy[0][2].toString(), QString());
 
     QImageReader reader(path);
-    QCOMPARE(reader.format(), SnapshotNames::formatForType(type) == "jpg" ? QByteArray("jpeg")
-                                                                          : SnapshotNames::formatForType(type));
+    QCOMPARE(reader.format(), where.format == "jpg" ? QByteArray("jpeg") : where.format);
     const QImage back = reader.read();
     QCOMPARE(back.size(), QSize(64, 48));
     QVERIFY(!back.hasAlphaChannel());
-    QVERIFY(qAbs(back.pixelColor(10, 10).red() - 200) < 8);
+    // A grey file holds one channel: 8 bits a pixel, the luma of the colour.
+    QCOMPARE(back.depth(), grey ? 8 : 32);
+    QCOMPARE(back.isGrayscale(), grey);
+    const QColor pixel = back.pixelColor(10, 10);
+    QVERIFY2(qAbs(pixel.red() - (grey ? 81 : 200)) < 8, qPrintable(pixel.name()));
 }
 
 void TestSnapshotWriting::reportsFailures_data()
@@ -214,7 +350,7 @@ void TestSnapshotWriting::reportsFailures()
     QFETCH(bool, withImage);
     SnapshotWriter writer;
     QSignalSpy spy(&writer, &SnapshotWriter::written);
-    writer.write(withImage ? filledImage({8, 8}, Qt::red) : QImage(), path, format, 75);
+    writer.write(withImage ? filledImage({8, 8}, Qt::red) : QImage(), target(path, format));
     QTRY_COMPARE(spy.count(), 1);
     QCOMPARE(spy[0][0].toString(), path);
     QCOMPARE(spy[0][1].toBool(), false);
@@ -222,7 +358,7 @@ void TestSnapshotWriting::reportsFailures()
     QVERIFY(!error.isEmpty());
     const QString status = SnapshotWriter::statusText(path, false, error);
     QVERIFY(!status.startsWith(QStringLiteral("Saved image")));
-    QVERIFY(status.contains(path));
+    QVERIFY(status.contains(QFileInfo(path).absoluteFilePath()));
     QVERIFY(status.contains(error));
     QCOMPARE(QDir(QStringLiteral(".")).entryList(QDir::Files), QStringList());
 }
@@ -235,11 +371,11 @@ void TestSnapshotWriting::keepsTheOrderOfSeveralWrites()
     const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan};
     for (int i = 0; i < 5; ++i) {
         paths << QStringLiteral("./shot%1.png").arg(i);
-        writer.write(filledImage({800, 600}, colours[i]), paths.last(), "png", 75);
+        writer.write(filledImage({800, 600}, colours[i]), target(paths.last(), "png"));
     }
     // Two in the same millisecond share a name: the later one is on disk.
-    writer.write(filledImage({32, 32}, Qt::red), QStringLiteral("./same.bmp"), "bmp", 75);
-    writer.write(filledImage({32, 32}, Qt::blue), QStringLiteral("./same.bmp"), "bmp", 75);
+    writer.write(filledImage({32, 32}, Qt::red), target(QStringLiteral("./same.bmp"), "bmp"));
+    writer.write(filledImage({32, 32}, Qt::blue), target(QStringLiteral("./same.bmp"), "bmp"));
     paths << QStringLiteral("./same.bmp") << QStringLiteral("./same.bmp");
 
     QTRY_COMPARE(spy.count(), paths.size());
@@ -257,10 +393,10 @@ void TestSnapshotWriting::doesNotShareTheCallersImage()
     SnapshotWriter writer;
     QSignalSpy spy(&writer, &SnapshotWriter::written);
     QImage image = filledImage({1600, 1200}, Qt::red);
-    writer.write(image, QStringLiteral("./a.bmp"), "bmp", 75);
+    writer.write(image, target(QStringLiteral("./a.bmp"), "bmp"));
     // The GUI thread goes on drawing into its own image at once.
     image.fill(Qt::blue);
-    writer.write(image, QStringLiteral("./b.bmp"), "bmp", 75);
+    writer.write(image, target(QStringLiteral("./b.bmp"), "bmp"));
     QTRY_COMPARE(spy.count(), 2);
     QCOMPARE(QImage(QStringLiteral("./a.bmp")).pixelColor(5, 5), QColor(Qt::red));
     QCOMPARE(QImage(QStringLiteral("./b.bmp")).pixelColor(5, 5), QColor(Qt::blue));
@@ -273,13 +409,13 @@ void TestSnapshotWriting::snapshotsRepaintTheReusedCanvas()
     scene.setSceneRect(0, 0, 100, 40);
     SnapshotWriter writer;
     QSignalSpy spy(&writer, &SnapshotWriter::written);
-    writer.snapshot(scene, QStringLiteral("./first.png"), "png", 75);
+    writer.snapshot(scene, target(QStringLiteral("./first.png"), "png"));
     QTRY_COMPARE(spy.count(), 1);
 
     // The second snapshot paints over the first one's image: what the scene
     // no longer covers must be background again, not the old picture.
     picture->setPixmap(filled({30, 40}, Qt::blue));
-    writer.snapshot(scene, QStringLiteral("./second.png"), "png", 75);
+    writer.snapshot(scene, target(QStringLiteral("./second.png"), "png"));
     QTRY_COMPARE(spy.count(), 2);
     const QImage first(QStringLiteral("./first.png"));
     const QImage second(QStringLiteral("./second.png"));
@@ -295,16 +431,178 @@ void TestSnapshotWriting::unrenderableSceneIsReported()
     scene.setSceneRect(0, 0, 0, 0);
     SnapshotWriter writer;
     QSignalSpy spy(&writer, &SnapshotWriter::written);
-    writer.snapshot(scene, QStringLiteral("./empty.jpg"), "jpg", 75);
+    writer.snapshot(scene, target(QStringLiteral("./empty.jpg"), "jpg"));
     QTRY_COMPARE(spy.count(), 1);
     QCOMPARE(spy[0][1].toBool(), false);
     QVERIFY(!QFile::exists(QStringLiteral("./empty.jpg")));
 }
 
+void TestSnapshotWriting::greyRenderIsTheColourRenderInGrey_data()
+{
+    QTest::addColumn<QRectF>("sceneRect");
+    // Taller than a band, so the render is put together from several.
+    QTest::newRow("whole pixels") << QRectF(0, 0, 480, 600);
+    QTest::newRow("fractional scene") << QRectF(0.5, 0.25, 479.3, 599.6);
+    QTest::newRow("scene not at the origin") << QRectF(40, 120, 400, 360);
+    QTest::newRow("one band") << QRectF(0, 0, 480, 100);
+}
+
+void TestSnapshotWriting::greyRenderIsTheColourRenderInGrey()
+{
+    QFETCH(QRectF, sceneRect);
+    QGraphicsScene scene;
+    addCamerasWithMarks(scene, QSize(120, 600));
+    scene.setSceneRect(sceneRect);
+
+    const QImage colour = SnapshotRenderer::render(scene);
+    QImage expected(colour.size(), QImage::Format_Grayscale8);
+    cv::cvtColor(cv::Mat(colour.height(), colour.width(), CV_8UC4, const_cast<uchar*>(colour.constBits()),
+                         size_t(colour.bytesPerLine())),
+                 cv::Mat(expected.height(), expected.width(), CV_8UC1, expected.bits(),
+                         size_t(expected.bytesPerLine())),
+                 cv::COLOR_BGRA2GRAY);
+    // A reused band and canvas, holding the last snapshot, must not show through.
+    QImage band(colour.width(), 256, QImage::Format_RGB32);
+    band.fill(Qt::magenta);
+    QImage canvas(colour.size(), QImage::Format_Grayscale8);
+    canvas.fill(255);
+    const QImage grey = SnapshotRenderer::renderGrey(scene, band, canvas);
+    QCOMPARE(grey.format(), QImage::Format_Grayscale8);
+    QCOMPARE(grey, expected);
+}
+
+void TestSnapshotWriting::burstBeyondTheBoundIsDroppedAndReported()
+{
+    // A slow snapshot holds most of the bound while a burst comes in, as a
+    // serial line delivers many triggers at once.
+    const QImage slow = noiseImage({2400, 1600});
+    QGraphicsScene scene;
+    scene.addPixmap(filled({200, 100}, Qt::darkCyan));
+    scene.setSceneRect(0, 0, 200, 100);
+    const qint64 small = SnapshotRenderer::imageBytes(QSize(200, 100), false);
+    const qint64 bound = slow.sizeInBytes() + 3 * small;
+    SnapshotWriter writer(nullptr, bound);
+    Reports reports(writer);
+
+    QStringList paths{QStringLiteral("./slow.png")};
+    writer.write(slow, target(paths.first(), "png"));
+    for (int i = 0; i < 20; ++i) {
+        paths << QStringLiteral("./burst%1.bmp").arg(i, 2, 10, QLatin1Char('0'));
+        writer.snapshot(scene, target(paths.last(), "bmp"));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(reports.paths.size(), paths.size(), 30000);
+
+    // Each trigger is reported once, in trigger order, written or dropped.
+    QCOMPARE(reports.paths, paths);
+    const int dropped = paths.size() - reports.count(QStringLiteral("written"));
+    QVERIFY2(dropped > 0, "the burst did not outrun the slow snapshot");
+    QCOMPARE(writer.droppedCount(), dropped);
+    QVERIFY(writer.peakPendingBytes() <= bound);
+    QCOMPARE(writer.pendingCount(), 0);
+    QCOMPARE(writer.pendingBytes(), qint64(0));
+    for (int i = 0; i < paths.size(); ++i) {
+        const QString& outcome = reports.outcomes[i];
+        if (outcome == QLatin1String("written")) {
+            QVERIFY2(QFile::exists(paths[i]), qPrintable(paths[i]));
+            continue;
+        }
+        // Dropped while the slow one and at most three small ones were pending.
+        QVERIFY2(!QFile::exists(paths[i]), qPrintable(paths[i]));
+        const int pending = outcome.toInt();
+        QVERIFY2(pending >= 1 && pending <= 4, qPrintable(outcome));
+    }
+}
+
+void TestSnapshotWriting::oneSnapshotIsAlwaysTaken()
+{
+    QGraphicsScene scene;
+    scene.addPixmap(filled({300, 200}, Qt::red));
+    scene.setSceneRect(0, 0, 300, 200);
+    SnapshotWriter writer(nullptr, 1000);
+    Reports reports(writer);
+    writer.snapshot(scene, target(QStringLiteral("./first.png"), "png"));
+    QTRY_COMPARE(reports.outcomes, QStringList{"written"});
+    writer.write(filledImage({300, 200}, Qt::blue), target(QStringLiteral("./second.png"), "png"));
+    QTRY_COMPARE(reports.outcomes, (QStringList{"written", "written"}));
+    QCOMPARE(writer.droppedCount(), 0);
+}
+
+void TestSnapshotWriting::preparedOnlyForSnapshotsTaken()
+{
+    QGraphicsScene scene;
+    QGraphicsPixmapItem* picture = scene.addPixmap(filled({200, 100}, Qt::red));
+    scene.setSceneRect(0, 0, 200, 100);
+    const QImage slow = noiseImage({2400, 1600});
+    SnapshotWriter writer(nullptr, slow.sizeInBytes());
+    Reports reports(writer);
+    QStringList calls;
+    // What the caller puts in place for the render (full-resolution pictures,
+    // in the window) is what is saved, and is taken away again after it.
+    const auto prepare = [&](bool rendering) {
+        calls << (rendering ? QStringLiteral("before") : QStringLiteral("after"));
+        picture->setPixmap(filled({200, 100}, rendering ? Qt::green : Qt::red));
+    };
+    writer.write(slow, target(QStringLiteral("./slow.png"), "png"));
+    writer.snapshot(scene, target(QStringLiteral("./dropped.bmp"), "bmp"), prepare);
+    QCOMPARE(calls, QStringList());
+    QTRY_COMPARE_WITH_TIMEOUT(reports.paths.size(), 2, 30000);
+    QCOMPARE(reports.outcomes, (QStringList{"written", "1"}));
+
+    writer.snapshot(scene, target(QStringLiteral("./taken.bmp"), "bmp"), prepare);
+    QCOMPARE(calls, (QStringList{"before", "after"}));
+    QTRY_COMPARE(reports.paths.size(), 3);
+    QCOMPARE(QImage(QStringLiteral("./taken.bmp")).pixelColor(5, 5), QColor(Qt::green));
+    QCOMPARE(picture->pixmap().toImage().pixelColor(5, 5), QColor(Qt::red));
+}
+
+void TestSnapshotWriting::defaultBound()
+{
+    constexpr qint64 gib = qint64(1) << 30;
+    QFile meminfo(QStringLiteral("/proc/meminfo"));
+    QVERIFY(meminfo.open(QIODevice::ReadOnly));
+    const QByteArray total = meminfo.readLine().simplified(); // "MemTotal: N kB"
+    QVERIFY2(total.startsWith("MemTotal:"), total.constData());
+    const qint64 physical = total.split(' ').value(1).toLongLong() * 1024;
+    QVERIFY(physical > 0);
+    QVERIFY(qAbs(SnapshotWriter::defaultMemoryBound() - std::min(gib, physical / 4)) <= 4096);
+}
+
+void TestSnapshotWriting::largeSnapshotsNeverWaitOnQtsPool()
+{
+    QGraphicsScene scene;
+    addCamerasWithMarks(scene, QSize(1280, 720));
+    scene.setSceneRect(0, 0, 4 * 1280, 720);
+    SnapshotWriter writer;
+    Reports reports(writer);
+    QStringList paths;
+    GlobalPoolBlocker pool;
+    for (const bool grey : {false, true}) {
+        for (const char* format : {"bmp", "jpg", "png"}) {
+            paths << QStringLiteral("./%1.%2").arg(grey ? "grey" : "colour", format);
+            writer.snapshot(scene, target(paths.last(), format, 75, grey));
+        }
+    }
+    paths << QStringLiteral("./single.jpg");
+    writer.write(noiseImage({2560, 1440}), target(paths.last(), "jpg", 75, true));
+    QTRY_COMPARE_WITH_TIMEOUT(reports.paths.size(), paths.size(), 30000);
+    QVERIFY2(pool.open(), "a snapshot waited for Qt's global thread pool");
+    QCOMPARE(reports.count(QStringLiteral("written")), paths.size());
+    QCOMPARE(QImage(QStringLiteral("./grey.png")).format(), QImage::Format_Grayscale8);
+}
+
 void TestSnapshotWriting::statusTexts()
 {
     QCOMPARE(SnapshotWriter::statusText(QStringLiteral("./snapshot-20240131154502123.jpg"), true, QString()),
-             QStringLiteral("Saved image ./snapshot-20240131154502123.jpg"));
+             QStringLiteral("Saved image ") + QDir::current().absoluteFilePath("snapshot-20240131154502123.jpg"));
+    QCOMPARE(SnapshotWriter::droppedText(3),
+             QStringLiteral("Snapshot dropped: 3 pending snapshots are still being written"));
+
+    QTranslator chinese;
+    QVERIFY(chinese.load(QStringLiteral(VISTREL_QM_FILE)));
+    QCoreApplication::installTranslator(&chinese);
+    const QString dropped = SnapshotWriter::droppedText(3);
+    QCoreApplication::removeTranslator(&chinese);
+    QCOMPARE(dropped, QString::fromUtf8("快照已丢弃：仍有 3 张快照正在写入"));
 }
 
 QTEST_MAIN(TestSnapshotWriting)

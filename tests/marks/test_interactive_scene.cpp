@@ -7,6 +7,7 @@
 #include "MarkLine.h"
 #include "Prompt.h"
 #include "TextMark.h"
+#include "korvid2_test.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -62,6 +63,8 @@ private slots:
     void cornerFollowsMouseAndIsPlaced();
     void placedCornerIsNotDraggedAway();
     void rightPressDeletesPendingCorner();
+    void cancelledCornerLeavesNothing();
+    void hiddenCornerIsNotGrabbed();
     void pressGrabsNearestCorners();
     void farPressKeepsTheGrab();
     void keysNudgeGrabbedCorner_data();
@@ -85,7 +88,8 @@ private slots:
     void loadReportsCornersBeforeAdding();
     void loadWithoutItemsDoesNothing();
     void loadWhileCornerPending();
-    void sampleFileHoldsEveryKind();
+    void cornerSampleMarksEveryTarget();
+    void measurementSampleHoldsEveryKind();
     void sceneSizeStaysPut();
 
 private:
@@ -235,6 +239,39 @@ void TestInteractiveScene::rightPressDeletesPendingCorner()
     press(QPointF(20, 20));
     QCOMPARE(finished.count(), 0);
     QVERIFY(scene->marks().isEmpty());
+}
+
+void TestInteractiveScene::cancelledCornerLeavesNothing()
+{
+    QSignalSpy finished(scene.get(), &InteractiveScene::finished);
+    scene->setItemType(ItemType::Coordinates);
+    scene->cancelPendingCorner();
+    QVERIFY(!scene->pendingMark());
+    QCOMPARE(scene->itemType(), int(ItemType::Idle));
+    QCOMPARE(scene->items().size(), 1);
+    press(QPointF(20, 20));
+    QCOMPARE(finished.count(), 0);
+    QVERIFY(scene->marks().isEmpty());
+    // Nothing pending: nothing to do, and Clear is no longer held up.
+    scene->cancelPendingCorner();
+    loadLines("Coordinates #0000ff 1 1 | 100 100\n");
+    scene->clearMarks();
+    QVERIFY(scene->marks().isEmpty());
+    QVERIFY(prompts.isEmpty());
+}
+
+// A corner kept but not shown must not be picked up and nudged unseen.
+void TestInteractiveScene::hiddenCornerIsNotGrabbed()
+{
+    loadLines("Coordinates #0000ff 1 1 | 100 100\n");
+    corner(0)->setVisible(false);
+    press(QPointF(105, 100));
+    QVERIFY(!scene->grabbedMark());
+    key(Qt::Key_Left);
+    QCOMPARE(corner(0)->point(), QPointF(100, 100));
+    corner(0)->setVisible(true);
+    press(QPointF(105, 100));
+    QCOMPARE(scene->grabbedMark(), static_cast<Mark*>(corner(0)));
 }
 
 void TestInteractiveScene::pressGrabsNearestCorners()
@@ -645,28 +682,40 @@ void TestInteractiveScene::loadWhileCornerPending()
     QVERIFY(scene->pendingMark());
 }
 
-void TestInteractiveScene::sampleFileHoldsEveryKind()
+// The run folder's corner sample: the four corners of every simulated camera
+// on its targets, in the cells of a row, and nothing else, so that Load
+// Corner followed by Execute calibrates them.
+void TestInteractiveScene::cornerSampleMarksEveryTarget()
 {
-    QFile sample(VISTREL_SAMPLE_MARKS);
+    korvid2test::useSimulatedCameras(4, korvid2test::SimulatedLayout::Row);
+    QFile sample(VISTREL_SAMPLE_CORNERS);
     QVERIFY(sample.open(QIODevice::ReadOnly | QIODevice::Text));
     QSignalSpy finished(scene.get(), &InteractiveScene::finished);
     scene->addMarksFrom(sample);
 
     QCOMPARE(finished.count(), 16);
-    int corners[4] = {};
-    for (const QList<QVariant>& corner : qAsConst(finished)) {
-        const int camera = int(corner.at(0).toDouble() / 2560);
-        QVERIFY(camera >= 0 && camera < 4);
-        ++corners[camera];
-        QVERIFY(corner.at(1).toDouble() > 0 && corner.at(1).toDouble() < 1440);
+    QCOMPARE(scene->marks().size(), 16);
+    for (int i = 0; i < finished.count(); ++i) {
+        const int camera = i / 4;
+        const int k = i % 4;
+        const korvid2test::CalibrationRegion truth = korvid2test::calibrationRegion(camera);
+        QCOMPARE(finished[i].at(0).toDouble(), camera * 2560 + truth.x[k]);
+        QCOMPARE(finished[i].at(1).toDouble(), truth.y[k]);
     }
-    QCOMPARE(QVector<int>(corners, corners + 4), QVector<int>({4, 4, 4, 4}));
+}
 
+void TestInteractiveScene::measurementSampleHoldsEveryKind()
+{
+    QFile sample(VISTREL_SAMPLE_MEASUREMENTS);
+    QVERIFY(sample.open(QIODevice::ReadOnly | QIODevice::Text));
+    QSignalSpy finished(scene.get(), &InteractiveScene::finished);
+    scene->addMarksFrom(sample);
+
+    QCOMPARE(finished.count(), 0);
     QSet<QString> kinds;
     for (const Mark* mark : scene->marks())
         kinds << MarkLine::parse(mark->toLine()).typeWord();
-    QCOMPARE(kinds, (QSet<QString>{"Arc", "Circle", "Coordinates", "Ellipse", "HLine", "Line", "Polygon",
-                                   "Rectangle", "VLine"}));
+    QCOMPARE(kinds, (QSet<QString>{"Arc", "Circle", "Ellipse", "HLine", "Line", "Polygon", "Rectangle", "VLine"}));
     QCOMPARE(scene->marks().size(), MarkFile::readLines(*(sample.seek(0), &sample)).size());
 }
 

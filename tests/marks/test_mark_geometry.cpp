@@ -112,7 +112,9 @@ private slots:
     void lineLabelBox();
     void horizontalLine();
     void verticalLine();
+    void cornerMarkStrokes_data();
     void cornerMarkStrokes();
+    void cornerMarkStandsOutOnLightAndDark();
     void penWidths_data();
     void penWidths();
     void degenerateShapesPaintSafely_data();
@@ -509,18 +511,55 @@ void TestMarkGeometry::verticalLine()
     QCOMPARE(line->point(), QPointF(252, 0));
 }
 
+void TestMarkGeometry::cornerMarkStrokes_data()
+{
+    QTest::addColumn<double>("devicePixels");
+    QTest::addColumn<double>("sceneSize"); // scene pixels per screen pixel
+    QTest::newRow("full size") << 1.0 << 1.0;
+    QTest::newRow("zoomed out to a tenth") << 0.1 << 10.0;
+    QTest::newRow("zoomed in four times") << 4.0 << 0.25;
+    QTest::newRow("no usable scale") << 0.0 << 1.0;
+}
+
+// The same size on the screen at every zoom: a diamond 10 px across each
+// way and four arms from 4 to 30 px out, open in the middle.
 void TestMarkGeometry::cornerMarkStrokes()
 {
+    QFETCH(double, devicePixels);
+    QFETCH(double, sceneSize);
     CoordinatesMark corner(scene.get());
     place(corner, QPointF(500, 400));
+    const double d = 10 * sceneSize, near = 4 * sceneSize, far = 30 * sceneSize;
     const QVector<QLineF> expected = {
-        QLineF(480, 400, 500, 420), QLineF(500, 420, 520, 400), QLineF(520, 400, 500, 380),
-        QLineF(500, 380, 480, 400), QLineF(500, 300, 500, 500), QLineF(400, 400, 600, 400),
+        QLineF(500 - d, 400, 500, 400 + d), QLineF(500, 400 + d, 500 + d, 400),
+        QLineF(500 + d, 400, 500, 400 - d), QLineF(500, 400 - d, 500 - d, 400),
+        QLineF(500, 400 - far, 500, 400 - near), QLineF(500, 400 + near, 500, 400 + far),
+        QLineF(500 - far, 400, 500 - near, 400), QLineF(500 + near, 400, 500 + far, 400),
     };
-    QCOMPARE(corner.strokes(), expected);
+    QCOMPARE(corner.strokes(devicePixels), expected);
     QCOMPARE(corner.boundingRect(), QRectF(0, 0, 1000, 1000));
     corner.nudge(-1, 2);
     QCOMPARE(corner.point(), QPointF(499, 402));
+}
+
+// Light on a dark rim: both show on light cells and on dark ones.
+void TestMarkGeometry::cornerMarkStandsOutOnLightAndDark()
+{
+    CoordinatesMark corner(scene.get());
+    place(corner, QPointF(50, 50));
+    for (const QColor& ground : {QColor(Qt::white), QColor(Qt::black)}) {
+        QImage image(100, 100, QImage::Format_RGB32);
+        image.fill(ground);
+        QPainter painter(&image);
+        QStyleOptionGraphicsItem option;
+        corner.paint(&painter, &option, nullptr);
+        painter.end();
+        int differing = 0;
+        for (int i = 55; i < 78; ++i)
+            differing += image.pixelColor(i, 50) != ground ? 1 : 0;
+        QVERIFY2(differing > 20, qPrintable(ground.name()));
+        QCOMPARE(image.pixelColor(50, 50), ground);
+    }
 }
 
 void TestMarkGeometry::penWidths_data()
@@ -533,9 +572,10 @@ void TestMarkGeometry::penWidths_data()
     QTest::newRow("line read with width 3, zoom 1") << "Line #ff0000 3 1 | 100 100 400 500" << 1.0 << false << 1 << 1;
     QTest::newRow("line at zoom 0.3") << "Line #ff0000 1 1 | 100 100 400 500" << 0.3 << false << 3 << 3;
     QTest::newRow("line zoomed in") << "Line #ff0000 5 1 | 100 100 400 500" << 4.0 << false << 1 << 1;
-    QTest::newRow("corner at zoom 1, selected") << "Coordinates #0000ff 1 1 | 5 5" << 1.0 << true << 2 << 1;
-    QTest::newRow("corner at zoom 0.3") << "Coordinates #0000ff 1 1 | 5 5" << 0.3 << false << 3 << 3;
-    QTest::newRow("corner at zoom 0.3, selected") << "Coordinates #0000ff 1 1 | 5 5" << 0.3 << true << 4 << 3;
+    // A corner is drawn at one width on the screen; the stored width still follows the zoom.
+    QTest::newRow("corner at zoom 1, selected") << "Coordinates #0000ff 1 1 | 5 5" << 1.0 << true << 3 << 1;
+    QTest::newRow("corner at zoom 0.3") << "Coordinates #0000ff 1 1 | 5 5" << 0.3 << false << 2 << 3;
+    QTest::newRow("corner at zoom 0.3, selected") << "Coordinates #0000ff 1 1 | 5 5" << 0.3 << true << 3 << 3;
     QTest::newRow("no usable zoom") << "Line #ff0000 3 1 | 100 100 400 500" << 0.0 << false << 1 << 1;
     QTest::newRow("tiny zoom stays bounded") << "Line #ff0000 3 1 | 100 100 400 500" << 1e-300 << false << 1000
                                              << 1000;

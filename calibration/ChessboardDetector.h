@@ -1,0 +1,18 @@
+#pragma once
+
+#include "ChessboardGrid.h"
+
+#include <opencv2/core.hpp>
+
+#include <optional>
+
+// Finds the chessboard in one grey frame: every inner corner it can follow
+// from the middle of the frame outward, placed to a fraction of a pixel, and
+// the target rings around some of them. The board may reach beyond the
+// frame and be partly hidden; what is found must span at least `minimum`
+// inner corners across and down (in either orientation), or nothing is.
+class ChessboardDetector
+{
+public:
+    static std::optional<ChessboardGrid> detect(const cv::Mat& grey, cv::Size minimum);
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "ChessboardGrid.h"
+#include "CornerProposal.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QList>
+#include <QSize>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+// What looking for the board in every camera's frame gave.
+struct FoundCorners
+{
+    std::array<std::optional<ChessboardGrid>, 4> grids;
+    std::array<std::optional<ProposedCorners>, 4> proposals;
+
+    // The slots below `cameraCount` that got no proposal.
+    QList<int> missing(int cameraCount) const;
+
+    // A stored count list ("5,3,5") with each proposed camera's count (across
+    // or down) in its place; the slots between keep the list's last count.
+    QString countList(const QString& stored, int cameraCount, bool across) const;
+};
+
+class CornerFinder
+{
+    Q_DECLARE_TR_FUNCTIONS(CornerFinder)
+
+public:
+    // The inner corners a board must show when the operator has not said.
+    static QSize defaultBoard() { return QSize(5, 3); }
+
+    // The frame as 8-bit grey in memory of its own; empty for a null frame.
+    static cv::Mat greyOf(const QImage& frame);
+
+    // Finds the board in the frames of the slots below `cameraCount`, all at
+    // once, and proposes each camera's corners. `minimum`: the inner corners
+    // the board must show at least, across and down.
+    static FoundCorners find(const std::array<QImage, 4>& frames, int cameraCount, QSize minimum);
+    // What the status bar says of it: which cameras are left to be marked
+    // by hand, and which showed no targets.
+    static QString summary(const FoundCorners& found, int cameraCount);
+
+    // The board alone, without proposals.
+    static std::array<std::optional<ChessboardGrid>, 4> detectAll(const std::array<QImage, 4>& frames,
+                                                                  int cameraCount, QSize minimum);
+};

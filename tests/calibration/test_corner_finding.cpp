@@ -1,0 +1,217 @@
+// Finding the chessboard in a camera's frame and proposing the corners to
+// calibrate on: on the simulated cameras the proposal must be the corners a
+// correct calibration marks; a frame without a board proposes nothing.
+#include "ChessboardDetector.h"
+#include "CornerFinder.h"
+#include "CornerProposal.h"
+#include "SimulatedFrames.h"
+
+#include <QtTest>
+
+#include <opencv2/imgproc.hpp>
+
+#include <cmath>
+
+using korvid2test::SimulatedLayout;
+
+Q_DECLARE_METATYPE(SimulatedLayout)
+
+namespace {
+
+constexpr double tolerancePx = 0.5;
+const QSize leastBoard(5, 3);
+
+// A 700 x 500 frame's grid of 6 x 4 corners, 100 px apart, none of them targets.
+ChessboardGrid wholeGrid()
+{
+    ChessboardGrid grid(6, 4);
+    for (int r = 0; r < grid.rows(); ++r) {
+        for (int c = 0; c < grid.columns(); ++c)
+            grid.set(c, r, cv::Point2d(100 * c + 50, 100 * r + 50));
+    }
+    return grid;
+}
+
+// Light and dark cells of `cell` pixels, the corner between the first four
+// at `origin`, filling the frame.
+cv::Mat drawnBoard(cv::Size frame, cv::Point origin, int cell)
+{
+    cv::Mat board(frame, CV_8UC1);
+    for (int y = 0; y < frame.height; ++y) {
+        for (int x = 0; x < frame.width; ++x) {
+            const int column = int(std::floor(double(x - origin.x) / cell));
+            const int row = int(std::floor(double(y - origin.y) / cell));
+            board.at<uchar>(y, x) = ((column + row) & 1) ? 40 : 210;
+        }
+    }
+    return board;
+}
+
+QImage imageOf(const cv::Mat& grey)
+{
+    QImage image(grey.cols, grey.rows, QImage::Format_Grayscale8);
+    for (int y = 0; y < grey.rows; ++y)
+        std::memcpy(image.scanLine(y), grey.ptr(y), std::size_t(grey.cols));
+    return image;
+}
+
+} // namespace
+
+class CornerFindingTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void proposalLiesOnTheTargets_data();
+    void proposalLiesOnTheTargets();
+    void frameWithoutBoardProposesNothing_data();
+    void frameWithoutBoardProposesNothing();
+    void boardWithoutTargetsGivesLargestWholeRectangle();
+    void proposalChoosesItsRectangle_data();
+    void proposalChoosesItsRectangle();
+};
+
+void CornerFindingTest::proposalLiesOnTheTargets_data()
+{
+    QTest::addColumn<SimulatedLayout>("layout");
+    QTest::addColumn<int>("resolution");
+    QTest::addColumn<bool>("colour");
+    QTest::newRow("row, grey") << SimulatedLayout::Row << 0 << false;
+    QTest::newRow("row, colour") << SimulatedLayout::Row << 0 << true;
+    QTest::newRow("row, 1280 x 720") << SimulatedLayout::Row << 2 << false;
+    QTest::newRow("2 x 2, grey") << SimulatedLayout::Grid << 0 << false;
+    QTest::newRow("2 x 2, colour, 1920 x 1080") << SimulatedLayout::Grid << 1 << true;
+}
+
+void CornerFindingTest::proposalLiesOnTheTargets()
+{
+    QFETCH(SimulatedLayout, layout);
+    QFETCH(int, resolution);
+    QFETCH(bool, colour);
+    simframes::freshFrames(4, layout);
+    std::array<QImage, 4> frames;
+    for (int dev = 0; dev < 4; ++dev) {
+        int width = 0, height = 0;
+        QCOMPARE(CameraSetResolution(dev, resolution, &width, &height), int(KORVID2_OK));
+        frames[dev] = simframes::grab(dev, colour);
+        QVERIFY(!frames[dev].isNull());
+    }
+
+    const FoundCorners found = CornerFinder::find(frames, 4, leastBoard);
+    QCOMPARE(found.missing(4), QList<int>());
+    for (int dev = 0; dev < 4; ++dev) {
+        const korvid2test::CalibrationRegion truth = korvid2test::calibrationRegion(dev);
+        const ProposedCorners& proposal = *found.proposals[dev];
+        QVERIFY(proposal.onTargets);
+        QCOMPARE(proposal.xCount, truth.xCount);
+        QCOMPARE(proposal.yCount, truth.yCount);
+        for (int k = 0; k < 4; ++k) {
+            const double off = std::hypot(proposal.corners[k].x() - truth.x[k], proposal.corners[k].y() - truth.y[k]);
+            QVERIFY2(off <= tolerancePx, qPrintable(QString("camera %1 corner %2: (%3, %4), true (%5, %6)")
+                                                         .arg(dev).arg(k)
+                                                         .arg(proposal.corners[k].x()).arg(proposal.corners[k].y())
+                                                         .arg(truth.x[k]).arg(truth.y[k])));
+        }
+    }
+}
+
+void CornerFindingTest::frameWithoutBoardProposesNothing_data()
+{
+    QTest::addColumn<QImage>("frame");
+    QImage flat(640, 480, QImage::Format_Grayscale8);
+    flat.fill(128);
+    QTest::newRow("flat grey") << flat;
+    cv::Mat noise(480, 640, CV_8UC1);
+    cv::randu(noise, 0, 256);
+    QTest::newRow("noise") << imageOf(noise);
+    // Two cells by two: fewer inner corners than the board must show.
+    cv::Mat small(480, 640, CV_8UC1, cv::Scalar(128));
+    drawnBoard(cv::Size(160, 160), cv::Point(80, 80), 80).copyTo(small(cv::Rect(240, 160, 160, 160)));
+    QTest::newRow("too small a board") << imageOf(small);
+    QTest::newRow("no frame") << QImage();
+}
+
+void CornerFindingTest::frameWithoutBoardProposesNothing()
+{
+    QFETCH(QImage, frame);
+    const FoundCorners found = CornerFinder::find({frame, frame}, 2, leastBoard);
+    QCOMPARE(found.missing(2), (QList<int>{0, 1}));
+    QVERIFY(!found.grids[0]);
+}
+
+// A board of 9 x 7 cells on a grey ground, one of its inner corners hidden
+// under a blot: the proposal is the largest rectangle of cells around which
+// every corner was found.
+void CornerFindingTest::boardWithoutTargetsGivesLargestWholeRectangle()
+{
+    constexpr int cell = 50;
+    const cv::Point first(95, 65); // inner corner (0, 0); they go on to (7, 5)
+    cv::Mat frame(480, 640, CV_8UC1, cv::Scalar(128));
+    const cv::Rect board(first.x - cell, first.y - cell, 9 * cell, 7 * cell);
+    drawnBoard(board.size(), cv::Point(cell, cell), cell).copyTo(frame(board));
+    cv::circle(frame, first + cv::Point(5 * cell, 3 * cell), 2 * cell / 5, cv::Scalar(128), cv::FILLED);
+
+    const std::optional<ChessboardGrid> grid = ChessboardDetector::detect(frame, cv::Size(5, 3));
+    QVERIFY(grid);
+    const std::optional<ProposedCorners> proposal = CornerProposal::propose(*grid, QSize(640, 480));
+    QVERIFY(proposal);
+    QVERIFY(!proposal->onTargets);
+    // Left of the hidden corner 4 x 5 cells are whole; right, above or below it fewer.
+    QCOMPARE(proposal->xCount, 4);
+    QCOMPARE(proposal->yCount, 5);
+    const QPointF expected[4] = {{95, 65}, {295, 65}, {95, 315}, {295, 315}};
+    for (int k = 0; k < 4; ++k) {
+        // The crossing lies between pixels: the drawn cells begin at whole pixels.
+        const QPointF off = proposal->corners[k] - expected[k];
+        QVERIFY2(std::hypot(off.x(), off.y()) < tolerancePx,
+                 qPrintable(QString("corner %1: (%2, %3)").arg(k).arg(proposal->corners[k].x()).arg(proposal->corners[k].y())));
+    }
+}
+
+void CornerFindingTest::proposalChoosesItsRectangle_data()
+{
+    QTest::addColumn<QList<QPoint>>("targets");
+    QTest::addColumn<QList<QPoint>>("hidden");
+    QTest::addColumn<QRect>("expected"); // corner places: left, top, right, bottom
+    QTest::addColumn<bool>("onTargets");
+    QTest::newRow("four targets") << QList<QPoint>{{1, 1}, {4, 1}, {1, 3}, {4, 3}} << QList<QPoint>{}
+                                  << QRect(QPoint(1, 1), QPoint(4, 3)) << true;
+    QTest::newRow("a neighbour's targets too: the rectangle nearest the middle")
+        << QList<QPoint>{{0, 0}, {2, 0}, {5, 0}, {0, 3}, {2, 3}, {5, 3}} << QList<QPoint>{}
+        << QRect(QPoint(2, 0), QPoint(5, 3)) << true;
+    QTest::newRow("three targets: no rectangle of them") << QList<QPoint>{{1, 1}, {4, 1}, {1, 3}}
+                                                         << QList<QPoint>{} << QRect(QPoint(0, 0), QPoint(5, 3))
+                                                         << false;
+    QTest::newRow("no targets, a corner missing")
+        << QList<QPoint>{} << QList<QPoint>{{0, 3}} << QRect(QPoint(1, 0), QPoint(5, 3)) << false;
+    QTest::newRow("no targets, two rows short on one side")
+        << QList<QPoint>{} << QList<QPoint>{{5, 0}, {5, 1}} << QRect(QPoint(0, 0), QPoint(5, 3)).adjusted(0, 0, -1, 0)
+        << false;
+}
+
+void CornerFindingTest::proposalChoosesItsRectangle()
+{
+    QFETCH(QList<QPoint>, targets);
+    QFETCH(QList<QPoint>, hidden);
+    QFETCH(QRect, expected);
+    QFETCH(bool, onTargets);
+    ChessboardGrid grid = wholeGrid();
+    for (const QPoint& place : hidden)
+        grid.remove(place.x(), place.y());
+    for (const QPoint& place : targets)
+        grid.setTarget(place.x(), place.y(), true);
+
+    const std::optional<ProposedCorners> proposal = CornerProposal::propose(grid, QSize(700, 500));
+    QVERIFY(proposal);
+    QCOMPARE(proposal->onTargets, onTargets);
+    QCOMPARE(proposal->xCount, expected.width() - 1);
+    QCOMPARE(proposal->yCount, expected.height() - 1);
+    const QPoint places[4] = {expected.topLeft(), expected.topRight(), expected.bottomLeft(), expected.bottomRight()};
+    for (int k = 0; k < 4; ++k) {
+        const cv::Point2d at = grid.at(places[k].x(), places[k].y());
+        QCOMPARE(proposal->corners[k], QPointF(at.x + 0.5, at.y + 0.5));
+    }
+}
+
+QTEST_MAIN(CornerFindingTest)
+#include "test_corner_finding.moc"
