@@ -235,6 +235,10 @@ void MainWindow::createCaptureThread(int slot, int device)
     connect(thread, &CaptureThread::signalLost, this, &MainWindow::showSignalLost);
     connect(thread, &CaptureThread::signalRestored, this, &MainWindow::showSignalRestored);
     connect(thread, &CaptureThread::demoImageUnreadable, this, &MainWindow::showDemoImageUnreadable);
+    connect(thread, &CaptureThread::frameRefused, this, [this](int, const QString& reason) {
+        if (statusLabel)
+            statusLabel->setText(reason);
+    });
     cameras[slot].thread = thread;
 }
 
@@ -412,7 +416,12 @@ void MainWindow::loadCalibrations()
         CameraGetImageSize(0, &frameWidth, &frameHeight);
 
     stitching.configure(layoutMode, cameraCount, QSize(frameWidth, frameHeight));
-    LoadedCalibrations loaded = CalibrationLoader::load(cameraCount, cv::Size(frameWidth, frameHeight));
+    std::array<cv::Size, maxSlots> delivered;
+    for (int slot = 0; slot < cameraCount; ++slot) {
+        const QSize size = cameras[slot].thread->frameSize();
+        delivered[slot] = cv::Size(size.width(), size.height());
+    }
+    LoadedCalibrations loaded = CalibrationLoader::load(cameraCount, cv::Size(frameWidth, frameHeight), delivered);
     for (int slot = 0; slot < cameraCount; ++slot) {
         if (!loaded.loaded[slot])
             continue;

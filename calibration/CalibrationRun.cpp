@@ -1,6 +1,7 @@
 #include "CalibrationRun.h"
 
 #include "CornerOrder.h"
+#include "FrameBounds.h"
 #include "RemapTables.h"
 
 #include <opencv2/imgproc.hpp>
@@ -65,6 +66,8 @@ CalibrationOutcome CalibrationRun::compute(const CornerLists& corners, const Gri
     const QSize frame = cells.frameSize();
     if (frame.isEmpty())
         return refuse(tr("The frame size %1 x %2 leaves nothing to calibrate.").arg(frame.width()).arg(frame.height()));
+    if (!FrameBounds::accepts(frame))
+        return refuse(FrameBounds::refusal(frame));
 
     outcome.orderedCorners = corners;
     CornerOrder::orderCorners(outcome.orderedCorners, cameraCount, cells, placesNow);
@@ -89,6 +92,8 @@ CalibrationOutcome CalibrationRun::compute(const CornerLists& corners, const Gri
 
     buildMapsTogether(jobs);
     for (int slot = 0; slot < cameraCount; ++slot) {
+        if (jobs[slot].failure == MapJob::Failure::Memory)
+            return refuse(tablesOutOfMemoryMessage(frame));
         // Three corners on a line, or two on one spot, leave no perspective to undo.
         if (!jobs[slot].built)
             return refuse(noAreaMessage(slot));
@@ -96,6 +101,11 @@ CalibrationOutcome CalibrationRun::compute(const CornerLists& corners, const Gri
         outcome.cameras[slot].map2 = jobs[slot].map2;
     }
     return outcome;
+}
+
+QString CalibrationRun::tablesOutOfMemoryMessage(QSize frame)
+{
+    return tr("There is not enough memory for the remap tables of %1 x %2 frames.").arg(frame.width()).arg(frame.height());
 }
 
 QString CalibrationRun::noAreaMessage(int slot)

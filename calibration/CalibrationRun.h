@@ -52,6 +52,9 @@ public:
     // line or on top of each other.
     static QString noAreaMessage(int slot);
 
+    // Why no tables could be built for frames of this size.
+    static QString tablesOutOfMemoryMessage(QSize frame);
+
     // The size of one grid cell from camera 0's ordered corners: the top
     // edge's width over the X count, the height from top-left to bottom-right
     // over the Y count, each computed in double and rounded to single precision.

@@ -1,9 +1,12 @@
 #include "RemapTables.h"
 
+#include "FrameBounds.h"
+
 #include <opencv2/imgproc.hpp>
 
 #include <cfloat>
 #include <cmath>
+#include <new>
 
 namespace {
 
@@ -56,6 +59,22 @@ void fillRows(const InverseMatrix& inverse, int firstRow, int endRow, cv::Mat& m
     }
 }
 
+// Both tables at the job's size; false, with neither kept, when the memory
+// cannot be had.
+bool allocateTables(MapJob& job)
+{
+    try {
+        job.map1.create(job.size, CV_32FC1);
+        job.map2.create(job.size, CV_32FC1);
+        return true;
+    } catch (const cv::Exception&) {
+    } catch (const std::bad_alloc&) {
+    }
+    job.map1.release();
+    job.map2.release();
+    return false;
+}
+
 struct PreparedJob
 {
     InverseMatrix inverse;
@@ -71,11 +90,16 @@ void buildMapsTogether(std::vector<MapJob>& jobs)
     int totalRows = 0;
     for (MapJob& job : jobs) {
         job.built = false;
+        job.failure = MapJob::Failure::None;
         InverseMatrix inverse;
-        if (job.size.empty() || !invertForTables(job.matrix, inverse))
+        if (!FrameBounds::accepts(job.size.width, job.size.height))
+            job.failure = MapJob::Failure::Size;
+        else if (!invertForTables(job.matrix, inverse))
+            job.failure = MapJob::Failure::Matrix;
+        else if (!allocateTables(job))
+            job.failure = MapJob::Failure::Memory;
+        if (job.failure != MapJob::Failure::None)
             continue;
-        job.map1.create(job.size, CV_32FC1);
-        job.map2.create(job.size, CV_32FC1);
         prepared.push_back({inverse, &job, totalRows});
         totalRows += job.size.height;
     }
@@ -114,7 +138,7 @@ bool buildMaps(const cv::Mat& matrix, cv::Size size, cv::Mat& map1, cv::Mat& map
 bool buildMapsReference(const cv::Mat& matrix, cv::Size size, cv::Mat& map1, cv::Mat& map2)
 {
     InverseMatrix unused;
-    if (size.empty() || !invertForTables(matrix, unused))
+    if (!FrameBounds::accepts(size.width, size.height) || !invertForTables(matrix, unused))
         return false;
 
     cv::Mat inverse;

@@ -11,7 +11,8 @@
 // remap fills each rectified pixel with one lookup.
 //
 // False, leaving the tables alone, when `matrix` is not a finite 3 x 3 matrix
-// or cannot be inverted, or `size` is empty.
+// or cannot be inverted, when FrameBounds refuses `size`, or when there is
+// not enough memory for the tables.
 bool buildMaps(const cv::Mat& matrix, cv::Size size, cv::Mat& map1, cv::Mat& map2);
 
 // The same tables computed the plain way (inverse, perspectiveTransform over
@@ -22,11 +23,16 @@ bool buildMapsReference(const cv::Mat& matrix, cv::Size size, cv::Mat& map1, cv:
 // One camera's share of a batch of tables.
 struct MapJob
 {
+    enum class Failure { None, Matrix, Size, Memory };
+
     cv::Mat matrix;
     cv::Size size;
     cv::Mat map1;
     cv::Mat map2;
     bool built = false;
+    // Why the tables were not built: the matrix, a size FrameBounds refuses,
+    // or memory that could not be had (the tables are then released).
+    Failure failure = Failure::None;
 };
 
 // Builds the tables of all jobs at once, spread over the machine's cores, so

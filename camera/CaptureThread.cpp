@@ -1,5 +1,6 @@
 #include "CaptureThread.h"
 
+#include "FrameBounds.h"
 #include "FramePool.h"
 #include "ImageConversion.h"
 #include "SettingKeys.h"
@@ -10,6 +11,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QSettings>
 
 #include <chrono>
@@ -17,6 +19,9 @@
 namespace {
 
 quint64 nowMs() { return static_cast<quint64>(QDateTime::currentMSecsSinceEpoch()); }
+
+// How long a refused camera or file is left alone before it is asked again.
+constexpr unsigned long refusedPauseMs = 100;
 
 // Frames out of the pool at most: the one a picture shows, a frozen one and
 // those on their way. A receiver that falls behind (a snapshot being
@@ -50,6 +55,27 @@ void CaptureThread::stopCapture() { flags.store(QuitRequested); }
 bool CaptureThread::isCapturing() const { return flags.load() & Running; }
 
 bool CaptureThread::quitRequested() const { return flags.load() & QuitRequested; }
+
+QSize CaptureThread::frameSize() const
+{
+    if (demoMode)
+        return QImageReader(demoFileName()).size();
+    int width = 0, height = 0;
+    if (CameraGetImageSize(deviceIndex, &width, &height) != KORVID2_OK)
+        return QSize();
+    return QSize(width, height);
+}
+
+QString CaptureThread::demoFileName() const { return QString::number(slotIndex) + ".jpg"; }
+
+void CaptureThread::refuse(const QString& reason)
+{
+    if (reason != refusalTold) {
+        refusalTold = reason;
+        emit frameRefused(slotIndex, reason);
+    }
+    msleep(refusedPauseMs);
+}
 
 void CaptureThread::readSettings()
 {
@@ -97,10 +123,17 @@ void CaptureThread::deliver(CapturedFrame& frame)
 // as a picture shown.
 void CaptureThread::deliverDemoFrame(QImage::Format format)
 {
-    const QString path = QDir::current().absoluteFilePath(QString::number(slotIndex) + ".jpg");
+    const QString path = QDir::current().absoluteFilePath(demoFileName());
     CapturedFrame frame;
     frame.timestamp = nowMs();
-    frame.raw = ImageConversion::converted(QImage(path), format);
+    QImageReader reader(path);
+    // The header is checked first so that a huge picture is never decoded.
+    const QSize announced = reader.size();
+    if (announced.isValid() && !FrameBounds::accepts(announced))
+        return refuse(tr("Camera %1: %2").arg(slotIndex).arg(FrameBounds::refusal(announced)));
+    frame.raw = ImageConversion::converted(reader.read(), format);
+    if (!frame.raw.isNull() && !FrameBounds::accepts(frame.raw.size()))
+        return refuse(tr("Camera %1: %2").arg(slotIndex).arg(FrameBounds::refusal(frame.raw.size())));
     if (frame.raw.isNull()) {
         if (!demoImageFailed)
             emit demoImageUnreadable(slotIndex, path, QFileInfo::exists(path));
@@ -109,6 +142,7 @@ void CaptureThread::deliverDemoFrame(QImage::Format format)
         if (demoImageFailed)
             emit signalRestored(slotIndex);
         demoImageFailed = false;
+        refusalTold.clear();
         deliver(frame);
     }
     msleep(200);
@@ -118,6 +152,12 @@ bool CaptureThread::deliverCameraFrame(int libraryFormat, QImage::Format format)
 {
     int width = 0, height = 0, size = 0;
     const int sized = CameraGetImageSize(deviceIndex, &width, &height);
+    // The camera states its own size: one beyond what the program takes in is
+    // refused, and not taken for a lost camera.
+    if (sized == KORVID2_OK && width > 0 && height > 0 && !FrameBounds::accepts(width, height)) {
+        refuse(tr("Camera %1: %2").arg(slotIndex).arg(FrameBounds::refusal(width, height)));
+        return true;
+    }
     CameraGetImageBufferSize(deviceIndex, &size, libraryFormat);
     const int channels = libraryFormat == KORVID2_FORMAT_RGB24 ? 3 : 1;
     // Rows are padded, so the row length is what the library's buffer size says.
@@ -146,6 +186,7 @@ bool CaptureThread::deliverCameraFrame(int libraryFormat, QImage::Format format)
     frame.timestamp = nowMs();
     frame.raw = buffer.wrap(width, height, stride, format);
     noteFrame();
+    refusalTold.clear();
     deliver(frame);
     return true;
 }

@@ -43,6 +43,10 @@ public:
     // For tests: the memory the frames are taken in.
     const FramePool& framePool() const { return *frames; }
 
+    // The size of the frames the thread delivers now: the camera's, or the
+    // demo file's; empty when it cannot be told.
+    QSize frameSize() const;
+
 signals:
     void captured(CapturedFrame frame);
     void signalLost(int id);
@@ -50,6 +54,9 @@ signals:
     // Demo mode: the slot's image file is missing (`exists` false) or cannot
     // be read; said once, until the file is read again (signalRestored).
     void demoImageUnreadable(int id, QString path, bool exists);
+    // Frames of this slot are not taken in, and why; sent once for each
+    // reason until frames are delivered again.
+    void frameRefused(int id, const QString& reason);
 
 protected:
     void run() override;
@@ -59,12 +66,16 @@ private:
 
     bool quitRequested() const;
     void readSettings();
+    QString demoFileName() const;
     void deliverDemoFrame(QImage::Format format);
     // False when the loop must end at once because a stop arrived during the query.
     bool deliverCameraFrame(int libraryFormat, QImage::Format format);
     void deliver(CapturedFrame& frame);
     void noteFailure(int status);
     void noteFrame();
+    // Tells of a refusal once and waits a while, since the camera or file
+    // is not going to change its mind at once.
+    void refuse(const QString& reason);
 
     // Both flags live in one word so that a stop clears running and requests
     // the quit in one step.
@@ -80,4 +91,6 @@ private:
     int timeoutMs = 0;
     SignalWatch watch;
     bool demoImageFailed = false;
+    // The last refusal told; only the capture loop touches it.
+    QString refusalTold;
 };

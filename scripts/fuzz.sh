@@ -1,36 +1,54 @@
 #!/usr/bin/env bash
-# Builds the mark-reader fuzz target with clang and runs it for a bounded time
-# (FUZZ_SECONDS, default 60) on a copy of the corpus kept in the repository.
-# Exits non-zero when the fuzzer finds a crash; the input that caused it is
-# kept in the build folder's fuzz-artifacts/.
+# Builds the fuzz targets with clang and runs each for a bounded time
+# (FUZZ_SECONDS, default 60, each) on a copy of its corpus kept in the repository:
+# the mark readers, the calibration-file reader and the serial command path.
+# Exits non-zero when a fuzzer finds a crash; the input that caused it is kept
+# in the build folder's fuzz-artifacts/<target>/.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${FUZZ_BUILD_DIR:-$root/build-fuzz}"
 seconds="${FUZZ_SECONDS:-60}"
+jobs="${JOBS:-$(nproc)}"
+
+# target, folder under tests/ holding it and its fuzz/corpus, longest input
+fuzzers=(
+    "fuzz_mark_lines marks 4096"
+    "fuzz_calibration_file calibration 8192"
+    "fuzz_serial_commands remote 8192"
+)
 
 "$root/scripts/install-deps.sh"
 
-# Every library the target links is instrumented for coverage and checked.
+# Every library the targets link is instrumented for coverage and checked.
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
 cmake -S "$root" -B "$build" \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVISTREL_BUILD_FUZZ=ON -DVISTREL_BUILD_BENCH=OFF \
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags"
-cmake --build "$build" --target fuzz_mark_lines -j "$(nproc)"
+targets=()
+for fuzzer in "${fuzzers[@]}"; do
+    read -r target _ _ <<<"$fuzzer"
+    targets+=("$target")
+done
+cmake --build "$build" --target "${targets[@]}" -j "$jobs"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-cp -r "$root/tests/marks/fuzz/corpus" "$work/corpus"
-artifacts="$build/fuzz-artifacts"
-mkdir -p "$artifacts"
 
-cd "$work"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-"$build/tests/marks/fuzz_mark_lines" \
-    -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=4096 \
-    -artifact_prefix="$artifacts/" -print_final_stats=1 \
-    corpus
+for fuzzer in "${fuzzers[@]}"; do
+    read -r target folder longest <<<"$fuzzer"
+    artifacts="$build/fuzz-artifacts/$target"
+    mkdir -p "$artifacts" "$work/$target"
+    cp -r "$root/tests/$folder/fuzz/corpus" "$work/$target/corpus"
+    echo "== $target: $seconds s"
+    # Absolute paths: a target may work in a folder of its own.
+    (cd "$work/$target" && "$build/tests/$folder/$target" \
+        -max_total_time="$seconds" -max_len="$longest" -timeout=10 -rss_limit_mb=4096 \
+        -artifact_prefix="$artifacts/" -print_final_stats=1 \
+        "$work/$target/corpus")
+done

@@ -74,12 +74,15 @@ bool isDeliverablePixelFormat(uint32_t pixelFormat) { return channelsOf(pixelFor
 
 int convertFrame(const CameraFrame& frame, unsigned char* out, int& size, int format)
 {
-    const int stride = rowStride(frame.width, format);
-    if (stride == 0 && format != KORVID2_FORMAT_GREY8 && format != KORVID2_FORMAT_RGB24)
+    if (format != KORVID2_FORMAT_GREY8 && format != KORVID2_FORMAT_RGB24)
         return KORVID2_ERR_ARGUMENT;
     const int sourceChannels = channelsOf(frame.pixelFormat);
     if (sourceChannels == 0 || !frame.data || frame.width <= 0 || frame.height <= 0)
         return KORVID2_ERR_DEVICE;
+    // A row too long to count in an int fits no buffer the library can be given.
+    const int stride = rowStride(frame.width, format);
+    if (stride == 0)
+        return KORVID2_ERR_BUFFER;
     const size_t sourceBytes = static_cast<size_t>(frame.width) * frame.height * sourceChannels;
     if (frame.bytes < sourceBytes)
         return KORVID2_ERR_DEVICE;

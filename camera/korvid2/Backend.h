@@ -21,7 +21,8 @@ public:
     virtual Camera* camera(int dev) = 0;
 };
 
-// Bytes of one row of `width` pixels in `format`, padded to 4 bytes; 0 for an unknown format.
+// Bytes of one row of `width` pixels in `format`, padded to 4 bytes; 0 for an
+// unknown format, or for a row longer than an int can count.
 int rowStride(int width, int format);
 
 std::unique_ptr<Backend> makeSimulatedBackend(int count);

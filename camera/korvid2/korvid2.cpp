@@ -4,6 +4,7 @@
 #include "korvid2/Backend.h"
 
 #include <atomic>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -81,7 +82,8 @@ int rowStride(int width, int format)
     const int bytesPerPixel = format == KORVID2_FORMAT_GREY8 ? 1 : format == KORVID2_FORMAT_RGB24 ? 3 : 0;
     if (bytesPerPixel == 0 || width <= 0)
         return 0;
-    return (width * bytesPerPixel + 3) & ~3;
+    const long long padded = (static_cast<long long>(width) * bytesPerPixel + 3) & ~3LL;
+    return padded <= INT_MAX ? static_cast<int>(padded) : 0;
 }
 
 void installBackend(std::unique_ptr<Backend> replacement)
@@ -257,9 +259,11 @@ int CameraGetImageBufferSize(int dev, int* size, int format)
     if (status != KORVID2_OK)
         return status;
     const int stride = korvid2::rowStride(w, format);
-    if (stride == 0)
+    // A camera reports its own size: a frame whose buffer an int cannot count is out of range.
+    const long long bytes = static_cast<long long>(stride) * h;
+    if (stride == 0 || bytes < 0 || bytes > INT_MAX)
         return KORVID2_ERR_ARGUMENT;
-    *size = stride * h;
+    *size = static_cast<int>(bytes);
     return KORVID2_OK;
 }
 

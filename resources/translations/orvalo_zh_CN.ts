@@ -182,20 +182,35 @@
 <context>
     <name>CalibrationLoader</name>
     <message>
-        <location filename="../../calibration/CalibrationLoader.cpp" line="+42"/>
+        <location filename="../../calibration/CalibrationLoader.cpp" line="+24"/>
+        <source>There is not enough memory for the remap tables of calibration file %1 (%2 x %3 frames); calibration is off.</source>
+        <translation>内存不足，无法为标定文件 %1 建立重映射表（%2 x %3 帧）；标定已关闭。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
         <source>Calibration file %1 is not usable (no remap tables can be built from its matrix); calibration is off.</source>
         <translation>标定文件 %1 无法使用（无法从其矩阵生成映射表）；标定已关闭。</translation>
+    </message>
+    <message>
+        <location line="+40"/>
+        <source>%1 Calibration is off.</source>
+        <translation>%1 标定已关闭。</translation>
     </message>
 </context>
 <context>
     <name>CalibrationRun</name>
     <message>
-        <location filename="../../calibration/CalibrationRun.cpp" line="+67"/>
+        <location filename="../../calibration/CalibrationRun.cpp" line="+68"/>
         <source>The frame size %1 x %2 leaves nothing to calibrate.</source>
         <translation>图像尺寸 %1 x %2 无可标定的区域。</translation>
     </message>
     <message>
-        <location line="+36"/>
+        <location line="+40"/>
+        <source>There is not enough memory for the remap tables of %1 x %2 frames.</source>
+        <translation>内存不足，无法为 %1 x %2 的帧建立重映射表。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
         <source>Camera %1: the marked corners enclose no area; please mark them again.</source>
         <translation>相机 %1：所标记的角点未围成区域，请重新标记。</translation>
     </message>
@@ -208,6 +223,16 @@
         <location line="+2"/>
         <source>Camera %1: the Y grid count is %2; it must be 1 or more.</source>
         <translation>相机 %1：Y 方向网格数为 %2，必须至少为 1。</translation>
+    </message>
+</context>
+<context>
+    <name>CaptureThread</name>
+    <message>
+        <location filename="../../camera/CaptureThread.cpp" line="+133"/>
+        <location line="+3"/>
+        <location line="+22"/>
+        <source>Camera %1: %2</source>
+        <translation>相机%1：%2</translation>
     </message>
 </context>
 <context>
@@ -315,6 +340,14 @@
         <location filename="../../calibration/CornerOrder.cpp" line="+58"/>
         <source>Please mark 4 corners for each camera first.</source>
         <translation>请先为每个相机标记 4 个角点。</translation>
+    </message>
+</context>
+<context>
+    <name>FrameBounds</name>
+    <message>
+        <location filename="../../camera/FrameBounds.cpp" line="+13"/>
+        <source>Frames of %1 x %2 pixels are not supported (at most %3 pixels a side and %4 pixels in all).</source>
+        <translation>不支持 %1 x %2 像素的帧（每边最多 %3 像素，总共最多 %4 像素）。</translation>
     </message>
 </context>
 <context>
@@ -504,7 +537,7 @@
     </message>
     <message>
         <location line="+9"/>
-        <location filename="../../app/MainWindow.cpp" line="+930"/>
+        <location filename="../../app/MainWindow.cpp" line="+939"/>
         <source>Clear</source>
         <translation>清除标记</translation>
     </message>
@@ -705,7 +738,7 @@
         <translation>Ctrl+Shift+Z</translation>
     </message>
     <message>
-        <location filename="../../app/MainWindow.cpp" line="-738"/>
+        <location filename="../../app/MainWindow.cpp" line="-747"/>
         <location line="+21"/>
         <source>Error</source>
         <translation>错误</translation>
@@ -721,7 +754,7 @@
         <translation>已收到 %1 条 WM_USERDEFMSG 消息。</translation>
     </message>
     <message>
-        <location line="+65"/>
+        <location line="+69"/>
         <source>The demo image %1 cannot be read.</source>
         <translation>演示图像 %1 无法读取。</translation>
     </message>
@@ -746,7 +779,7 @@
         <translation>没有文件管理器能打开 %1。</translation>
     </message>
     <message>
-        <location line="+245"/>
+        <location line="+250"/>
         <source>Restart</source>
         <translation>重新启动</translation>
     </message>

@@ -1,6 +1,7 @@
 // Calibration through the main window: the corner check, the grid-count
 // dialog, the files a run writes and reads back, and an end-to-end run over
 // four simulated cameras whose stitched picture must join the grid.
+#include "CalibrationFile.h"
 #include "ImageConversion.h"
 #include "MainWindow.h"
 #include "Prompt.h"
@@ -113,6 +114,8 @@ private slots:
     void runWritesFilesAndEnablesCalibration();
     void unusableFileAtStartTurnsCalibrationOff_data();
     void unusableFileAtStartTurnsCalibrationOff();
+    void unsupportedFrameSizeAtStartTurnsCalibrationOff_data();
+    void unsupportedFrameSizeAtStartTurnsCalibrationOff();
 
     void stitchedGridRunsStraightAcrossCameras_data();
     void stitchedGridRunsStraightAcrossCameras();
@@ -281,6 +284,40 @@ void CalibrationWindowTest::unusableFileAtStartTurnsCalibrationOff()
     QVERIFY(!statusText(*window).contains("Cal1.xml"));
     QCOMPARE(storedSetting("File/Trans").toInt(), 1);
     // Frames are shown unrectified.
+    feedFrame(*window, 0, demoFrame, 40);
+    QCOMPARE(pictureOfValue(*window, 40)->pictureSize(), demoFrame);
+}
+
+void CalibrationWindowTest::unsupportedFrameSizeAtStartTurnsCalibrationOff_data()
+{
+    QTest::addColumn<QSize>("frame");
+    QTest::newRow("100000 square") << QSize(100000, 100000);
+    QTest::newRow("wider than 65535") << QSize(65536, 480);
+    QTest::newRow("taller than 65535") << QSize(640, 65536);
+    QTest::newRow("more pixels than a frame may have") << QSize(40000, 40000);
+    QTest::newRow("no width") << QSize(0, 480);
+    QTest::newRow("negative height") << QSize(640, -1);
+}
+
+// The stored frame size is only a setting: start-up goes on whatever it says.
+void CalibrationWindowTest::unsupportedFrameSizeAtStartTurnsCalibrationOff()
+{
+    QFETCH(QSize, frame);
+    SlotCalibration stored;
+    stored.matrix = cv::Mat::eye(3, 3, CV_64F);
+    stored.sourceCorners = stored.destinationCorners = {{0, 0}, {100, 0}, {0, 100}, {100, 100}};
+    QVERIFY(CalibrationFile::write("Cal0.xml", stored, nullptr));
+    korvid2test::useSimulatedCameras(0);
+    writeSettings({{"Camera/Demo", 1}, {"File/Width", frame.width()}, {"File/Height", frame.height()},
+                   {"File/Trans", 1}, {"File/Lang", 1}});
+
+    auto window = std::make_unique<MainWindow>();
+    QVERIFY(window->startedUp());
+    QVERIFY(!window->isCalibrationEnabled());
+    QVERIFY(!action(*window, "actionEnable")->isEnabled());
+    const QString size = QString("%1 x %2").arg(frame.width()).arg(frame.height());
+    QVERIFY2(statusText(*window).contains(size), qPrintable(statusText(*window)));
+    QCOMPARE(storedSetting("File/Trans").toInt(), 1);
     feedFrame(*window, 0, demoFrame, 40);
     QCOMPARE(pictureOfValue(*window, 40)->pictureSize(), demoFrame);
 }

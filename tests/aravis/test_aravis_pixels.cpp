@@ -55,6 +55,7 @@ private slots:
     void demosaicsEveryBayerPattern();
     void refusesWithoutWriting_data();
     void refusesWithoutWriting();
+    void refusesRowsLongerThanAnIntCounts();
 };
 
 void TestAravisPixels::convertsIntoPaddedRows_data()
@@ -176,6 +177,19 @@ void TestAravisPixels::refusesWithoutWriting()
     int size = full - missingOutBytes;
     QCOMPARE(korvid2::convertFrame(frame, out.data(), size, format), status);
     QCOMPARE(size, full - missingOutBytes);
+    for (unsigned char byte : out)
+        QCOMPARE(byte, guardByte);
+}
+
+// The camera states the width; the payload need not be there to refuse it.
+void TestAravisPixels::refusesRowsLongerThanAnIntCounts()
+{
+    const std::vector<unsigned char> source = ramp(16);
+    const CameraFrame frame{uint32_t(pfnc::Mono8), source.data(), source.size(), 1000000000, 1};
+    std::vector<unsigned char> out(16, guardByte);
+    int size = int(out.size());
+    QCOMPARE(korvid2::convertFrame(frame, out.data(), size, KORVID2_FORMAT_RGB24), int(KORVID2_ERR_BUFFER));
+    QCOMPARE(size, int(out.size()));
     for (unsigned char byte : out)
         QCOMPARE(byte, guardByte);
 }

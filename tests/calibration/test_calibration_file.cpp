@@ -1,3 +1,4 @@
+#include "AddressSpaceLimit.h"
 #include "CalibrationFile.h"
 #include "CalibrationLoader.h"
 #include "RemapTables.h"
@@ -73,6 +74,10 @@ private slots:
 
     void loadsEverySlotInUse();
     void treatsMissingAndCorruptFilesAsMissing();
+    void unsupportedFrameSizeTurnsCalibrationOff_data();
+    void unsupportedFrameSizeTurnsCalibrationOff();
+    void buildsNoTablesForASlotOfAnotherSize();
+    void tablesBeyondTheMemoryTurnCalibrationOff();
 
 private:
     std::unique_ptr<QTemporaryDir> dir;
@@ -305,6 +310,69 @@ void TestCalibrationFile::treatsMissingAndCorruptFilesAsMissing()
     const LoadedCalibrations partly = CalibrationLoader::load(2, cv::Size(320, 200));
     QVERIFY(!partly.complete);
     QVERIFY(partly.errors.isEmpty());
+}
+
+void TestCalibrationFile::unsupportedFrameSizeTurnsCalibrationOff_data()
+{
+    QTest::addColumn<QSize>("frame");
+    QTest::newRow("100000 square") << QSize(100000, 100000);
+    QTest::newRow("wider than 65535") << QSize(65536, 480);
+    QTest::newRow("more pixels than a frame may have") << QSize(40000, 40000);
+    QTest::newRow("no height") << QSize(640, 0);
+}
+
+void TestCalibrationFile::unsupportedFrameSizeTurnsCalibrationOff()
+{
+    QFETCH(QSize, frame);
+    for (int slot = 0; slot < 2; ++slot)
+        QVERIFY(CalibrationFile::write(CalibrationFile::fileName(slot), sampleCalibration(), nullptr));
+
+    const LoadedCalibrations loaded = CalibrationLoader::load(2, cv::Size(frame.width(), frame.height()));
+    QVERIFY(!loaded.complete);
+    QCOMPARE(loaded.loaded, (std::array<bool, 4>{}));
+    // One message for the size, not one per file.
+    QCOMPARE(loaded.errors.size(), 1);
+    QVERIFY2(loaded.errors[0].contains(QString("%1 x %2").arg(frame.width()).arg(frame.height())),
+             qPrintable(loaded.errors[0]));
+    for (const SlotCalibration& slot : loaded.cameras)
+        QVERIFY(slot.map1.empty() && slot.map2.empty());
+}
+
+// Tables only for the slots whose frames have the size they are built for;
+// a slot whose size is not known yet gets them.
+void TestCalibrationFile::buildsNoTablesForASlotOfAnotherSize()
+{
+    for (int slot = 0; slot < 3; ++slot)
+        QVERIFY(CalibrationFile::write(CalibrationFile::fileName(slot), sampleCalibration(), nullptr));
+    const cv::Size frame(640, 360);
+
+    const LoadedCalibrations loaded =
+        CalibrationLoader::load(3, frame, {frame, cv::Size(100000, 100000), cv::Size()});
+    QVERIFY(loaded.complete);
+    QVERIFY(loaded.errors.isEmpty());
+    QCOMPARE(loaded.cameras[0].map1.size(), frame);
+    QVERIFY(loaded.cameras[1].map1.empty() && loaded.cameras[1].map2.empty());
+    QCOMPARE(loaded.cameras[1].destinationCorners, sampleCalibration().destinationCorners);
+    QCOMPARE(loaded.cameras[2].map2.size(), frame);
+}
+
+void TestCalibrationFile::tablesBeyondTheMemoryTurnCalibrationOff()
+{
+    if (!AddressSpaceLimit::available())
+        QSKIP("the sanitizers need the whole address space");
+    QVERIFY(CalibrationFile::write("Cal0.xml", sampleCalibration(), nullptr));
+    LoadedCalibrations loaded;
+    {
+        const AddressSpaceLimit limit(256 << 20);
+        QVERIFY(limit.isActive());
+        loaded = CalibrationLoader::load(1, cv::Size(65535, 4096));
+    }
+    QVERIFY(!loaded.complete);
+    QVERIFY(!loaded.loaded[0]);
+    QVERIFY(loaded.cameras[0].map1.empty());
+    QCOMPARE(loaded.errors.size(), 1);
+    QVERIFY2(loaded.errors[0].contains("memory") && loaded.errors[0].contains("Cal0.xml"),
+             qPrintable(loaded.errors[0]));
 }
 
 QTEST_GUILESS_MAIN(TestCalibrationFile)

@@ -1,6 +1,8 @@
+#include "AddressSpaceLimit.h"
 #include "CalibrationRun.h"
 #include "CornerOrder.h"
 #include "CornerRecordLists.h"
+#include "FrameBounds.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -50,6 +52,7 @@ private slots:
     void refusesCountsBelowOne_data();
     void refusesCountsBelowOne();
     void refusesIncompleteInput();
+    void refusesFramesTooLargeForTables();
     void refusesCornersThatEncloseNoArea_data();
     void refusesCornersThatEncloseNoArea();
     void joinsTheCountsOfTheCamerasInUse_data();
@@ -196,6 +199,28 @@ void TestCalibrationRun::refusesIncompleteInput()
     // A frame size edited down to nothing leaves no tables to build.
     QCOMPARE(CalibrationRun::compute(twoCameras(), fine, 2, CameraCells(1, 0, 480)).refusal,
              QString("The frame size 0 x 480 leaves nothing to calibrate."));
+}
+
+// The frame size is a setting or a camera's word: a run never builds tables
+// it cannot hold.
+void TestCalibrationRun::refusesFramesTooLargeForTables()
+{
+    const GridCounts fine = counts({5, 3, 0, 0}, {2, 2, 0, 0});
+    const CalibrationOutcome huge = CalibrationRun::compute(twoCameras(), fine, 2, CameraCells(1, 100000, 100000));
+    QCOMPARE(huge.refusal, FrameBounds::refusal(100000, 100000));
+    QVERIFY(huge.cameras[0].map1.empty());
+
+    if (!AddressSpaceLimit::available())
+        QSKIP("the sanitizers need the whole address space");
+    CalibrationOutcome outcome;
+    {
+        const AddressSpaceLimit limit(256 << 20);
+        QVERIFY(limit.isActive());
+        outcome = CalibrationRun::compute(twoCameras(), fine, 2, CameraCells(1, 65535, 4096));
+    }
+    QCOMPARE(outcome.refusal, CalibrationRun::tablesOutOfMemoryMessage(QSize(65535, 4096)));
+    for (const SlotCalibration& slot : outcome.cameras)
+        QVERIFY(slot.map1.empty() && slot.map2.empty());
 }
 
 void TestCalibrationRun::refusesCornersThatEncloseNoArea_data()

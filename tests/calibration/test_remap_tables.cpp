@@ -1,3 +1,4 @@
+#include "AddressSpaceLimit.h"
 #include "RemapTables.h"
 
 #include <opencv2/imgproc.hpp>
@@ -8,6 +9,7 @@
 #include <limits>
 
 Q_DECLARE_METATYPE(cv::Mat)
+Q_DECLARE_METATYPE(cv::Size)
 
 namespace {
 
@@ -37,6 +39,9 @@ private slots:
     void refusesUnusableMatrices();
     void reusesBuffersOfTheRightShape();
     void buildsSeveralCamerasTogether();
+    void refusesUnsupportedFrameSizes_data();
+    void refusesUnsupportedFrameSizes();
+    void tablesBeyondTheMemoryAreReleased();
 };
 
 void TestRemapTables::agreesWithReference_data()
@@ -175,6 +180,7 @@ void TestRemapTables::buildsSeveralCamerasTogether()
 
     QVERIFY(jobs[0].built);
     QVERIFY(!jobs[1].built);
+    QCOMPARE(jobs[1].failure, MapJob::Failure::Matrix);
     QVERIFY(jobs[2].built);
     QVERIFY(jobs[3].built);
     for (int i : {0, 2, 3}) {
@@ -183,6 +189,62 @@ void TestRemapTables::buildsSeveralCamerasTogether()
         QVERIFY(largestDifference(jobs[i].map1, expected1) <= 1e-3);
         QVERIFY(largestDifference(jobs[i].map2, expected2) <= 1e-3);
     }
+}
+
+void TestRemapTables::refusesUnsupportedFrameSizes_data()
+{
+    QTest::addColumn<cv::Size>("size");
+    QTest::newRow("100000 square") << cv::Size(100000, 100000);
+    QTest::newRow("wider than 65535") << cv::Size(65536, 1);
+    QTest::newRow("taller than 65535") << cv::Size(1, 65536);
+    QTest::newRow("more pixels than a frame may have") << cv::Size(30000, 30000);
+    QTest::newRow("no height") << cv::Size(64, 0);
+    QTest::newRow("negative width") << cv::Size(-64, 48);
+}
+
+// Nothing is allocated for a size that is refused, and a job of a
+// refused size leaves the others in the batch alone.
+void TestRemapTables::refusesUnsupportedFrameSizes()
+{
+    QFETCH(cv::Size, size);
+    std::vector<MapJob> jobs(2);
+    for (MapJob& job : jobs)
+        job.matrix = cv::Mat::eye(3, 3, CV_64F);
+    jobs[0].size = size;
+    jobs[1].size = cv::Size(64, 48);
+
+    buildMapsTogether(jobs);
+
+    QVERIFY(!jobs[0].built);
+    QCOMPARE(jobs[0].failure, MapJob::Failure::Size);
+    QVERIFY(jobs[0].map1.empty() && jobs[0].map2.empty());
+    QVERIFY(jobs[1].built);
+    QCOMPARE(jobs[1].map1.size(), cv::Size(64, 48));
+
+    cv::Mat ref1, ref2;
+    QVERIFY(!buildMapsReference(jobs[0].matrix, size, ref1, ref2));
+}
+
+void TestRemapTables::tablesBeyondTheMemoryAreReleased()
+{
+    if (!AddressSpaceLimit::available())
+        QSKIP("the sanitizers need the whole address space");
+    std::vector<MapJob> jobs(2);
+    for (MapJob& job : jobs)
+        job.matrix = cv::Mat::eye(3, 3, CV_64F);
+    // Two tables of 1 GiB each, with a quarter of that to spare.
+    jobs[0].size = cv::Size(65535, 4096);
+    jobs[1].size = cv::Size(64, 48);
+    {
+        const AddressSpaceLimit limit(256 << 20);
+        QVERIFY(limit.isActive());
+        buildMapsTogether(jobs);
+    }
+    QVERIFY(!jobs[0].built);
+    QCOMPARE(jobs[0].failure, MapJob::Failure::Memory);
+    QVERIFY(jobs[0].map1.empty() && jobs[0].map2.empty());
+    QVERIFY(jobs[1].built);
+    QCOMPARE(jobs[1].map2.at<float>(47, 63), 47.0f);
 }
 
 QTEST_GUILESS_MAIN(TestRemapTables)

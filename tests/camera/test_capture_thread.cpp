@@ -1,33 +1,35 @@
 // The capture thread over the simulated camera library and in demo mode.
 #include "CaptureThread.h"
 #include "FramePool.h"
+#include "SizedBackend.h"
 #include "korvid2.h"
 #include "korvid2_test.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QMutex>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 
 namespace {
 
-QMutex logLock;
+// A standard mutex rather than QMutex: ThreadSanitizer sees its locking.
+std::mutex logLock;
 QStringList debugLines;
 
 void recordDebug(QtMsgType, const QMessageLogContext&, const QString& message)
 {
-    QMutexLocker lock(&logLock);
+    const std::lock_guard<std::mutex> lock(logLock);
     debugLines << message;
 }
 
 QStringList capturedDebug()
 {
-    QMutexLocker lock(&logLock);
+    const std::lock_guard<std::mutex> lock(logLock);
     return debugLines;
 }
 
@@ -64,10 +66,12 @@ class FrameSink : public QObject
 public:
     QList<Frame> frames;
     QStringList signalChanges; // "lost 0", "restored 0"
+    QStringList refusals;
 
 public slots:
     // A copy, so that what is kept holds none of the thread's frame memory.
     void take(const CapturedFrame& frame) { frames << Frame{frame.slot, frame.raw.copy(), frame.timestamp}; }
+    void refused(int id, const QString& reason) { refusals << QString("%1: %2").arg(id).arg(reason); }
 };
 
 class CaptureThreadTest : public QObject
@@ -93,6 +97,9 @@ private slots:
     void demoFramesComeFromSlotFile();
     void unreadableDemoFileIsToldOnceAndDeliversNothing_data();
     void unreadableDemoFileIsToldOnceAndDeliversNothing();
+    void oversizedCameraFramesAreRefusedOnce_data();
+    void oversizedCameraFramesAreRefusedOnce();
+    void oversizedDemoFileIsRefused();
 
 private:
     std::unique_ptr<CaptureThread> makeThread(int device, bool demo = false);
@@ -108,6 +115,7 @@ void CaptureThreadTest::init()
     dir = std::make_unique<QTemporaryDir>();
     QVERIFY(QDir::setCurrent(dir->path()));
     sink.frames.clear();
+    sink.refusals.clear();
     sink.signalChanges.clear();
     qputenv("KORVID2_SIMULATED_UNPLUGGED", dir->filePath("unplugged").toLocal8Bit());
     korvid2test::useSimulatedCameras(2);
@@ -117,7 +125,7 @@ void CaptureThreadTest::init()
     korvid2test::clearCallLog();
     korvid2test::setCallLogging(true);
     {
-        QMutexLocker lock(&logLock);
+        const std::lock_guard<std::mutex> lock(logLock);
         debugLines.clear();
     }
     previousHandler = qInstallMessageHandler(recordDebug);
@@ -141,6 +149,7 @@ std::unique_ptr<CaptureThread> CaptureThreadTest::makeThread(int device, bool de
     connect(thread.get(), &CaptureThread::signalLost, &sink, [this](int id) { sink.signalChanges << QString("lost %1").arg(id); });
     connect(thread.get(), &CaptureThread::signalRestored, &sink,
             [this](int id) { sink.signalChanges << QString("restored %1").arg(id); });
+    connect(thread.get(), &CaptureThread::frameRefused, &sink, &FrameSink::refused);
     return thread;
 }
 
@@ -442,6 +451,50 @@ void CaptureThreadTest::unreadableDemoFileIsToldOnceAndDeliversNothing()
     QTRY_COMPARE(sink.signalChanges, QStringList{"restored 0"});
     stopAndJoin(*thread);
     QCOMPARE(told.size(), 1);
+}
+
+void CaptureThreadTest::oversizedCameraFramesAreRefusedOnce_data()
+{
+    QTest::addColumn<QSize>("frame");
+    QTest::newRow("100000 square") << QSize(100000, 100000);
+    QTest::newRow("wider than 65535") << QSize(65536, 480);
+    QTest::newRow("taller than 65535") << QSize(480, 65536);
+    QTest::newRow("more pixels than a frame may have") << QSize(30000, 30000);
+}
+
+// No buffer is sized from what the camera claims, and the refusal is told
+// once, not for every attempt.
+void CaptureThreadTest::oversizedCameraFramesAreRefusedOnce()
+{
+    QFETCH(QSize, frame);
+    korvid2::installBackend(std::make_unique<SizedBackend>(frame.width(), frame.height()));
+    auto thread = makeThread(0);
+    QCOMPARE(thread->frameSize(), frame);
+    thread->start();
+    thread->startCapture();
+    QTRY_COMPARE(sink.refusals.size(), 1);
+    QTest::qWait(350);
+    stopAndJoin(*thread);
+    QCOMPARE(sink.refusals.size(), 1);
+    QVERIFY2(sink.refusals[0].startsWith(QString("0: Camera 0: Frames of %1 x %2 pixels").arg(frame.width()).arg(frame.height())),
+             qPrintable(sink.refusals[0]));
+    QCOMPARE(queryCalls(), 0);
+    QVERIFY(sink.frames.isEmpty());
+}
+
+void CaptureThreadTest::oversizedDemoFileIsRefused()
+{
+    QImage wide(65536, 1, QImage::Format_Grayscale8);
+    wide.fill(128);
+    QVERIFY(wide.save("0.jpg", "PNG"));
+    auto thread = makeThread(0, true);
+    QCOMPARE(thread->frameSize(), QSize(65536, 1));
+    thread->start();
+    thread->startCapture();
+    QTRY_COMPARE(sink.refusals.size(), 1);
+    stopAndJoin(*thread);
+    QVERIFY2(sink.refusals[0].contains("65536 x 1"), qPrintable(sink.refusals[0]));
+    QVERIFY(sink.frames.isEmpty());
 }
 
 QTEST_MAIN(CaptureThreadTest)

@@ -2,6 +2,7 @@
 // checks, how the picture answers the parameters, and the ground truth of
 // the grid that calibration relies on.
 #include "SimFrame.h"
+#include "SizedBackend.h"
 #include "korvid2.h"
 #include "korvid2/Backend.h"
 #include "korvid2_test.h"
@@ -115,6 +116,8 @@ private slots:
     void bufferTooSmallIsRefused();
     void largerBufferIsFilledOnlyAsFarAsTheFrame();
     void unknownFormatIsRefused();
+    void bufferSizeBeyondAnIntIsRefused_data();
+    void bufferSizeBeyondAnIntIsRefused();
     void hooksServeTheInstalledCamerasAgain();
     void pictureIsLiveButBoardStaysStill();
 
@@ -215,6 +218,40 @@ void Korvid2FramesTest::unknownFormatIsRefused()
     camera.open();
     QCOMPARE(camera.queryImage(buffer.data(), offered, 0), int(KORVID2_ERR_ARGUMENT));
     QVERIFY(std::all_of(buffer.begin(), buffer.end(), [](unsigned char b) { return b == 0xA5; }));
+}
+
+void Korvid2FramesTest::bufferSizeBeyondAnIntIsRefused_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("expected"); // the size, or 0 for a refusal
+    QTest::newRow("largest colour frame that fits") << 65535 << 10922 << int(KORVID2_FORMAT_RGB24) << 196608 * 10922;
+    QTest::newRow("colour, one row more") << 65535 << 10923 << int(KORVID2_FORMAT_RGB24) << 0;
+    QTest::newRow("65535 square, grey") << 65535 << 65535 << int(KORVID2_FORMAT_GREY8) << 0;
+    QTest::newRow("100000 square, colour") << 100000 << 100000 << int(KORVID2_FORMAT_RGB24) << 0;
+    QTest::newRow("a billion rows") << 1 << 1000000000 << int(KORVID2_FORMAT_RGB24) << 0;
+    QTest::newRow("a row too long for an int") << 1000000000 << 1 << int(KORVID2_FORMAT_RGB24) << 0;
+}
+
+// A camera describes its own size: the library never reports a buffer size
+// that has wrapped around.
+void Korvid2FramesTest::bufferSizeBeyondAnIntIsRefused()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, format);
+    QFETCH(int, expected);
+    korvid2::installBackend(std::make_unique<SizedBackend>(width, height));
+    int size = -1;
+    const int status = CameraGetImageBufferSize(0, &size, format);
+    if (expected > 0) {
+        QCOMPARE(status, int(KORVID2_OK));
+        QCOMPARE(size, expected);
+    } else {
+        QCOMPARE(status, int(KORVID2_ERR_ARGUMENT));
+        QCOMPARE(size, -1);
+    }
 }
 
 void Korvid2FramesTest::hooksServeTheInstalledCamerasAgain()
