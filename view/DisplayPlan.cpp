@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace {
 
@@ -53,8 +54,18 @@ std::shared_ptr<const DisplayPlan> DisplayPlan::rectifying(const cv::Mat& mapX, 
         return plan;
     plan->area = request.region & QRect(QPoint(0, 0), crop.size());
     plan->output = plan->area.isEmpty() ? QSize() : outputFor(plan->area.size(), request.scale);
-    if (!plan->area.isEmpty())
-        plan->sampleRectified(mapX, mapY, crop);
+    try {
+        if (!plan->area.isEmpty())
+            plan->sampleRectified(mapX, mapY, crop);
+    } catch (const std::bad_alloc&) {
+        // Scattered tables can need many times their own memory as runs: the
+        // plan then shows nothing rather than taking the program down.
+        std::shared_ptr<DisplayPlan> nothing(new DisplayPlan);
+        nothing->rectifying_ = true;
+        nothing->frame = plan->frame;
+        nothing->picture = plan->picture;
+        return nothing;
+    }
     return plan;
 }
 

@@ -35,6 +35,7 @@ public:
     static std::shared_ptr<const DisplayPlan> direct(QSize frame, const DisplayRequest& request);
     // Frames rectified with the tables (CV_32FC1, the frame's size) and cut
     // to `crop`, as cv::remap with nearest neighbour and a replicated border.
+    // A plan that cannot have the memory it needs shows nothing.
     static std::shared_ptr<const DisplayPlan> rectifying(const cv::Mat& mapX, const cv::Mat& mapY, QRect crop,
                                                          const DisplayRequest& request);
 
