@@ -45,10 +45,14 @@ std::optional<float> direction(QPointF vertex, QPointF arm)
     return angle;
 }
 
+// The vertex is points[0] but is placed second: the angle is placed as it is
+// read, the end of one arm, the vertex, the end of the other arm.
+constexpr int vertexPoint = 0;
+
 } // namespace
 
 ArcMark::ArcMark(MarkHost* scene)
-    : ThreePointMark(scene)
+    : ThreePointMark(scene, vertexPoint)
 {
     setToolTip(QStringLiteral("Arc Mark"));
     itemType = ItemType::Arc;
@@ -127,37 +131,6 @@ QPainterPath ArcMark::outline() const
     path.lineTo(points[0]);
     path.lineTo(points[2]);
     return path;
-}
-
-bool ArcMark::placePoint(QGraphicsSceneMouseEvent* event)
-{
-    const QPointF at = event->scenePos();
-    const GeometryChange change(*this);
-    switch (creationState) {
-    case 0:
-        creationState = 1;
-        points[0] = points[1] = points[2] = at;
-        return false;
-    case 1:
-        creationState = 2;
-        points[0] = points[2] = at;
-        return false;
-    case 2:
-        creationState = 3;
-        points[2] = at;
-        return true;
-    default:
-        return true;
-    }
-}
-
-void ArcMark::trackPoint(QGraphicsSceneMouseEvent* event)
-{
-    const GeometryChange change(*this);
-    if (creationState == 1)
-        points[0] = points[2] = event->scenePos();
-    else if (creationState == 2)
-        points[2] = event->scenePos();
 }
 
 QString ArcMark::toLine() const

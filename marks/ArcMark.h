@@ -28,10 +28,6 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
-    // Placed in the order the angle is read: the end of one arm, the vertex,
-    // the end of the other arm.
-    bool placePoint(QGraphicsSceneMouseEvent* event) override;
-    void trackPoint(QGraphicsSceneMouseEvent* event) override;
     QString toLine() const override;
 
     // Inside the angle, beyond the arc; empty until both arms are placed and

@@ -17,7 +17,7 @@ constexpr double maxRadius = 1e8;
 } // namespace
 
 CircleMark::CircleMark(MarkHost* scene)
-    : ThreePointMark(scene)
+    : ThreePointMark(scene, 1)
 {
     setToolTip(QStringLiteral("Circle Mark"));
     itemType = ItemType::Circle;
@@ -72,15 +72,6 @@ void CircleMark::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
     if (creationState != 3)
         paintPlacedPoints(painter, creationState);
     paintHandles(painter, widget);
-}
-
-void CircleMark::trackPoint(QGraphicsSceneMouseEvent* event)
-{
-    const GeometryChange change(*this);
-    if (creationState == 1)
-        points[1] = points[2] = event->scenePos();
-    else if (creationState == 2)
-        points[2] = event->scenePos();
 }
 
 // Beside the centre, above the radius drawn to the right.

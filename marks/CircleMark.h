@@ -21,9 +21,6 @@ public:
     static Circle circleThrough(QPointF p0, QPointF p1, QPointF p2);
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
-
-    // While placed, the points not given yet follow the mouse.
-    void trackPoint(QGraphicsSceneMouseEvent* event) override;
     QString toLine() const override;
 
     // Empty while the circle is not defined.

@@ -5,8 +5,9 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 
-ThreePointMark::ThreePointMark(MarkHost* scene)
+ThreePointMark::ThreePointMark(MarkHost* scene, int secondPress)
     : Mark(scene)
+    , secondPress(secondPress)
 {
 }
 
@@ -26,7 +27,7 @@ bool ThreePointMark::placePoint(QGraphicsSceneMouseEvent* event)
         return false;
     case 1:
         creationState = 2;
-        points[1] = points[2] = at;
+        points[secondPress] = points[2] = at;
         return false;
     case 2:
         creationState = 3;
@@ -35,6 +36,15 @@ bool ThreePointMark::placePoint(QGraphicsSceneMouseEvent* event)
     default:
         return true;
     }
+}
+
+void ThreePointMark::trackPoint(QGraphicsSceneMouseEvent* event)
+{
+    const GeometryChange change(*this);
+    if (creationState == 1)
+        points[secondPress] = points[2] = event->scenePos();
+    else if (creationState == 2)
+        points[2] = event->scenePos();
 }
 
 void ThreePointMark::nudge(double dx, double dy)

@@ -7,11 +7,14 @@
 class ThreePointMark : public Mark
 {
 public:
-    explicit ThreePointMark(MarkHost* scene);
+    // secondPress: the point that the second press places; the first press
+    // places the other one of the first two, the third press point 2.
+    ThreePointMark(MarkHost* scene, int secondPress);
 
     QRectF boundingRect() const override;
 
     bool placePoint(QGraphicsSceneMouseEvent* event) override;
+    void trackPoint(QGraphicsSceneMouseEvent* event) override;
     void nudge(double dx, double dy) override;
 
     QVector<QPointF> definingPoints() const override;
@@ -32,4 +35,7 @@ protected:
 
     QPointF points[3];
     int creationState = 0;
+
+private:
+    const int secondPress;
 };
