@@ -4,6 +4,7 @@
 #pragma once
 
 #include "CameraPicture.h"
+#include "CoordinatesMark.h"
 #include "LiveView.h"
 #include "MainWindow.h"
 #include "Prompt.h"
@@ -13,6 +14,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
 #include <QKeyEvent>
@@ -99,6 +101,24 @@ inline QList<CameraPicture*> pictures(MainWindow& window)
             found << picture;
     }
     return found;
+}
+
+inline QList<CoordinatesMark*> cornerMarks(MainWindow& window)
+{
+    QList<CoordinatesMark*> found;
+    for (QGraphicsItem* item : scene(window)->items(Qt::AscendingOrder)) {
+        if (auto* corner = dynamic_cast<CoordinatesMark*>(item))
+            found << corner;
+    }
+    return found;
+}
+
+// A file's bytes; "<missing>" when it cannot be read, so that a missing file
+// never passes for an empty one.
+inline QByteArray fileContent(const QString& name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 // The grey value the picture shows at its top-left corner.

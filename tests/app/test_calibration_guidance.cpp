@@ -35,22 +35,6 @@ namespace {
 const QSize demoFrame(320, 240);
 const QSize simulatedFrame(2560, 1440);
 
-QList<CoordinatesMark*> cornerMarks(MainWindow& window)
-{
-    QList<CoordinatesMark*> found;
-    for (QGraphicsItem* item : scene(window)->items(Qt::AscendingOrder)) {
-        if (auto* corner = dynamic_cast<CoordinatesMark*>(item))
-            found << corner;
-    }
-    return found;
-}
-
-QByteArray fileContent(const QString& name)
-{
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Where the camera of `slot` stands, found by the grey value its frames carry.
 QPointF positionOf(MainWindow& window, int value) { return pictureOfValue(window, value)->pos(); }
 

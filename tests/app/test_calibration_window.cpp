@@ -39,12 +39,6 @@ const QList<QList<QPointF>> twoCameraCorners{
     {{10, 30}, {250, 28}, {12, 210}, {252, 212}},
 };
 
-QByteArray fileContent(const QString& name)
-{
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Hands the next dialog to `answer` in the user's place, noting whether it
 // was the grid-count dialog.
 void answerCountDialog(QStringList& prompts, const std::function<void(QDialog&)>& answer, bool* shown)

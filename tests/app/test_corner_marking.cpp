@@ -18,26 +18,6 @@
 
 using namespace windowtest;
 
-namespace {
-
-QList<CoordinatesMark*> cornerMarks(MainWindow& window)
-{
-    QList<CoordinatesMark*> found;
-    for (QGraphicsItem* item : scene(window)->items(Qt::AscendingOrder)) {
-        if (auto* corner = dynamic_cast<CoordinatesMark*>(item))
-            found << corner;
-    }
-    return found;
-}
-
-QByteArray fileContent(const QString& name)
-{
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-} // namespace
-
 class CornerMarkingTest : public QObject
 {
     Q_OBJECT

@@ -44,12 +44,6 @@ const char* toolOf(Kind kind)
     return "";
 }
 
-QByteArray fileContent(const QString& name)
-{
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 void writeFile(const QString& name, const QByteArray& bytes)
 {
     QFile file(name);
