@@ -6,7 +6,10 @@
 #include "korvid2.h"
 #include "korvid2_test.h"
 
+#include <QProcess>
 #include <QSettings>
+
+#include <cstdio>
 
 namespace {
 
@@ -56,4 +59,22 @@ void BenchStart::writeSettings(int cameraCount, QSize frame, bool calibrated, bo
         store.setValue(QString("Pos/Y%1").arg(slot), 0);
     }
     store.sync();
+}
+
+int BenchStart::runModesPinned(const QString& self, const QStringList& modes, const QStringList& arguments,
+                               const QProcessEnvironment& environment)
+{
+    int failures = 0;
+    for (const QString& mode : modes) {
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start("taskset", QStringList{"-c", "0,1", self, "--mode", mode} + arguments);
+        if (!child.waitForStarted() || !child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit
+            || child.exitCode() != 0) {
+            std::fprintf(stderr, "%s: the run failed\n", qPrintable(mode));
+            ++failures;
+        }
+    }
+    return failures == 0 ? 0 : 1;
 }

@@ -236,19 +236,7 @@ int runAllModes(const QString& self, int seconds, const QString& fps)
     std::printf("four simulated 2560 x 1440 cameras at %s fps, taskset -c 0,1, %d s per mode\n",
                 qPrintable(fps), seconds);
     std::fflush(stdout);
-    int failures = 0;
-    for (const QString& mode : modes) {
-        QProcess child;
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::ForwardedChannels);
-        child.start("taskset", {"-c", "0,1", self, "--mode", mode, QString::number(seconds)});
-        if (!child.waitForStarted() || !child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit
-            || child.exitCode() != 0) {
-            std::fprintf(stderr, "%s: the run failed\n", qPrintable(mode));
-            ++failures;
-        }
-    }
-    return failures == 0 ? 0 : 1;
+    return BenchStart::runModesPinned(self, modes, {QString::number(seconds)}, environment);
 }
 
 // The GStreamer pipeline of the same four cameras, scaled before compositing.

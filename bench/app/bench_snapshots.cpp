@@ -22,7 +22,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QGraphicsView>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -241,19 +240,7 @@ int runAllModes(const QString& self, const QStringList& arguments)
     std::printf("four simulated 2560 x 1440 cameras streaming at %s fps, JPEG 75, taskset -c 0,1\n",
                 qPrintable(environment.value("KORVID2_SIMULATED_FPS", "25")));
     std::fflush(stdout);
-    int failures = 0;
-    for (const QString& mode : modes) {
-        QProcess child;
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::ForwardedChannels);
-        child.start("taskset", QStringList{"-c", "0,1", self, "--mode", mode} + arguments);
-        if (!child.waitForStarted() || !child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit
-            || child.exitCode() != 0) {
-            std::fprintf(stderr, "%s: the run failed\n", qPrintable(mode));
-            ++failures;
-        }
-    }
-    return failures == 0 ? 0 : 1;
+    return BenchStart::runModesPinned(self, modes, arguments, environment);
 }
 
 } // namespace
