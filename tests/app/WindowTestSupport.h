@@ -169,11 +169,14 @@ inline void typeIntoScene(QGraphicsScene& scene, const QString& text)
     QApplication::sendEvent(&scene, &enter);
 }
 
-inline void writeSettings(const QMap<QString, QVariant>& values)
+// A case's own values win over the defaults of its test.
+inline void writeSettings(const QMap<QString, QVariant>& values, const QMap<QString, QVariant>& overriding = {})
 {
     QSettings store("setting.ini", QSettings::IniFormat);
-    for (auto it = values.begin(); it != values.end(); ++it)
-        store.setValue(it.key(), it.value());
+    for (const QMap<QString, QVariant>* map : {&values, &overriding}) {
+        for (auto it = map->begin(); it != map->end(); ++it)
+            store.setValue(it.key(), it.value());
+    }
 }
 
 inline QVariant storedSetting(const QString& key)

@@ -83,11 +83,9 @@ void FrameDisplayTest::cleanup() { Prompt::clearAnswerer(); }
 std::unique_ptr<MainWindow> FrameDisplayTest::startDemo(int slotCount, const QMap<QString, QVariant>& extra)
 {
     korvid2test::useSimulatedCameras(0);
-    QMap<QString, QVariant> values{{"Camera/Demo", slotCount}, {"File/Width", frame.width()},
+    const QMap<QString, QVariant> values{{"Camera/Demo", slotCount}, {"File/Width", frame.width()},
                                    {"File/Height", frame.height()}, {"File/Lang", 1}};
-    for (auto it = extra.begin(); it != extra.end(); ++it)
-        values[it.key()] = it.value();
-    writeSettings(values);
+    writeSettings(values, extra);
     auto window = std::make_unique<MainWindow>();
     window->resize(1000, 700);
     return window;

@@ -74,12 +74,10 @@ void SnapshotsTest::cleanup() { Prompt::clearAnswerer(); }
 
 std::unique_ptr<MainWindow> SnapshotsTest::start(const QMap<QString, QVariant>& extra, bool feed)
 {
-    QMap<QString, QVariant> values{{"Camera/Demo", 2}, {"File/Width", frame.width()}, {"File/Height", frame.height()},
+    const QMap<QString, QVariant> values{{"Camera/Demo", 2}, {"File/Width", frame.width()}, {"File/Height", frame.height()},
                                    {"File/Lang", 1},   {"Pos/X0", 0},                {"Pos/Y0", 0},
                                    {"Pos/X1", frame.width()}, {"Pos/Y1", 0}};
-    for (auto it = extra.begin(); it != extra.end(); ++it)
-        values[it.key()] = it.value();
-    writeSettings(values);
+    writeSettings(values, extra);
     auto window = std::make_unique<MainWindow>();
     // The demo slots have no image files; what they say of that comes first.
     if (!QTest::qWaitFor([&window] { return demoSlotsHaveSpoken(*window); }))

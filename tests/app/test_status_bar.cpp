@@ -118,11 +118,9 @@ void StatusBarTest::cleanup()
 
 std::unique_ptr<MainWindow> StatusBarTest::start(const QMap<QString, QVariant>& extra)
 {
-    QMap<QString, QVariant> values{{"Camera/Demo", 1}, {"File/Width", frame.width()}, {"File/Height", frame.height()},
+    const QMap<QString, QVariant> values{{"Camera/Demo", 1}, {"File/Width", frame.width()}, {"File/Height", frame.height()},
                                    {"File/Lang", 1}};
-    for (auto it = extra.begin(); it != extra.end(); ++it)
-        values[it.key()] = it.value();
-    writeSettings(values);
+    writeSettings(values, extra);
     auto window = std::make_unique<MainWindow>();
     window->resize(1000, 700);
     return window;
