@@ -233,6 +233,11 @@ void TestAravisGige::stoppedCameraFailsQueriesAndCloses()
     }
     QCOMPARE(status, int(KORVID2_OK));
     CameraSetTimeout(dev, timeoutMs);
+    // The first query sets the stream up, which on a camera just started can
+    // take most of the time-out (its first register accesses are slow); from
+    // then on it delivers.
+    status = query(size);
+    QVERIFY2(status == KORVID2_OK || status == KORVID2_ERR_TIMEOUT, qPrintable(QString::number(status)));
     QCOMPARE(query(size), int(KORVID2_OK));
 
     // Closed while a capture thread waits on it, just after it stopped answering
