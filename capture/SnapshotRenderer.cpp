@@ -95,7 +95,12 @@ void makeFit(QImage& image, QSize size, QImage::Format format)
 QRectF area(const QGraphicsScene& scene)
 {
     QRectF shown = scene.sceneRect();
-    const QRectF items = scene.itemsBoundingRect();
+    // Not itemsBoundingRect(): it counts hidden items too.
+    QRectF items;
+    for (const QGraphicsItem* item : scene.items()) {
+        if (item->isVisible())
+            items |= item->sceneBoundingRect();
+    }
     if (items.isEmpty())
         return shown;
     // Whole pixels only, so the pictures stay on the image's pixel grid, and

@@ -10,7 +10,7 @@ class QGraphicsScene;
 namespace SnapshotRenderer {
 
 // What a snapshot shows: the scene rectangle, grown by whole pixels to every
-// item that reaches beyond it (an overlay placed beside the pictures).
+// visible item that reaches beyond it (an overlay placed beside the pictures).
 QRectF area(const QGraphicsScene& scene);
 
 // The view's background, shown where no picture covers the scene rectangle.

@@ -128,6 +128,7 @@ private slots:
     void init();
     void rendersTheWholeSceneRectangle();
     void rendersWhatReachesBeyondTheSceneRectangle();
+    void hiddenItemsDoNotGrowTheSnapshot();
     void rendersFromTheSceneOrigin();
     void noStaleCanvasShowsThrough_data();
     void noStaleCanvasShowsThrough();
@@ -202,6 +203,19 @@ void TestSnapshotWriting::rendersWhatReachesBeyondTheSceneRectangle()
     QCOMPARE(image.pixelColor(10, 18), QColor(Qt::red));
     QCOMPARE(image.pixelColor(72, 2), QColor(Qt::yellow));
     QCOMPARE(image.pixelColor(50, 30), QColor(127, 127, 127));
+}
+
+// Hidden items (corner marks after a calibration, left where the pictures
+// lay while marking) take no room in the snapshot.
+void TestSnapshotWriting::hiddenItemsDoNotGrowTheSnapshot()
+{
+    QGraphicsScene scene;
+    scene.addPixmap(filled({40, 30}, Qt::red));
+    QGraphicsRectItem* hidden = scene.addRect(0, 0, 10, 10, Qt::NoPen, QBrush(Qt::yellow));
+    hidden->setPos(5000, 3000);
+    scene.setSceneRect(0, 0, 40, 30);
+    hidden->hide();
+    QCOMPARE(SnapshotRenderer::area(scene), QRectF(0, 0, 40, 30));
 }
 
 void TestSnapshotWriting::rendersFromTheSceneOrigin()
