@@ -11,8 +11,7 @@
 struct CapturedFrame
 {
     int slot = -1;
-    // As the camera gave it (Grayscale8 or RGB888); null for a demo image
-    // that could not be read.
+    // As the camera or the demo image gave it (Grayscale8 or RGB888).
     QImage raw;
     quint64 timestamp = 0; // milliseconds since the epoch, when the frame was obtained
 

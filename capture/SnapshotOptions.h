@@ -19,12 +19,6 @@ public:
 
     static SnapshotOptions read(const QSettings& store);
 
-    const QString& folder() const { return folderSetting; }
-    // None when the stored code names no type.
-    std::optional<SnapshotFileType> fileType() const { return type; }
-    int quality() const { return qualitySetting; }
-    bool greyPictures() const { return grey; }
-
     // False when the folder setting names no folder (null, empty or blank).
     bool hasUsableFolder() const;
 
@@ -34,6 +28,7 @@ public:
 
 private:
     QString folderSetting;
+    // None when the stored code names no type.
     std::optional<SnapshotFileType> type;
     int qualitySetting;
     bool grey;

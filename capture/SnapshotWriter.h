@@ -38,7 +38,7 @@ public:
     // Writes `image` (in grey when the target says so).
     void write(const QImage& image, const SnapshotTarget& target);
 
-    // Renders the whole scene rectangle here, on the calling thread, and
+    // Renders the scene (SnapshotRenderer::area) here, on the calling thread, and
     // writes it like write(). A scene that cannot be rendered is reported
     // as a failure. `aroundRender`, when given, is called with true just
     // before the render and with false just after it, and not at all for a

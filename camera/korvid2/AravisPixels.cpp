@@ -70,8 +70,6 @@ void clearRowPadding(unsigned char* out, int stride, int rowBytes, int height)
 
 } // namespace
 
-bool isDeliverablePixelFormat(uint32_t pixelFormat) { return channelsOf(pixelFormat) != 0; }
-
 int convertFrame(const CameraFrame& frame, unsigned char* out, int& size, int format)
 {
     if (format != KORVID2_FORMAT_GREY8 && format != KORVID2_FORMAT_RGB24)

@@ -27,8 +27,6 @@ struct CameraFrame
     int height = 0;
 };
 
-bool isDeliverablePixelFormat(uint32_t pixelFormat);
-
 // Writes `frame` into `out` in library `format`, rows padded to 4 bytes.
 // `size` holds the capacity of `out` on entry and the bytes written on
 // success. A frame shorter than its size claims or in an unknown pixel
