@@ -16,6 +16,9 @@ namespace {
 // placed exactly in the frame itself afterwards.
 constexpr int searchWidth = 640;
 
+// No side of a frame or of a reduced copy searched is shorter than this.
+constexpr int smallestSide = 16;
+
 // Below this spread of grey levels the frame shows no board at all.
 constexpr double leastContrast = 20;
 
@@ -604,13 +607,14 @@ std::optional<ChessboardGrid> detectAtFactor(const cv::Mat& grey, cv::Size minim
 
 std::optional<ChessboardGrid> ChessboardDetector::detect(const cv::Mat& grey, cv::Size minimum)
 {
-    if (grey.empty() || grey.type() != CV_8UC1 || grey.cols < 16 || grey.rows < 16)
+    if (grey.empty() || grey.type() != CV_8UC1 || grey.cols < smallestSide || grey.rows < smallestSide)
         return std::nullopt;
     const double contrast = greySpread(grey);
     if (contrast < leastContrast)
         return std::nullopt;
     // Finer copies are tried when the cells are too small to be seen in a coarse one.
-    for (int factor = std::max(1, grey.cols / searchWidth); factor >= 1; factor /= 2) {
+    const int coarsest = std::max(1, std::min(grey.cols / searchWidth, grey.rows / smallestSide));
+    for (int factor = coarsest; factor >= 1; factor /= 2) {
         if (std::optional<ChessboardGrid> grid = detectAtFactor(grey, minimum, factor, contrast))
             return grid;
         if (factor == 1)

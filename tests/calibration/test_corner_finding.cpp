@@ -129,6 +129,12 @@ void CornerFindingTest::frameWithoutBoardProposesNothing_data()
     drawnBoard(cv::Size(160, 160), cv::Point(80, 80), 80).copyTo(small(cv::Rect(240, 160, 160, 160)));
     QTest::newRow("too small a board") << imageOf(small);
     QTest::newRow("no frame") << QImage();
+    // Far wider than high: a copy shrunk by the width alone would have no rows.
+    for (const cv::Size strip : {cv::Size(12000, 16), cv::Size(20000, 40)}) {
+        cv::Mat wide(strip, CV_8UC1);
+        cv::randu(wide, 0, 256);
+        QTest::newRow(qPrintable(QString("strip %1 x %2").arg(strip.width).arg(strip.height))) << imageOf(wide);
+    }
 }
 
 void CornerFindingTest::frameWithoutBoardProposesNothing()
