@@ -3,7 +3,6 @@
 #include "ItemType.h"
 #include "MarkLine.h"
 
-#include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 
 HLineMark::HLineMark(MarkHost* scene)
@@ -49,11 +48,6 @@ QPainterPath HLineMark::outline() const
     QPainterPath path(QPointF(0, where.y()));
     path.lineTo(sceneWidth(), where.y());
     return path;
-}
-
-void HLineMark::trackPoint(QGraphicsSceneMouseEvent* event)
-{
-    setPoint(event->scenePos());
 }
 
 void HLineMark::nudge(double, double dy)

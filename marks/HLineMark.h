@@ -15,8 +15,6 @@ public:
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
-    // Before it is placed the line follows the mouse.
-    void trackPoint(QGraphicsSceneMouseEvent* event) override;
     void nudge(double dx, double dy) override;
     QString toLine() const override;
 

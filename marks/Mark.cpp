@@ -3,7 +3,6 @@
 #include "MarkCaption.h"
 #include "MarkHost.h"
 #include "MarkLine.h"
-#include "Truncation.h"
 
 #include <QPainter>
 #include <QPainterPathStroker>
@@ -18,7 +17,6 @@ namespace {
 
 // Beyond these the pen would be wider than any picture the program shows.
 constexpr int maxPenWidth = 1000;
-constexpr double maxPainterCoordinate = 1e9;
 // A pen this wide on the screen already hides what it marks.
 constexpr int maxScreenPenWidth = 20;
 // Label text in screen pixels: this for a pen width of 1, two more for each
@@ -283,11 +281,6 @@ void Mark::readHeader(const MarkLine& line)
 QString Mark::labelNumber(double value)
 {
     return QString::number(value, 'f', 2);
-}
-
-int Mark::painterCoordinate(double value)
-{
-    return truncateToInt(std::clamp(value, -maxPainterCoordinate, maxPainterCoordinate));
 }
 
 float Mark::single(double value)

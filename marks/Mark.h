@@ -129,10 +129,6 @@ protected:
     void readHeader(const MarkLine& line);
 
     static QString labelNumber(double value);
-    // A scene coordinate as the painter's integers take it: truncated toward
-    // zero, and kept far enough inside the int range that adding a width to
-    // it cannot overflow.
-    static int painterCoordinate(double value);
     // Conversion to single precision that saturates to infinity instead of overflowing.
     static float single(double value);
 

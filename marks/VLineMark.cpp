@@ -3,7 +3,6 @@
 #include "ItemType.h"
 #include "MarkLine.h"
 
-#include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 
 VLineMark::VLineMark(MarkHost* scene)
@@ -49,11 +48,6 @@ QPainterPath VLineMark::outline() const
     QPainterPath path(QPointF(where.x(), 0));
     path.lineTo(where.x(), sceneHeight());
     return path;
-}
-
-void VLineMark::trackPoint(QGraphicsSceneMouseEvent* event)
-{
-    setPoint(event->scenePos());
 }
 
 void VLineMark::nudge(double dx, double)
