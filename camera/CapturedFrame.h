@@ -17,7 +17,8 @@ struct CapturedFrame
 
     // What the view paints of it, made on the capture thread by the slot's
     // frame processor: an RGB32 image for `shownRegion` (in picture pixels)
-    // of a picture of `shownPicture` size. Null when none was made.
+    // of a picture of `shownPicture` size. Null when none was made; then
+    // `shownPicture` is set only when the picture is out of sight.
     QImage shown;
     QRect shownRegion;
     QSize shownPicture;

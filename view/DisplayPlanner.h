@@ -54,7 +54,8 @@ public:
     // view's scale; all of the picture while the view is not on screen.
     static DisplayRequest visiblePart(const QGraphicsView& view, const CameraPicture& picture);
 
-    // For tests and benchmarks: true when no plan is being built any more.
+    // True when no plan is being built any more; the GUI thread waits only
+    // for a picture that has no plan for its geometry yet.
     bool waitForDone(int msecs = -1) { return builders.waitForDone(msecs); }
 
 signals:

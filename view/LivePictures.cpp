@@ -10,6 +10,8 @@
 
 #include <opencv2/core/utility.hpp>
 
+#include <utility>
+
 LivePictures::LivePictures(QGraphicsScene& scene, QGraphicsView& view, Stitching& stitching, QObject* parent)
     : QObject(parent)
     , scene(scene)
@@ -54,8 +56,9 @@ void LivePictures::show(CameraPicture& picture, const CapturedFrame& frame)
         requestPlan(picture.slot());
     }
     picture.setSource(frame.raw);
-    if (!frame.shown.isNull() && frame.shownPicture == size) {
-        picture.show(frame.shown, frame.shownRegion);
+    if (frame.shownPicture == size) {
+        if (!frame.shown.isNull())
+            picture.show(frame.shown, frame.shownRegion);
         return;
     }
     // Not made on the capture side with a plan for this picture (its first
@@ -129,7 +132,7 @@ QImage LivePictures::fullResolution(const CameraPicture& shown)
     const int slot = shown.slot();
     QImage into = fullImages->image(shown.pictureSize(), QImage::Format_RGB32);
     if (calibrated && stitching.canRectify(slot, frame.size()))
-        return stitching.fullPicture(slot, frame, into);
+        return stitching.fullPicture(slot, frame, std::move(into));
     if (!directFull[slot] || directFull[slot]->frameSize() != frame.size())
         directFull[slot] = DisplayPlan::direct(frame.size(), {QRect(QPoint(0, 0), frame.size()), 1});
     return directFull[slot]->render(frame, into) ? into : QImage();

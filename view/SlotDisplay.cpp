@@ -20,8 +20,12 @@ std::shared_ptr<const DisplayPlan> SlotDisplay::plan() const
 void SlotDisplay::prepare(CapturedFrame& frame)
 {
     const std::shared_ptr<const DisplayPlan> plan = this->plan();
-    if (!plan || plan->region().isEmpty() || frame.raw.isNull())
+    if (!plan || frame.raw.isNull() || frame.raw.size() != plan->frameSize())
         return;
+    if (plan->region().isEmpty()) {
+        frame.shownPicture = plan->pictureSize();
+        return;
+    }
     QImage shown = images->image(plan->outputSize(), QImage::Format_RGB32);
     if (!plan->render(frame.raw, shown))
         return;

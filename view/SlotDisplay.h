@@ -20,7 +20,9 @@ public:
     std::shared_ptr<const DisplayPlan> plan() const;
 
     // Makes `frame.shown` from `frame.raw` with the plan in effect; leaves it
-    // null when there is no plan or the frame does not fit it.
+    // null when there is no plan or the frame does not fit it. A plan that
+    // shows none of the picture (out of sight) makes nothing but still sets
+    // `frame.shownPicture`: the picture needs no other plan.
     void prepare(CapturedFrame& frame) override;
 
 private:

@@ -14,7 +14,9 @@
 // The stitched picture's state: each slot's remap tables and destination
 // corners, and the crop layout that joins the slots' cut-outs, recomputed
 // when the tables or the layout change rather than for every frame.
-// GUI thread only; the tables it hands out are shared, never changed.
+// GUI thread only, but for fullPicture, which the full-resolution pictures
+// of a snapshot call from parallel workers, one slot each: what it changes
+// belongs to that slot alone. The tables it hands out are shared, never changed.
 class Stitching
 {
 public:

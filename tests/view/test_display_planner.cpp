@@ -35,6 +35,7 @@ class DisplayPlannerTest : public QObject
 private slots:
     void buildsOnlyWhenTheRequestChanges();
     void remakesTheCurrentFrame();
+    void pictureOutOfSightIsPreparedAsNothing();
     void visiblePartFollowsTheView_data();
     void visiblePartFollowsTheView();
 };
@@ -80,6 +81,25 @@ void DisplayPlannerTest::remakesTheCurrentFrame()
     QCOMPARE(shown.pixel(80, 60), qRgb(90, 90, 90));
     QCOMPARE(arguments[3].toRect(), QRect(0, 0, 640, 480));
     QCOMPARE(arguments[4].toSize(), frameSize);
+}
+
+// A picture out of sight has a plan that shows none of it: its frames are
+// made into nothing, and say so, so that nobody waits for a plan to show them.
+void DisplayPlannerTest::pictureOutOfSightIsPreparedAsNothing()
+{
+    DisplayPlanner planner;
+    planner.request(1, direct(), {QRect(), 1.0}, QImage());
+    QVERIFY(planner.waitForDone(5000));
+    CapturedFrame frame{1, greyFrame(40), 0, {}, {}, {}};
+    planner.display(1).prepare(frame);
+    QVERIFY(frame.shown.isNull());
+    QVERIFY(frame.shownRegion.isEmpty());
+    QCOMPARE(frame.shownPicture, frameSize);
+
+    // A frame the plan was not made for is not prepared at all.
+    CapturedFrame other{1, QImage(QSize(320, 240), QImage::Format_Grayscale8), 0, {}, {}, {}};
+    planner.display(1).prepare(other);
+    QVERIFY(other.shownPicture.isEmpty());
 }
 
 void DisplayPlannerTest::visiblePartFollowsTheView_data()
