@@ -633,6 +633,13 @@ int AravisCamera::getInt(IntParam param, int& value)
     std::lock_guard<std::mutex> lock(d->control);
     if (const int status = d->usable())
         return status;
+    // The trigger mode changes only through this camera object, which reads
+    // it back each time; the window asks for it every second, and a camera
+    // about to be lost would hold it up for the register time-outs.
+    if (param == IntParam::SnapMode) {
+        value = d->snapMode ? 2 : 1;
+        return KORVID2_OK;
+    }
     return aravisfeatures::readInt(d->camera, param, value);
 }
 
