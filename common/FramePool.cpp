@@ -21,6 +21,9 @@ std::shared_ptr<FramePool> FramePool::create(int keptSpares)
 FramePool::FramePool(int keptSpares)
     : keptSpares(std::max(0, keptSpares))
 {
+    // A buffer comes back from an image's cleanup, on any thread, where
+    // growing the list must not be able to throw.
+    spares.reserve(std::size_t(this->keptSpares));
 }
 
 FramePool::~FramePool()
