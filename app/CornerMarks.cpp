@@ -37,15 +37,6 @@ void setShown(InteractiveScene& scene, bool shown)
     }
 }
 
-bool anyHidden(const InteractiveScene& scene)
-{
-    for (const Mark* mark : scene.marks()) {
-        if (dynamic_cast<const CoordinatesMark*>(mark) && !mark->isVisible())
-            return true;
-    }
-    return false;
-}
-
 QString lineFor(InteractiveScene& scene, const QPointF& scenePoint)
 {
     CoordinatesMark corner(&scene);

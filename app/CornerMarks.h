@@ -21,7 +21,6 @@ CornerPlaces placesIn(const InteractiveScene& scene);
 // Shows or hides every corner mark; hidden ones stay in the scene, its mark
 // list and the mark file.
 void setShown(InteractiveScene& scene, bool shown);
-bool anyHidden(const InteractiveScene& scene);
 // The mark-file line of a corner mark at `scenePoint`, as one placed there would be written.
 QString lineFor(InteractiveScene& scene, const QPointF& scenePoint);
 // Deletes the marks of a camera's corners and forgets the corners.

@@ -13,7 +13,6 @@ public:
     struct Before
     {
         QList<QPointF> positions; // of each slot's picture, in slot order
-        bool cornersHidden = false;
     };
 
     bool isActive() const { return before.has_value(); }

@@ -13,7 +13,6 @@ void Translation::use(Language language)
 {
     QCoreApplication::removeTranslator(&own);
     QCoreApplication::removeTranslator(&qt);
-    current = language;
     if (language != Language::Chinese)
         return;
     const InstalledFiles files = InstalledFiles::ofRunningProgram();

@@ -16,7 +16,6 @@ public:
 
     // English removes both; Chinese installs those that are found.
     void use(Language language);
-    Language language() const { return current; }
 
     static const char* programName() { return "orvalo_zh_CN"; }
     static const char* qtName() { return "qtbase_zh_CN"; }
@@ -25,5 +24,4 @@ private:
     QString workDir;
     QTranslator own;
     QTranslator qt;
-    Language current = Language::English;
 };

@@ -44,7 +44,6 @@ public:
     // Where the output goes, in picture pixels; empty when nothing is shown.
     QRect region() const { return area; }
     QSize outputSize() const { return output; }
-    bool isRectifying() const { return rectifying_; }
 
     // `frame` (Grayscale8 or RGB888, of frameSize()) into `out`, made an
     // RGB32 image of outputSize() when it is not one. False, leaving `out`

@@ -29,9 +29,6 @@ public:
     // rectangle (top-left, top-right, bottom-left, bottom-right).
     void setSlot(int slot, const cv::Mat& mapX, const cv::Mat& mapY, const QList<QPointF>& destinationCorners);
 
-    QSize frameSize() const { return frame; }
-    const DestinationCorners& destinationCorners() const { return corners; }
-    const CropLayout& cropLayout() const { return layout; }
     QRect cropRect(int slot) const;
     const cv::Mat& tableX(int slot) const { return mapsX[clamped(slot)]; }
     const cv::Mat& tableY(int slot) const { return mapsY[clamped(slot)]; }
