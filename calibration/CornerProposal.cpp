@@ -109,7 +109,7 @@ std::optional<CellRectangle> largestWholeRectangle(const ChessboardGrid& grid, Q
     return best;
 }
 
-// To a hundredth of a pixel, as the mark file keeps a corner: finer digits
+// To a hundredth of a pixel at most, as the mark file keeps a corner: finer digits
 // are below what the board's pixels can tell, and a corner a thousandth
 // short of a whole pixel would move a cut-out's edge by a whole one.
 double hundredths(double value)

@@ -10,9 +10,9 @@ no_display() {
     echo "    xvfb-run -a -s '-screen 0 1920x1080x24' $0" >&2
     exit 1
 }
-[ -n "${DISPLAY:-}" ] || no_display "DISPLAY is not set"
-
+# Installed first, so that xvfb-run, which the advice below names, is there.
 "$root/scripts/install-deps.sh"
+[ -n "${DISPLAY:-}" ] || no_display "DISPLAY is not set"
 xdpyinfo > /dev/null 2>&1 || no_display "the display '$DISPLAY' does not answer"
 "$root/scripts/build.sh" "$root/build"
 

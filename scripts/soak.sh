@@ -8,7 +8,8 @@
 # crashed, lost a snapshot or did not close.
 #
 # SOAK_TRIGGER_MS (default 500) is the time between triggers, SOAK_COLOUR=1
-# streams colour frames, BUILD_DIR names the build folder (default build/),
+# streams colour frames, BUILD_DIR names the build folder (default build/;
+# one configured with the benchmarks, which write the calibration files),
 # SOAK_KEEP=1 keeps the working folder with its log.
 set -euo pipefail
 
