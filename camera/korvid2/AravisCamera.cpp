@@ -234,6 +234,7 @@ struct AravisCamera::State
     std::shared_ptr<std::atomic<int>> streamUsers = std::make_shared<std::atomic<int>>(0);
     // The last opening or release done in the background, while it runs.
     std::shared_ptr<BackgroundWork> busy;
+    bool busyOpening = false;
     std::atomic<bool> snapMode{false};
     std::atomic<int> timeoutMs{defaultTimeoutMs};
     std::atomic<int> width{0};
@@ -422,6 +423,7 @@ int AravisCamera::open()
         if (d->busy && !d->busy->isDone())
             return KORVID2_ERR_DEVICE;
         opening = d->busy = std::make_shared<BackgroundWork>();
+        d->busyOpening = true;
     }
     std::thread([opening, id = d->deviceId, serial = d->serial, fake = d->fake] {
         ArvCamera* camera = openCamera(id, serial, fake);
@@ -458,7 +460,7 @@ int AravisCamera::close()
         std::lock_guard<std::mutex> lock(d->control);
         if (!d->camera) {
             // An opening still under way is given up; it closes what it opens.
-            if (d->busy && d->busy->abandon())
+            if (d->busy && d->busyOpening && d->busy->abandon())
                 return KORVID2_OK;
             return KORVID2_ERR_NOT_OPEN;
         }
@@ -473,6 +475,7 @@ int AravisCamera::close()
         d->width = 0;
         d->height = 0;
         releasing = d->busy = std::make_shared<BackgroundWork>();
+        d->busyOpening = false;
         std::thread([releasing, camera, stream, stopAcquisition, users = d->streamUsers] {
             releaseCamera(camera, stream, stopAcquisition, users);
             releasing->finish();

@@ -219,8 +219,10 @@ void TestAravisGige::stoppedCameraFailsQueriesAndCloses()
     const auto freed = Clock::now();
     QCOMPARE(CameraFree(dev), int(KORVID2_OK));
     QVERIFY2(msSince(freed) < 100, qPrintable(QString::number(msSince(freed))));
-    // Still being let go of in the background, it cannot be opened yet.
+    // Still being let go of in the background, it cannot be opened yet, nor
+    // closed a second time.
     QCOMPARE(CameraInit(dev), int(KORVID2_ERR_DEVICE));
+    QCOMPARE(CameraFree(dev), int(KORVID2_ERR_NOT_OPEN));
 
     // The camera comes back and is opened again under its old device index.
     startCamera();
