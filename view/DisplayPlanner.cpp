@@ -21,12 +21,6 @@ DisplayPlanner::DisplayPlanner(QObject* parent)
 
 DisplayPlanner::~DisplayPlanner() { builders.waitForDone(); }
 
-void DisplayPlanner::forget(int slot)
-{
-    if (slot >= 0 && slot < maxSlots)
-        last[slot] = Requested();
-}
-
 void DisplayPlanner::request(int slot, const Source& source, const DisplayRequest& wanted, const QImage& current)
 {
     if (slot < 0 || slot >= maxSlots)

@@ -47,8 +47,6 @@ public:
     // The view now shows `wanted` of the slot's picture; `current` is the
     // frame the picture shows now (null when it shows none).
     void request(int slot, const Source& source, const DisplayRequest& wanted, const QImage& current);
-    // Forgets the slot's last request, so that the next one is built whatever it is.
-    void forget(int slot);
 
     // The part of `picture` that `view` shows, in picture pixels, and the
     // view's scale; all of the picture while the view is not on screen.

@@ -7,8 +7,6 @@ float FrameRate::smoothed(float previous, int frames)
     return static_cast<float>(frames * 0.4 + previous * 0.6);
 }
 
-QString FrameRate::text(const QVector<float>& rates) { return text(rates, QStringList()); }
-
 QString FrameRate::text(const QVector<float>& rates, const QStringList& notes)
 {
     if (rates.isEmpty())

@@ -15,14 +15,13 @@ public:
     // (a slot just started or stalled) takes the count as it is.
     static float smoothed(float previous, int frames);
 
-    // "Camera fps: Cam0 25.0 · Cam1 24.8", or "no device" when there is no slot.
-    static QString text(const QVector<float>& rates);
+    // "Camera fps: Cam0 25.0 · Cam1 24.8", or "no device" when there is no
+    // slot; a slot's note in place of its rate when it has one:
+    // "Camera fps: Cam0 25.0 · Cam1 No signal".
+    static QString text(const QVector<float>& rates, const QStringList& notes = {});
 
     // The same rates as one log line, "fps: 25.0 24.8", for watching the
     // rate from outside (VISTREL_LOG_FPS=1).
     static QString logLine(const QVector<float>& rates);
     static bool logRequested();
-    // The same, a slot's note in place of its rate when it has one:
-    // "Camera fps: Cam0 25.0 · Cam1 No signal".
-    static QString text(const QVector<float>& rates, const QStringList& notes);
 };

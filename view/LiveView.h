@@ -25,7 +25,6 @@ public:
 
     void setPictureLocator(PictureLocator locator);
     void setBadge(int slot, const SlotBadge& badge);
-    void clearBadge(int slot) { setBadge(slot, SlotBadge()); }
     SlotBadge badge(int slot) const { return badges.value(slot); }
     // Where the slot's badge is drawn, in viewport pixels; empty when it is not.
     QRectF badgeBox(int slot) const;

@@ -58,11 +58,6 @@ void DisplayPlannerTest::buildsOnlyWhenTheRequestChanges()
     QVERIFY(planner.waitForDone(5000));
     QCOMPARE(planner.display(0).plan()->outputSize(), QSize(200, 100));
     QVERIFY(!planner.display(1).plan());
-
-    planner.forget(0);
-    planner.request(0, direct(), {QRect(100, 100, 200, 100), 2.0}, QImage());
-    QVERIFY(planner.waitForDone(5000));
-    QVERIFY(planner.display(0).plan() != first);
 }
 
 void DisplayPlannerTest::remakesTheCurrentFrame()

@@ -284,7 +284,7 @@ void SlotBadgesTest::clearedBadgeIsGone()
 {
     view->setBadge(0, lostBadge(0));
     QVERIFY(badgePixels(shownView()) > 0);
-    view->clearBadge(0);
+    view->setBadge(0, SlotBadge());
     QVERIFY(!view->badge(0).isShown());
     QCOMPARE(badgePixels(shownView()), 0);
 }
