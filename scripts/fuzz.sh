@@ -38,7 +38,8 @@ trap 'rm -rf "$work"' EXIT
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1"
-export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp"
+# intercept_tls_get_addr=0: see tests/CMakeLists.txt (a sanitizer fault that kills the leak check now and then).
+export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:intercept_tls_get_addr=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 for fuzzer in "${fuzzers[@]}"; do
     read -r target folder longest <<<"$fuzzer"
