@@ -93,25 +93,19 @@ inline bool demoSlotsHaveSpoken(MainWindow& window)
 inline QGraphicsScene* scene(MainWindow& window) { return view(window)->scene(); }
 inline QAction* action(MainWindow& window, const char* name) { return window.findChild<QAction*>(name); }
 
-inline QList<CameraPicture*> pictures(MainWindow& window)
+// The scene's items of one kind, bottom first.
+template <class Item>
+QList<Item*> itemsOf(MainWindow& window)
 {
-    QList<CameraPicture*> found;
+    QList<Item*> found;
     for (QGraphicsItem* item : scene(window)->items(Qt::AscendingOrder)) {
-        if (auto* picture = qgraphicsitem_cast<CameraPicture*>(item))
-            found << picture;
+        if (auto* wanted = dynamic_cast<Item*>(item))
+            found << wanted;
     }
     return found;
 }
-
-inline QList<CoordinatesMark*> cornerMarks(MainWindow& window)
-{
-    QList<CoordinatesMark*> found;
-    for (QGraphicsItem* item : scene(window)->items(Qt::AscendingOrder)) {
-        if (auto* corner = dynamic_cast<CoordinatesMark*>(item))
-            found << corner;
-    }
-    return found;
-}
+inline QList<CameraPicture*> pictures(MainWindow& window) { return itemsOf<CameraPicture>(window); }
+inline QList<CoordinatesMark*> cornerMarks(MainWindow& window) { return itemsOf<CoordinatesMark>(window); }
 
 // A file's bytes; "<missing>" when it cannot be read, so that a missing file
 // never passes for an empty one.
