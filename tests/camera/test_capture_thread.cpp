@@ -390,7 +390,9 @@ void CaptureThreadTest::aReceiverThatHoldsFramesGetsNoMoreUntilItLetsGo()
     thread->setDeviceIndex(0);
     thread->setSettingsFile(QDir::current().filePath("setting.ini"));
     QList<QImage> held;
-    connect(thread.get(), &CaptureThread::captured, this, [&held](const CapturedFrame& frame) { held << frame.raw; });
+    // Frames still queued when the case ends go with the receiver, not to a later case.
+    QObject receiver;
+    connect(thread.get(), &CaptureThread::captured, &receiver, [&held](const CapturedFrame& frame) { held << frame.raw; });
     thread->start();
     thread->startCapture();
     QTRY_COMPARE(held.size(), 4);
