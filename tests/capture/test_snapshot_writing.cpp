@@ -128,7 +128,6 @@ private slots:
     void init();
     void rendersTheWholeSceneRectangle();
     void rendersWhatReachesBeyondTheSceneRectangle();
-    void hiddenItemsDoNotGrowTheSnapshot();
     void rendersFromTheSceneOrigin();
     void noStaleCanvasShowsThrough_data();
     void noStaleCanvasShowsThrough();
@@ -189,13 +188,18 @@ void TestSnapshotWriting::rendersTheWholeSceneRectangle()
 }
 
 // An overlay placed beside the pictures is in the snapshot: the image grows
-// by whole pixels to hold it, and the pictures keep their place in it.
+// by whole pixels to hold it, and the pictures keep their place in it. A
+// hidden item (corner marks after a calibration, left where the pictures lay
+// while marking) takes no room.
 void TestSnapshotWriting::rendersWhatReachesBeyondTheSceneRectangle()
 {
     QGraphicsScene scene;
     scene.addPixmap(filled({40, 30}, Qt::red));
     QGraphicsRectItem* overlay = scene.addRect(0, 0, 25, 12, Qt::NoPen, QBrush(Qt::yellow));
     overlay->setPos(60.5, -8);
+    QGraphicsRectItem* hidden = scene.addRect(0, 0, 10, 10, Qt::NoPen, QBrush(Qt::blue));
+    hidden->setPos(5000, 3000);
+    hidden->hide();
     scene.setSceneRect(0, 0, 40, 30);
     QCOMPARE(SnapshotRenderer::area(scene), QRectF(0, -8, 86, 38));
     const QImage image = SnapshotRenderer::render(scene);
@@ -203,19 +207,6 @@ void TestSnapshotWriting::rendersWhatReachesBeyondTheSceneRectangle()
     QCOMPARE(image.pixelColor(10, 18), QColor(Qt::red));
     QCOMPARE(image.pixelColor(72, 2), QColor(Qt::yellow));
     QCOMPARE(image.pixelColor(50, 30), QColor(127, 127, 127));
-}
-
-// Hidden items (corner marks after a calibration, left where the pictures
-// lay while marking) take no room in the snapshot.
-void TestSnapshotWriting::hiddenItemsDoNotGrowTheSnapshot()
-{
-    QGraphicsScene scene;
-    scene.addPixmap(filled({40, 30}, Qt::red));
-    QGraphicsRectItem* hidden = scene.addRect(0, 0, 10, 10, Qt::NoPen, QBrush(Qt::yellow));
-    hidden->setPos(5000, 3000);
-    scene.setSceneRect(0, 0, 40, 30);
-    hidden->hide();
-    QCOMPARE(SnapshotRenderer::area(scene), QRectF(0, 0, 40, 30));
 }
 
 void TestSnapshotWriting::rendersFromTheSceneOrigin()
