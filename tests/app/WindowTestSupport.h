@@ -8,6 +8,7 @@
 #include "LiveView.h"
 #include "MainWindow.h"
 #include "Prompt.h"
+#include "korvid2_test.h"
 
 #include <QAction>
 #include <QApplication>
@@ -177,6 +178,25 @@ inline QVariant storedSetting(const QString& key)
 {
     QSettings store("setting.ini", QSettings::IniFormat);
     return store.value(key);
+}
+
+// startCase, with two simulated 2560 x 1440 cameras side by side at 25 fps
+// that the case unplugs by writing their serial numbers into "unplugged" in
+// its folder. endUnpluggableCase undoes it once the window is gone.
+inline bool startUnpluggableCase(std::unique_ptr<QTemporaryDir>& dir, QStringList& prompts)
+{
+    if (!startCase(dir, prompts))
+        return false;
+    qputenv("KORVID2_SIMULATED_UNPLUGGED", QFile::encodeName(dir->filePath("unplugged")));
+    korvid2test::useSimulatedCameras(2);
+    korvid2test::setSimulatedFrameRate(25);
+    writeSettings({{"File/Lang", 1}, {"Pos/X0", 0}, {"Pos/Y0", 0}, {"Pos/X1", 2560}, {"Pos/Y1", 0}});
+    return true;
+}
+inline void endUnpluggableCase()
+{
+    qunsetenv("KORVID2_SIMULATED_UNPLUGGED");
+    Prompt::clearAnswerer();
 }
 
 } // namespace windowtest

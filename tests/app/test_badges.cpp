@@ -66,18 +66,13 @@ private:
 
 void BadgesTest::init()
 {
-    QVERIFY(startCase(dir, prompts));
-    qputenv("KORVID2_SIMULATED_UNPLUGGED", QFile::encodeName(dir->filePath("unplugged")));
-    korvid2test::useSimulatedCameras(2);
-    korvid2test::setSimulatedFrameRate(25);
-    writeSettings({{"File/Lang", 1}, {"Pos/X0", 0}, {"Pos/Y0", 0}, {"Pos/X1", 2560}, {"Pos/Y1", 0}});
+    QVERIFY(startUnpluggableCase(dir, prompts));
 }
 
 void BadgesTest::cleanup()
 {
     window.reset();
-    qunsetenv("KORVID2_SIMULATED_UNPLUGGED");
-    Prompt::clearAnswerer();
+    endUnpluggableCase();
 }
 
 void BadgesTest::startStreaming(int cameras)
