@@ -357,28 +357,11 @@ Places followBoard(const cv::Mat& reducedGrey, double contrast)
     return best;
 }
 
-double medianCell(const ChessboardGrid& grid)
-{
-    std::vector<double> steps;
-    for (int r = 0; r < grid.rows(); ++r) {
-        for (int c = 0; c < grid.columns(); ++c) {
-            if (grid.has(c, r) && grid.has(c + 1, r))
-                steps.push_back(cv::norm(grid.at(c + 1, r) - grid.at(c, r)));
-            if (grid.has(c, r) && grid.has(c, r + 1))
-                steps.push_back(cv::norm(grid.at(c, r + 1) - grid.at(c, r)));
-        }
-    }
-    if (steps.empty())
-        return 0;
-    std::nth_element(steps.begin(), steps.begin() + steps.size() / 2, steps.end());
-    return steps[steps.size() / 2];
-}
-
 // Places every corner on the frame's own pixels. The window stays well
 // inside the cells, clear of any target ring around the corner.
 void refine(ChessboardGrid& grid, const cv::Mat& grey)
 {
-    const double cell = medianCell(grid);
+    const double cell = grid.medianCell();
     const int half = std::clamp(int(std::lround(0.06 * cell)), 3, 12);
     std::vector<cv::Point2f> points;
     std::vector<std::pair<int, int>> places;
@@ -617,8 +600,6 @@ std::optional<ChessboardGrid> ChessboardDetector::detect(const cv::Mat& grey, cv
     for (int factor = coarsest; factor >= 1; factor /= 2) {
         if (std::optional<ChessboardGrid> grid = detectAtFactor(grey, minimum, factor, contrast))
             return grid;
-        if (factor == 1)
-            break;
     }
     return std::nullopt;
 }

@@ -11,11 +11,6 @@ ChessboardGrid::ChessboardGrid(int columns, int rows)
 {
 }
 
-int ChessboardGrid::cornerCount() const
-{
-    return int(std::count(found.begin(), found.end(), 1));
-}
-
 bool ChessboardGrid::inside(int column, int row) const
 {
     return column >= 0 && row >= 0 && column < columnCount && row < rowCount;
@@ -58,25 +53,19 @@ void ChessboardGrid::setTarget(int column, int row, bool target)
         targets[index(column, row)] = target ? 1 : 0;
 }
 
-namespace {
-
-double meanStep(const ChessboardGrid& grid, int dc, int dr)
+double ChessboardGrid::medianCell() const
 {
-    double sum = 0;
-    int count = 0;
-    for (int r = 0; r + dr < grid.rows(); ++r) {
-        for (int c = 0; c + dc < grid.columns(); ++c) {
-            if (grid.has(c, r) && grid.has(c + dc, r + dr)) {
-                sum += cv::norm(grid.at(c + dc, r + dr) - grid.at(c, r));
-                ++count;
-            }
+    std::vector<double> steps;
+    for (int r = 0; r < rowCount; ++r) {
+        for (int c = 0; c < columnCount; ++c) {
+            if (has(c, r) && has(c + 1, r))
+                steps.push_back(cv::norm(at(c + 1, r) - at(c, r)));
+            if (has(c, r) && has(c, r + 1))
+                steps.push_back(cv::norm(at(c, r + 1) - at(c, r)));
         }
     }
-    return count ? sum / count : 0;
+    if (steps.empty())
+        return 0;
+    std::nth_element(steps.begin(), steps.begin() + steps.size() / 2, steps.end());
+    return steps[steps.size() / 2];
 }
-
-} // namespace
-
-double ChessboardGrid::cellWidth() const { return meanStep(*this, 1, 0); }
-
-double ChessboardGrid::cellHeight() const { return meanStep(*this, 0, 1); }

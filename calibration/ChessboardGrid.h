@@ -17,8 +17,6 @@ public:
 
     int columns() const { return columnCount; }
     int rows() const { return rowCount; }
-    bool isEmpty() const { return cornerCount() == 0; }
-    int cornerCount() const;
 
     // False outside the grid as well.
     bool has(int column, int row) const;
@@ -29,10 +27,10 @@ public:
     bool isTarget(int column, int row) const;
     void setTarget(int column, int row, bool target);
 
-    // The mean distance between neighbouring corners along the rows and
-    // along the columns: one cell's width and height in frame pixels.
-    double cellWidth() const;
-    double cellHeight() const;
+    // The median distance between neighbouring corners, along the rows and
+    // the columns together: one cell, in the units of the corners; 0 when no
+    // two neighbours were found.
+    double medianCell() const;
 
 private:
     bool inside(int column, int row) const;

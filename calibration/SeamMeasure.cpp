@@ -48,10 +48,11 @@ QRectF shownArea(const StitchedPlacement& placement, int slot)
     return QRectF(placement.positions[slot], QSizeF(placement.crops[slot].size()));
 }
 
-std::vector<cv::Point2d> mappedCorners(const ChessboardGrid& grid, const cv::Mat& matrix,
-                                       std::vector<std::pair<int, int>>& places)
+// The grid with every corner mapped into the stitched picture's slot pixels.
+ChessboardGrid rectifiedGrid(const ChessboardGrid& grid, const cv::Mat& matrix)
 {
     std::vector<cv::Point2d> frame;
+    std::vector<std::pair<int, int>> places;
     for (int r = 0; r < grid.rows(); ++r) {
         for (int c = 0; c < grid.columns(); ++c) {
             if (grid.has(c, r)) {
@@ -60,57 +61,42 @@ std::vector<cv::Point2d> mappedCorners(const ChessboardGrid& grid, const cv::Mat
             }
         }
     }
-    std::vector<cv::Point2d> rectified;
-    if (!frame.empty())
-        cv::perspectiveTransform(frame, rectified, matrix);
+    ChessboardGrid rectified(grid.columns(), grid.rows());
+    if (frame.empty())
+        return rectified;
+    std::vector<cv::Point2d> mapped;
+    cv::perspectiveTransform(frame, mapped, matrix);
+    for (std::size_t i = 0; i < mapped.size(); ++i)
+        rectified.set(places[i].first, places[i].second, mapped[i]);
     return rectified;
-}
-
-// The median distance between neighbouring corners: one cell in the stitched picture.
-double cellOf(const std::vector<cv::Point2d>& points, const std::vector<std::pair<int, int>>& places)
-{
-    std::map<std::pair<int, int>, cv::Point2d> byPlace;
-    for (std::size_t i = 0; i < points.size(); ++i)
-        byPlace[places[i]] = points[i];
-    std::vector<double> steps;
-    for (const auto& [place, point] : byPlace) {
-        for (const auto& next : {std::make_pair(place.first + 1, place.second),
-                                 std::make_pair(place.first, place.second + 1)}) {
-            const auto found = byPlace.find(next);
-            if (found != byPlace.end())
-                steps.push_back(cv::norm(found->second - point));
-        }
-    }
-    if (steps.empty())
-        return 0;
-    std::nth_element(steps.begin(), steps.begin() + steps.size() / 2, steps.end());
-    return steps[steps.size() / 2];
 }
 
 // The corners of one side that lie within reach of the seam and inside the
 // part of the slot the stitched picture shows. `before`: the side whose
 // picture ends at the seam.
-Side sideOf(const ChessboardGrid& grid, const SlotCalibration& calibration, const StitchedPlacement& placement,
-            int slot, const SeamGeometry& g, bool before)
+Side sideOf(const ChessboardGrid& rectified, const StitchedPlacement& placement, int slot, const SeamGeometry& g,
+            bool before)
 {
     Side side;
-    std::vector<std::pair<int, int>> places;
-    const std::vector<cv::Point2d> rectified = mappedCorners(grid, calibration.matrix, places);
     const QRectF shown = shownArea(placement, slot);
     const double margin = 0.25 * g.cell;
-    for (std::size_t i = 0; i < rectified.size(); ++i) {
-        const QPointF scene = placement.scenePoint(slot, QPointF(rectified[i].x, rectified[i].y));
-        if (!shown.adjusted(-margin, -margin, margin, margin).contains(scene))
-            continue;
-        const double across = g.vertical ? scene.x() : scene.y();
-        const double along = g.vertical ? scene.y() : scene.x();
-        const double distance = before ? g.seam - across : across - g.seam;
-        if (distance < -margin || distance > reach * g.cell || along < g.alongFrom - margin || along > g.alongTo + margin)
-            continue;
-        // Lines crossing a vertical seam are the board's rows.
-        const int line = g.vertical ? places[i].second : places[i].first;
-        const int step = g.vertical ? places[i].first : places[i].second;
-        side.points.push_back({along, across, line, step});
+    for (int r = 0; r < rectified.rows(); ++r) {
+        for (int c = 0; c < rectified.columns(); ++c) {
+            if (!rectified.has(c, r))
+                continue;
+            const cv::Point2d corner = rectified.at(c, r);
+            const QPointF scene = placement.scenePoint(slot, QPointF(corner.x, corner.y));
+            if (!shown.adjusted(-margin, -margin, margin, margin).contains(scene))
+                continue;
+            const double across = g.vertical ? scene.x() : scene.y();
+            const double along = g.vertical ? scene.y() : scene.x();
+            const double distance = before ? g.seam - across : across - g.seam;
+            if (distance < -margin || distance > reach * g.cell || along < g.alongFrom - margin
+                || along > g.alongTo + margin)
+                continue;
+            // Lines crossing a vertical seam are the board's rows.
+            side.points.push_back({along, across, g.vertical ? r : c, g.vertical ? c : r});
+        }
     }
     return side;
 }
@@ -246,6 +232,13 @@ QList<SeamFigure> SeamMeasure::measure(const std::array<std::optional<Chessboard
         destination[slot] = calibrations[slot].destinationCorners;
     const StitchedPlacement placement = StitchedPlacement::of(destination, layoutMode, count, frame);
 
+    // Each slot's corners in the stitched picture, mapped once for all its seams.
+    std::array<std::optional<ChessboardGrid>, 4> rectified;
+    const auto rectifiedOf = [&](int slot) -> const ChessboardGrid& {
+        if (!rectified[slot])
+            rectified[slot] = rectifiedGrid(*grids[slot], calibrations[slot].matrix);
+        return *rectified[slot];
+    };
     QList<SeamFigure> figures;
     for (const SeamPair& pair : seamsOf(layoutMode, count)) {
         SeamFigure figure{pair.first, pair.second, std::nullopt};
@@ -262,11 +255,11 @@ QList<SeamFigure> SeamMeasure::measure(const std::array<std::optional<Chessboard
             g.alongFrom = pair.vertical ? std::max(before.top(), after.top()) : std::max(before.left(), after.left());
             g.alongTo = pair.vertical ? std::min(before.bottom(), after.bottom())
                                       : std::min(before.right(), after.right());
-            std::vector<std::pair<int, int>> places;
-            g.cell = cellOf(mappedCorners(*grids[pair.first], a.matrix, places), places);
+            // One cell in the stitched picture.
+            g.cell = rectifiedOf(pair.first).medianCell();
             if (g.cell > 0 && g.alongTo > g.alongFrom) {
-                const Side first = sideOf(*grids[pair.first], a, placement, pair.first, g, true);
-                const Side second = sideOf(*grids[pair.second], b, placement, pair.second, g, false);
+                const Side first = sideOf(rectifiedOf(pair.first), placement, pair.first, g, true);
+                const Side second = sideOf(rectifiedOf(pair.second), placement, pair.second, g, false);
                 figure.pixels = seamFigure(first, second, g);
             }
         }
