@@ -407,9 +407,11 @@ void MainWindow::openSnapshotFolder()
         statusLabel->setText(tr("No file manager could open %1.").arg(QDir::toNativeSeparators(folder)));
 }
 
+bool MainWindow::isCalibrationEnabled() const { return livePictures->isCalibrated(); }
+
 void MainWindow::loadCalibrations()
 {
-    calibrationEnabled = readSetting(*settings, Keys::calibrationEnabled);
+    bool enabled = readSetting(*settings, Keys::calibrationEnabled);
     frameWidth = readSetting(*settings, Keys::frameWidth);
     frameHeight = readSetting(*settings, Keys::frameHeight);
     if (cameraCount > 0 && demoCount == 0)
@@ -431,10 +433,11 @@ void MainWindow::loadCalibrations()
         stitching.setSlot(slot, stored.map1, stored.map2, stored.destinationCorners);
     }
     if (!loaded.complete)
-        calibrationEnabled = false;
+        enabled = false;
     if (!loaded.errors.isEmpty())
         statusLabel->setText(loaded.errors.join(' '));
-    ui->actionEnable->setChecked(calibrationEnabled);
+    livePictures->setCalibrated(enabled);
+    ui->actionEnable->setChecked(enabled);
     ui->actionEnable->setEnabled(loaded.complete);
 }
 
@@ -635,7 +638,7 @@ void MainWindow::on_actionRearrange_triggered()
     const QSizeF cell = livePictures->picture(0)->pictureSize();
 
     Rearrangement arrangement;
-    if (calibrationEnabled) {
+    if (livePictures->isCalibrated()) {
         QVector<QSizeF> shown;
         for (int slot = 0; slot < cameraCount; ++slot)
             shown << QSizeF(livePictures->picture(slot)->pictureSize());
@@ -745,9 +748,8 @@ void MainWindow::beginMarking()
         }
         marking.begin(before);
     }
-    calibrationEnabled = false;
     ui->actionEnable->setChecked(false);
-    livePictures->setCalibrated(calibrationEnabled);
+    livePictures->setCalibrated(false);
     CornerMarks::setShown(*scene, true);
     if (!starting)
         return;
@@ -1115,8 +1117,7 @@ void MainWindow::on_actionExecute_triggered()
     }
     const QStringList failures = CalibrationFile::writeAll(outcome.cameras, cameraCount);
     scene->saveMarks(markFileIndex);
-    calibrationEnabled = true;
-    livePictures->setCalibrated(calibrationEnabled);
+    livePictures->setCalibrated(true);
     writeSetting(*settings, Keys::calibrationEnabled, 1);
     settings->sync();
     ui->actionEnable->setEnabled(true);
@@ -1137,8 +1138,7 @@ QString MainWindow::measureSeams(const CalibrationOutcome& outcome)
 
 void MainWindow::on_actionEnable_triggered(bool checked)
 {
-    calibrationEnabled = checked;
-    livePictures->setCalibrated(calibrationEnabled);
+    livePictures->setCalibrated(checked);
     // Showing the calibration ends a marking that has not been run.
     if (checked)
         cancelMarking();

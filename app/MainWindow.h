@@ -68,7 +68,7 @@ public:
     // window must then not be shown and the program ends with a failure code.
     bool startedUp() const { return startupSucceeded; }
     QSize frameSize() const { return QSize(frameWidth, frameHeight); }
-    bool isCalibrationEnabled() const { return calibrationEnabled; }
+    bool isCalibrationEnabled() const;
 
     int cameraCount = 0;
     int demoCount = 0;
@@ -224,7 +224,6 @@ private:
     // The last Find Corners, for the counts it offers the grid-count dialog.
     std::optional<FoundCorners> found;
     Stitching stitching;
-    bool calibrationEnabled = false;
     int frameWidth = 2560;
     int frameHeight = 1440;
     std::unique_ptr<WindowHost> host;

@@ -40,6 +40,7 @@ public:
 
     // Rectified pictures are the cut-outs, the others whole frames.
     void setCalibrated(bool on);
+    bool isCalibrated() const { return calibrated; }
     // Whatever changed what the view shows: the plans follow soon.
     void viewChanged() { planTimer.start(); }
 

@@ -110,6 +110,7 @@ private slots:
     void unusableFileAtStartTurnsCalibrationOff();
     void unsupportedFrameSizeAtStartTurnsCalibrationOff_data();
     void unsupportedFrameSizeAtStartTurnsCalibrationOff();
+    void storedCalibrationIsAppliedAtStart();
 
     void stitchedGridRunsStraightAcrossCameras_data();
     void stitchedGridRunsStraightAcrossCameras();
@@ -314,6 +315,28 @@ void CalibrationWindowTest::unsupportedFrameSizeAtStartTurnsCalibrationOff()
     QCOMPARE(storedSetting("File/Trans").toInt(), 1);
     feedFrame(*window, 0, demoFrame, 40);
     QCOMPARE(pictureOfValue(*window, 40)->pictureSize(), demoFrame);
+}
+
+// Calibration files and "File/Trans" = 1 from an earlier run: the pictures
+// are the cut-outs from the first frame on, without a click on Enable.
+void CalibrationWindowTest::storedCalibrationIsAppliedAtStart()
+{
+    const QList<QPointF> destinations[2] = {{{0, 0}, {200, 0}, {0, 150}, {200, 150}},
+                                            {{40, 0}, {240, 0}, {40, 150}, {240, 150}}};
+    for (int slot = 0; slot < 2; ++slot) {
+        SlotCalibration stored;
+        stored.matrix = cv::Mat::eye(3, 3, CV_64F);
+        stored.sourceCorners = stored.destinationCorners = destinations[slot];
+        QVERIFY(CalibrationFile::write(CalibrationFile::fileName(slot), stored, nullptr));
+    }
+    korvid2test::useSimulatedCameras(0);
+    writeSettings({{"Camera/Demo", 2}, {"File/Width", demoFrame.width()}, {"File/Height", demoFrame.height()},
+                   {"File/Trans", 1}, {"File/Lang", 1}});
+
+    auto window = std::make_unique<MainWindow>();
+    QVERIFY(window->isCalibrationEnabled());
+    feedFrame(*window, 0, demoFrame, 40);
+    QCOMPARE(pictureOfValue(*window, 40)->pictureSize(), QSize(200, demoFrame.height()));
 }
 
 void CalibrationWindowTest::stitchedGridRunsStraightAcrossCameras_data()
