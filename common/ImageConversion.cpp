@@ -29,18 +29,6 @@ int channelsOf(QImage::Format format)
     return isFourByteBgr(format) ? 4 : 0;
 }
 
-cv::Mat matOver(const QImage& image)
-{
-    return cv::Mat(image.height(), image.width(), CV_8UC(channelsOf(image.format())),
-                   const_cast<uchar*>(image.constBits()), static_cast<std::size_t>(image.bytesPerLine()));
-}
-
-cv::Mat matOver(QImage& image)
-{
-    return cv::Mat(image.height(), image.width(), CV_8UC(channelsOf(image.format())), image.bits(),
-                   static_cast<std::size_t>(image.bytesPerLine()));
-}
-
 // -1 where source and target are alike and a copy will do.
 int colourCode(int fromChannels, QImage::Format to)
 {
@@ -68,6 +56,19 @@ QImage painted(const QImage& image)
 }
 
 } // namespace
+
+cv::Mat matOver(const QImage& image)
+{
+    return cv::Mat(image.height(), image.width(), CV_8UC(channelsOf(image.format())),
+                   const_cast<uchar*>(image.constBits()), static_cast<std::size_t>(image.bytesPerLine()));
+}
+
+cv::Mat matOver(QImage& image)
+{
+    return cv::Mat(image.height(), image.width(), CV_8UC(channelsOf(image.format())), image.bits(),
+                   static_cast<std::size_t>(image.bytesPerLine()));
+}
+
 
 QImage converted(const QImage& image, QImage::Format format)
 {

@@ -11,6 +11,8 @@
 
 #include <QImage>
 
+#include <opencv2/core.hpp>
+
 namespace ImageConversion {
 
 // The format screens draw without converting.
@@ -19,5 +21,10 @@ constexpr QImage::Format screenFormat = QImage::Format_RGB32;
 // `image` in `format` (Grayscale8, RGB888 or RGB32), in memory of its own;
 // alpha is dropped. Null for a null image or another target format.
 QImage converted(const QImage& image, QImage::Format format);
+
+// A matrix over the pixels of a Grayscale8, RGB888 or four-byte image (1, 3
+// or 4 channels), no copy.
+cv::Mat matOver(const QImage& image);
+cv::Mat matOver(QImage& image);
 
 } // namespace ImageConversion

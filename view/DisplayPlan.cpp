@@ -1,5 +1,6 @@
 #include "DisplayPlan.h"
 
+#include "ImageConversion.h"
 #include "ScreenPixels.h"
 
 #include <algorithm>
@@ -33,8 +34,7 @@ std::shared_ptr<const DisplayPlan> DisplayPlan::direct(QSize frameSize, const Di
     plan->frame = plan->picture = frameSize;
     if (frameSize.width() > largestSide || frameSize.height() > largestSide)
         return plan;
-    plan->area = request.region & QRect(QPoint(0, 0), frameSize);
-    plan->output = plan->area.isEmpty() ? QSize() : outputFor(plan->area.size(), request.scale);
+    plan->aim(request, frameSize);
     if (!plan->area.isEmpty())
         plan->sampleDirect();
     return plan;
@@ -52,21 +52,24 @@ std::shared_ptr<const DisplayPlan> DisplayPlan::rectifying(const cv::Mat& mapX, 
                         && mapX.rows <= largestSide;
     if (!usable || crop.isEmpty())
         return plan;
-    plan->area = request.region & QRect(QPoint(0, 0), crop.size());
-    plan->output = plan->area.isEmpty() ? QSize() : outputFor(plan->area.size(), request.scale);
+    plan->aim(request, crop.size());
     try {
         if (!plan->area.isEmpty())
             plan->sampleRectified(mapX, mapY, crop);
     } catch (const std::bad_alloc&) {
         // Scattered tables can need many times their own memory as runs: the
-        // plan then shows nothing rather than taking the program down.
-        std::shared_ptr<DisplayPlan> nothing(new DisplayPlan);
-        nothing->rectifying_ = true;
-        nothing->frame = plan->frame;
-        nothing->picture = plan->picture;
-        return nothing;
+        // plan then shows nothing (an empty area is never rendered) rather
+        // than taking the program down.
+        plan->pixels = {};
+        plan->aim({QRect(), request.scale}, crop.size());
     }
     return plan;
+}
+
+void DisplayPlan::aim(const DisplayRequest& request, QSize pictureSize)
+{
+    area = request.region & QRect(QPoint(0, 0), pictureSize);
+    output = area.isEmpty() ? QSize() : outputFor(area.size(), request.scale);
 }
 
 int DisplayPlan::pictureColumn(int u) const
@@ -133,9 +136,7 @@ bool DisplayPlan::render(const QImage& image, QImage& out) const
         renderSampled(base, step, channels, out);
         return true;
     }
-    const cv::Mat source(frame.height(), frame.width(), CV_8UC(channels), const_cast<uchar*>(base),
-                         std::size_t(step));
-    return runs.applyToScreen(source, out.bits(), std::size_t(out.bytesPerLine()));
+    return runs.applyToScreen(ImageConversion::matOver(image), out.bits(), std::size_t(out.bytesPerLine()));
 }
 
 void DisplayPlan::renderDirect(const uchar* base, int step, int channels, QImage& out) const

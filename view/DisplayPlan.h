@@ -58,6 +58,8 @@ private:
     };
 
     DisplayPlan() = default;
+    // What of a picture of `pictureSize` the plan shows, and at what size.
+    void aim(const DisplayRequest& request, QSize pictureSize);
     void sampleDirect();
     void sampleRectified(const cv::Mat& mapX, const cv::Mat& mapY, QRect crop);
     int pictureColumn(int u) const;

@@ -15,11 +15,6 @@ constexpr int border = 2;
 constexpr int gap = 24; // between the pointer and the magnifier
 const QColor outside(127, 127, 127);
 
-cv::Mat matOver(QImage& image)
-{
-    return cv::Mat(image.height(), image.width(), CV_8UC4, image.bits(), std::size_t(image.bytesPerLine()));
-}
-
 } // namespace
 
 Magnifier::Magnifier(QWidget* viewport)
@@ -50,10 +45,11 @@ QImage Magnifier::magnified(const QImage& frame, const QPointF& point, double ma
     const double left = 0.5 * side + (inside.left() - point.x()) * magnification + centring;
     const double top = 0.5 * side + (inside.top() - point.y()) * magnification + centring;
     const cv::Matx23d toPicture(magnification, 0, left, 0, magnification, top);
-    cv::Mat target = matOver(picture);
+    cv::Mat target = ImageConversion::matOver(picture);
     // Enlarged, each frame pixel stays a sharp square; reduced, they are averaged.
     const int interpolation = magnification >= 1 ? cv::INTER_NEAREST : cv::INTER_AREA;
-    cv::warpAffine(matOver(part), target, toPicture, target.size(), interpolation, cv::BORDER_TRANSPARENT);
+    cv::warpAffine(ImageConversion::matOver(part), target, toPicture, target.size(), interpolation,
+                   cv::BORDER_TRANSPARENT);
     return picture;
 }
 
