@@ -18,9 +18,7 @@
 #include "CornerOrder.h"
 #include "FrameRate.h"
 #include "GlobalHotkey.h"
-#include "ImageConversion.h"
 #include "ImagePos.h"
-#include "InstalledFiles.h"
 #include "InteractiveScene.h"
 #include "ItemType.h"
 #include "LivePictures.h"
@@ -31,7 +29,6 @@
 #include "MeasureUnits.h"
 #include "Prompt.h"
 #include "Rearrangement.h"
-#include "RemapTables.h"
 #include "ScaleDialog.h"
 #include "SeamMeasure.h"
 #include "SerialRemote.h"
@@ -53,7 +50,6 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QCursor>
 #include <QDateTime>
 #include <QDebug>
@@ -63,14 +59,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QScrollBar>
 #include <QSerialPort>
 #include <QSettings>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
 
-#include <opencv2/core/utility.hpp>
 
 #include <algorithm>
 
@@ -417,7 +411,7 @@ void MainWindow::loadCalibrations()
     if (cameraCount > 0 && demoCount == 0)
         CameraGetImageSize(0, &frameWidth, &frameHeight);
 
-    stitching.configure(layoutMode, cameraCount, QSize(frameWidth, frameHeight));
+    stitching.configure(layoutMode, cameraCount, frameSize());
     std::array<cv::Size, maxSlots> delivered;
     for (int slot = 0; slot < cameraCount; ++slot) {
         const QSize size = cameras[slot].thread->frameSize();
@@ -1101,8 +1095,7 @@ void MainWindow::on_actionExecute_triggered()
     if (!counts)
         return;
     const CalibrationOutcome outcome =
-        CalibrationRun::compute(cornerSrc, *counts, cameraCount, CameraCells(layoutMode, frameWidth, frameHeight),
-                                CornerMarks::placesIn(*scene));
+        CalibrationRun::compute(cornerSrc, *counts, cameraCount, cornerCells(), CornerMarks::placesIn(*scene));
     if (!outcome.accepted()) {
         Prompt::information(this, tr("Info"), outcome.refusal);
         return;
@@ -1130,8 +1123,8 @@ QString MainWindow::measureSeams(const CalibrationOutcome& outcome)
 {
     const QSize board = boardCorners(false).value_or(CornerFinder::defaultBoard());
     const auto grids = CornerFinder::detectAll(currentFrames(), cameraCount, board);
-    const QString line = SeamMeasure::text(SeamMeasure::measure(grids, outcome.cameras, layoutMode, cameraCount,
-                                                                QSize(frameWidth, frameHeight)));
+    const QString line =
+        SeamMeasure::text(SeamMeasure::measure(grids, outcome.cameras, layoutMode, cameraCount, frameSize()));
     qInfo().noquote() << line;
     return line;
 }

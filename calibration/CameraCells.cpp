@@ -1,5 +1,7 @@
 #include "CameraCells.h"
 
+#include "Rearrangement.h"
+
 #include <cmath>
 
 CameraCells::CameraCells(int layoutMode, int frameWidth, int frameHeight)
@@ -11,9 +13,7 @@ CameraCells::CameraCells(int layoutMode, int frameWidth, int frameHeight)
 
 QPointF CameraCells::offset(int camera) const
 {
-    if (isRow())
-        return QPointF(double(camera) * width, 0);
-    return QPointF((camera % 2) * double(width), (camera / 2) * double(height));
+    return Rearrangement::firstPosition(camera, layoutMode, QSizeF(width, height));
 }
 
 std::optional<CameraCells::Hit> CameraCells::locate(const QPointF& scenePoint) const
