@@ -680,24 +680,6 @@ Mark* InteractiveScene::liveOverlay(const Mark* overlay, quint64 serial) const
 
 // ---- units ----------------------------------------------------------------
 
-void InteractiveScene::setUnitScale(double unitScale)
-{
-    scale = unitScale;
-    marksFollowUnits();
-}
-
-void InteractiveScene::setUnit(int unit)
-{
-    labelUnit = unit;
-    marksFollowUnits();
-}
-
-void InteractiveScene::setShowsPixelsToo(bool show)
-{
-    pixelsToo = show;
-    marksFollowUnits();
-}
-
 void InteractiveScene::setMeasureUnits(const MeasureUnits& units)
 {
     labelUnit = units.unit;

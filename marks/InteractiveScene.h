@@ -95,12 +95,8 @@ public:
 
     // What the marks label and size themselves by; the marks follow each change.
     double unitScale() const override { return scale; }
-    void setUnitScale(double unitScale);
     int unit() const override { return labelUnit; }
-    void setUnit(int unit);
     bool showsPixelsToo() const override { return pixelsToo; }
-    void setShowsPixelsToo(bool show);
-    // All three at once, as the settings give them.
     void setMeasureUnits(const MeasureUnits& units);
     double zoom() const override { return viewZoom; }
     void setZoom(double zoom);

@@ -23,7 +23,6 @@ public:
     void clear();
 
     QStringList lines() const { return shownLines; }
-    QColor ink() const { return textColour; }
 
     QRectF boundingRect() const override { return frame; }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;

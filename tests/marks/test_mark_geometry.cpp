@@ -156,9 +156,7 @@ void TestMarkGeometry::rectangleLabels()
     QFETCH(double, unitScale);
     QFETCH(bool, pixelsToo);
     QFETCH(QString, caption);
-    scene->setUnit(unit);
-    scene->setUnitScale(unitScale);
-    scene->setShowsPixelsToo(pixelsToo);
+    scene->setMeasureUnits({unit, unitScale, pixelsToo});
 
     RectangleMark rectangle(scene.get());
     place(rectangle, QPointF(10, 20));
