@@ -113,6 +113,8 @@ void CaptureThread::run()
 
 void CaptureThread::deliver(CapturedFrame& frame)
 {
+    // A frame delivered ends a refusal: the next one is told again.
+    refusalTold.clear();
     frame.slot = slotIndex;
     if (frameProcessor)
         frameProcessor->prepare(frame);
@@ -142,7 +144,6 @@ void CaptureThread::deliverDemoFrame(QImage::Format format)
         if (demoImageFailed)
             emit signalRestored(slotIndex);
         demoImageFailed = false;
-        refusalTold.clear();
         deliver(frame);
     }
     msleep(200);
@@ -186,7 +187,6 @@ bool CaptureThread::deliverCameraFrame(int libraryFormat, QImage::Format format)
     frame.timestamp = nowMs();
     frame.raw = buffer.wrap(width, height, stride, format);
     noteFrame();
-    refusalTold.clear();
     deliver(frame);
     return true;
 }

@@ -84,7 +84,7 @@ bool SlotAssignment::reopen(int device, const QString& serial, int timeoutMs)
     if (CameraInit(device) != KORVID2_OK)
         return false;
     CameraSetTimeout(device, timeoutMs);
-    if (deviceWithSerial({readSerial(device)}, serial) < 0) {
+    if (readSerial(device) != serial) {
         CameraFree(device);
         return false;
     }
