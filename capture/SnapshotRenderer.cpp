@@ -57,9 +57,8 @@ QRect opaqueCover(const QGraphicsItem* item, QPointF origin)
 
 // The background goes only where no camera picture covers it: filling the
 // whole composite first would cost as much as drawing the pictures.
-QRegion uncoveredRegion(const QGraphicsScene& scene, QSize size)
+QRegion uncoveredRegion(const QGraphicsScene& scene, const QRectF& area, QSize size)
 {
-    const QRectF area = SnapshotRenderer::area(scene);
     QRegion uncovered(QRect(QPoint(0, 0), size));
     // A scene rectangle of fractional size is drawn slightly scaled: then
     // the pictures' edges are no longer whole pixels, and everything is filled.
@@ -73,7 +72,7 @@ QRegion uncoveredRegion(const QGraphicsScene& scene, QSize size)
 // Rows `top` onwards of the render of the whole image of `size`, as many as
 // `rows` holds. The painter is only moved by whole rows, so every band has
 // exactly the pixels of the same rows of a render in one piece.
-void drawRows(QGraphicsScene& scene, const QRegion& uncovered, QImage& rows, int top, QSize size)
+void drawRows(QGraphicsScene& scene, const QRectF& area, const QRegion& uncovered, QImage& rows, int top, QSize size)
 {
     QPainter painter(&rows);
     painter.translate(0, -top);
@@ -81,7 +80,17 @@ void drawRows(QGraphicsScene& scene, const QRegion& uncovered, QImage& rows, int
     for (const QRect& rect : uncovered.intersected(QRect(0, top, size.width(), rows.height())))
         painter.fillRect(rect, background());
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    scene.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)), SnapshotRenderer::area(scene), Qt::KeepAspectRatio);
+    scene.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)), area, Qt::KeepAspectRatio);
+}
+
+// The image's size for a render of `area`; empty when it is too small or too large.
+QSize sizeFor(const QRectF& area)
+{
+    // Beyond this the image would not fit QImage's 32-bit byte count.
+    constexpr double largestSide = 32767;
+    if (!(area.width() >= 1 && area.height() >= 1 && area.width() <= largestSide && area.height() <= largestSide))
+        return QSize();
+    return QSize(static_cast<int>(area.width()), static_cast<int>(area.height()));
 }
 
 void makeFit(QImage& image, QSize size, QImage::Format format)
@@ -111,15 +120,7 @@ QRectF area(const QGraphicsScene& scene)
     return shown;
 }
 
-QSize imageSize(const QGraphicsScene& scene)
-{
-    const QRectF area = SnapshotRenderer::area(scene);
-    // Beyond this the image would not fit QImage's 32-bit byte count.
-    constexpr double largestSide = 32767;
-    if (!(area.width() >= 1 && area.height() >= 1 && area.width() <= largestSide && area.height() <= largestSide))
-        return QSize();
-    return QSize(static_cast<int>(area.width()), static_cast<int>(area.height()));
-}
+QSize imageSize(const QGraphicsScene& scene) { return sizeFor(area(scene)); }
 
 qint64 imageBytes(QSize size, bool grey)
 {
@@ -132,29 +133,31 @@ qint64 imageBytes(QSize size, bool grey)
 
 QImage render(QGraphicsScene& scene, QImage canvas)
 {
-    const QSize size = imageSize(scene);
+    const QRectF shown = area(scene);
+    const QSize size = sizeFor(shown);
     if (size.isEmpty())
         return QImage();
     // Opaque pixels only, so the encoders write no alpha channel.
     makeFit(canvas, size, QImage::Format_RGB32);
     if (canvas.isNull())
         return canvas;
-    drawRows(scene, uncoveredRegion(scene, size), canvas, 0, size);
+    drawRows(scene, shown, uncoveredRegion(scene, shown, size), canvas, 0, size);
     return canvas;
 }
 
 QImage renderGrey(QGraphicsScene& scene, QImage& band, QImage canvas)
 {
-    const QSize size = imageSize(scene);
+    const QRectF shown = area(scene);
+    const QSize size = sizeFor(shown);
     if (size.isEmpty())
         return QImage();
     makeFit(canvas, size, QImage::Format_Grayscale8);
     makeFit(band, QSize(size.width(), std::min(size.height(), bandRows)), QImage::Format_RGB32);
     if (canvas.isNull() || band.isNull())
         return QImage();
-    const QRegion uncovered = uncoveredRegion(scene, size);
+    const QRegion uncovered = uncoveredRegion(scene, shown, size);
     for (int top = 0; top < size.height(); top += band.height()) {
-        drawRows(scene, uncovered, band, top, size);
+        drawRows(scene, shown, uncovered, band, top, size);
         const int rows = std::min(band.height(), size.height() - top);
         const cv::Mat colour(rows, size.width(), CV_8UC4, band.bits(), size_t(band.bytesPerLine()));
         cv::Mat grey(rows, size.width(), CV_8UC1, canvas.scanLine(top), size_t(canvas.bytesPerLine()));
