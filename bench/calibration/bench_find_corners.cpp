@@ -7,6 +7,7 @@
 #include "CalibrationRun.h"
 #include "CornerFinder.h"
 #include "SeamMeasure.h"
+#include "SimulatedFrames.h"
 #include "korvid2.h"
 #include "korvid2_test.h"
 
@@ -16,10 +17,6 @@
 #include <QImage>
 #include <QTemporaryDir>
 
-#include <cstring>
-#include <limits>
-#include <vector>
-
 namespace {
 
 constexpr int cameraCount = 4;
@@ -27,25 +24,8 @@ constexpr int layoutMode = 1;
 
 const std::array<QImage, 4>& frames()
 {
-    static const std::array<QImage, 4> grabbed = [] {
-        korvid2test::useSimulatedCameras(cameraCount);
-        korvid2test::setSimulatedFrameRate(std::numeric_limits<double>::infinity());
-        std::array<QImage, 4> result;
-        for (int dev = 0; dev < cameraCount; ++dev) {
-            CameraInit(dev);
-            int width = 0, height = 0, size = 0;
-            CameraGetImageSize(dev, &width, &height);
-            CameraGetImageBufferSize(dev, &size, KORVID2_FORMAT_GREY8);
-            std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
-            int filled = size;
-            CameraQueryImage(dev, bytes.data(), &filled, KORVID2_FORMAT_GREY8);
-            QImage image(width, height, QImage::Format_Grayscale8);
-            for (int y = 0; y < height; ++y)
-                std::memcpy(image.scanLine(y), bytes.data() + std::size_t(y) * (size / height), std::size_t(width));
-            result[dev] = image;
-        }
-        return result;
-    }();
+    static const std::array<QImage, 4> grabbed =
+        simframes::freshFrames(cameraCount, korvid2test::SimulatedLayout::Row);
     return grabbed;
 }
 

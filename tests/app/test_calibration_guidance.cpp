@@ -7,6 +7,7 @@
 #include "MainWindow.h"
 #include "Prompt.h"
 #include "WindowTestSupport.h"
+#include "SimulatedFrames.h"
 #include "korvid2.h"
 #include "korvid2_test.h"
 
@@ -20,11 +21,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
-#include <vector>
 
 using namespace windowtest;
 
@@ -50,18 +49,10 @@ Magnifier* magnifierOf(MainWindow& window) { return view(window)->viewport()->fi
 // One frame of a simulated camera, fed to the window as its capture thread would.
 void feedSimulated(MainWindow& window, int slot, int dev)
 {
-    int width = 0, height = 0, size = 0;
-    CameraGetImageSize(dev, &width, &height);
-    CameraGetImageBufferSize(dev, &size, KORVID2_FORMAT_GREY8);
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
-    int filled = size;
-    QCOMPARE(CameraQueryImage(dev, bytes.data(), &filled, KORVID2_FORMAT_GREY8), int(KORVID2_OK));
-    QImage image(width, height, QImage::Format_Grayscale8);
-    for (int y = 0; y < height; ++y)
-        std::memcpy(image.scanLine(y), bytes.data() + std::size_t(y) * (size / height), std::size_t(width));
     CapturedFrame frame;
     frame.slot = slot;
-    frame.raw = image;
+    frame.raw = simframes::grab(dev);
+    QVERIFY(!frame.raw.isNull());
     frame.timestamp = nowMs();
     window.process(frame);
 }

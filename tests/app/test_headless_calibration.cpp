@@ -4,6 +4,7 @@
 #include "MainWindow.h"
 #include "Prompt.h"
 #include "WindowTestSupport.h"
+#include "SimulatedFrames.h"
 #include "korvid2.h"
 #include "korvid2_test.h"
 
@@ -15,10 +16,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <cstring>
-#include <limits>
 #include <memory>
-#include <vector>
 
 using namespace windowtest;
 
@@ -74,20 +72,8 @@ QByteArray contentOf(const QString& path)
 // A frame of simulated camera 0, saved as a demo picture.
 bool saveSimulatedPicture(const QString& path)
 {
-    korvid2test::useSimulatedCameras(1);
-    korvid2test::setSimulatedFrameRate(std::numeric_limits<double>::infinity());
-    CameraInit(0);
-    int width = 0, height = 0, size = 0;
-    CameraGetImageSize(0, &width, &height);
-    CameraGetImageBufferSize(0, &size, KORVID2_FORMAT_GREY8);
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
-    int filled = size;
-    if (CameraQueryImage(0, bytes.data(), &filled, KORVID2_FORMAT_GREY8) != KORVID2_OK)
-        return false;
-    QImage image(width, height, QImage::Format_Grayscale8);
-    for (int y = 0; y < height; ++y)
-        std::memcpy(image.scanLine(y), bytes.data() + std::size_t(y) * (size / height), std::size_t(width));
-    return image.save(path, "JPG", 95);
+    const QImage image = simframes::freshFrames(1, korvid2test::SimulatedLayout::Row)[0];
+    return !image.isNull() && image.save(path, "JPG", 95);
 }
 
 bool saveFlatPicture(const QString& path, QSize size)
