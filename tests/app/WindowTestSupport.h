@@ -79,14 +79,14 @@ inline QString statusText(MainWindow& window) { return statusLabels(window).valu
 inline QString fpsText(MainWindow& window) { return statusLabels(window).value(1)->text(); }
 
 inline QGraphicsView* view(MainWindow& window) { return window.findChild<QGraphicsView*>("gvMain"); }
+inline LiveView* liveView(MainWindow& window) { return window.findChild<LiveView*>("gvMain"); }
 
 // Demo slots without image files say so once each, on the status line, as
 // soon as streaming starts; a test that reads the status line waits for that.
 inline bool demoSlotsHaveSpoken(MainWindow& window)
 {
-    auto* live = window.findChild<LiveView*>("gvMain");
     for (int slot = 0; slot < window.cameraCount; ++slot) {
-        if (!live->badge(slot).has(SlotBadge::State::NoSignal))
+        if (!liveView(window)->badge(slot).has(SlotBadge::State::NoSignal))
             return false;
     }
     return true;
@@ -192,6 +192,14 @@ inline bool startUnpluggableCase(std::unique_ptr<QTemporaryDir>& dir, QStringLis
     korvid2test::setSimulatedFrameRate(25);
     writeSettings({{"File/Lang", 1}, {"Pos/X0", 0}, {"Pos/Y0", 0}, {"Pos/X1", 2560}, {"Pos/Y1", 0}});
     return true;
+}
+// Unplugs the simulated cameras of these serial numbers (one a line); every
+// camera not named is plugged in.
+inline void writePlugFile(const QByteArray& serials)
+{
+    QFile file("unplugged");
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(serials);
 }
 inline void endUnpluggableCase()
 {

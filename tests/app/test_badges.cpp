@@ -23,15 +23,6 @@ Q_DECLARE_METATYPE(std::function<void(MainWindow&)>)
 
 namespace {
 
-LiveView* liveView(MainWindow& window) { return window.findChild<LiveView*>("gvMain"); }
-
-void writePlugFile(const QByteArray& text)
-{
-    QFile file("unplugged");
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(text);
-}
-
 void writeDemoImage(const QString& name)
 {
     QImage image(320, 240, QImage::Format_RGB32);

@@ -17,18 +17,9 @@ using namespace windowtest;
 
 namespace {
 
-LiveView* liveView(MainWindow& window) { return window.findChild<LiveView*>("gvMain"); }
-
 bool showsNoSignal(MainWindow& window, int slot)
 {
     return liveView(window)->badge(slot).state() == SlotBadge::State::NoSignal;
-}
-
-void writePlugFile(const QByteArray& text)
-{
-    QFile file("unplugged");
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(text);
 }
 
 } // namespace

@@ -148,7 +148,7 @@ void OneLanguageTest::textsAreChinese_data()
     row("badge", [feedBoth](MainWindow& window, QStringList&, QStringList&) {
         feedBoth(window);
         window.streamVideo();
-        return window.findChild<LiveView*>("gvMain")->badge(1).text();
+        return liveView(window)->badge(1).text();
     }, "相机1 · 演示 · 0.0 帧/秒");
     row("folder chooser", [](MainWindow& window, QStringList&, QStringList& titles) {
         window.findChild<QPushButton*>("btnSelectPath")->click();

@@ -3,10 +3,10 @@
 #include "MainWindow.h"
 #include "Prompt.h"
 #include "WindowTestSupport.h"
+#include "X11Support.h"
 #include "korvid2_test.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <QtTest>
@@ -14,6 +14,7 @@
 #include <memory>
 
 using namespace windowtest;
+using x11test::run;
 
 namespace {
 
@@ -35,20 +36,6 @@ protected:
 };
 
 QStringList snapshots() { return QDir(".").entryList({"snapshot-*"}, QDir::Files); }
-
-bool run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(10000)) {
-        process.kill();
-        process.waitForFinished();
-        return false;
-    }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        qWarning() << program << arguments << process.readAllStandardError();
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
 
 } // namespace
 

@@ -5,7 +5,6 @@
 #include "korvid2_test.h"
 
 #include <QCheckBox>
-#include <QDoubleSpinBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
