@@ -2,6 +2,7 @@
 // Delete key, barcode typing, clearing, and the mark file as a whole.
 #include "CoordinatesMark.h"
 #include "InteractiveScene.h"
+#include "SceneEvents.h"
 #include "ItemType.h"
 #include "MarkFile.h"
 #include "MarkLine.h"
@@ -95,18 +96,12 @@ private slots:
     void sceneSizeStaysPut();
 
 private:
-    void press(QPointF at, Qt::MouseButton button = Qt::LeftButton);
-    void move(QPointF at, Qt::MouseButtons buttons);
-    void release(QPointF at);
-    void key(int key, const QString& text = QString());
-    void loadLines(const QString& lines);
     CoordinatesMark* corner(int index) const;
 
     std::unique_ptr<QTemporaryDir> folder;
     std::unique_ptr<InteractiveScene> scene;
+    SceneEvents events{scene};
     QList<Prompt::Request> prompts;
-    QPointF lastPress;
-    QPointF lastPos;
 };
 
 void TestInteractiveScene::init()
@@ -132,52 +127,10 @@ void TestInteractiveScene::cleanup()
     folder.reset();
 }
 
-void TestInteractiveScene::press(QPointF at, Qt::MouseButton button)
-{
-    QGraphicsSceneMouseEvent event(QEvent::GraphicsSceneMousePress);
-    event.setButton(button);
-    event.setButtons(button);
-    event.setScenePos(at);
-    event.setLastScenePos(at);
-    event.setButtonDownScenePos(button, at);
-    QCoreApplication::sendEvent(scene.get(), &event);
-    lastPress = lastPos = at;
-}
 
-void TestInteractiveScene::move(QPointF at, Qt::MouseButtons buttons)
-{
-    QGraphicsSceneMouseEvent event(QEvent::GraphicsSceneMouseMove);
-    event.setButtons(buttons);
-    event.setScenePos(at);
-    event.setLastScenePos(lastPos);
-    event.setButtonDownScenePos(Qt::LeftButton, lastPress);
-    QCoreApplication::sendEvent(scene.get(), &event);
-    lastPos = at;
-}
 
-void TestInteractiveScene::release(QPointF at)
-{
-    QGraphicsSceneMouseEvent event(QEvent::GraphicsSceneMouseRelease);
-    event.setButton(Qt::LeftButton);
-    event.setScenePos(at);
-    event.setLastScenePos(lastPos);
-    event.setButtonDownScenePos(Qt::LeftButton, lastPress);
-    QCoreApplication::sendEvent(scene.get(), &event);
-}
 
-void TestInteractiveScene::key(int key, const QString& text)
-{
-    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(scene.get(), &event);
-}
 
-void TestInteractiveScene::loadLines(const QString& lines)
-{
-    QByteArray bytes = lines.toLatin1();
-    QBuffer buffer(&bytes);
-    QVERIFY(buffer.open(QIODevice::ReadOnly));
-    scene->addMarksFrom(buffer);
-}
 
 CoordinatesMark* TestInteractiveScene::corner(int index) const
 {
@@ -195,9 +148,9 @@ void TestInteractiveScene::cornerFollowsMouseAndIsPlaced()
     scene->setItemType(ItemType::Coordinates);
     QCOMPARE(scene->pendingMark(), pending);
 
-    move(QPointF(300, 200), Qt::NoButton);
+    events.move(QPointF(300, 200), Qt::NoButton);
     QCOMPARE(pending->point(), QPointF(300, 200));
-    press(QPointF(320.5, 210));
+    events.press(QPointF(320.5, 210));
 
     QCOMPARE(finished.count(), 1);
     const QList<QVariant> arguments = finished.first();
@@ -217,9 +170,9 @@ void TestInteractiveScene::placedCornerIsNotDraggedAway()
     // A shaky click after placing must not shift the drawn cross away from the recorded point.
     scene->setItemType(ItemType::Coordinates);
     CoordinatesMark* placed = scene->pendingMark();
-    press(QPointF(400, 400));
-    move(QPointF(403, 402), Qt::LeftButton);
-    release(QPointF(403, 402));
+    events.press(QPointF(400, 400));
+    events.move(QPointF(403, 402), Qt::LeftButton);
+    events.release(QPointF(403, 402));
     QCOMPARE(placed->pos(), QPointF(0, 0));
     QCOMPARE(placed->point(), QPointF(400, 400));
 }
@@ -230,7 +183,7 @@ void TestInteractiveScene::rightPressDeletesPendingCorner()
     QSignalSpy finished(scene.get(), &InteractiveScene::finished);
     scene->setItemType(ItemType::Coordinates);
     Mark* pending = scene->pendingMark();
-    press(QPointF(10, 10), Qt::RightButton);
+    events.press(QPointF(10, 10), Qt::RightButton);
 
     QVERIFY(!scene->pendingMark());
     QCOMPARE(deleted.count(), 1);
@@ -238,7 +191,7 @@ void TestInteractiveScene::rightPressDeletesPendingCorner()
     QCOMPARE(scene->itemType(), int(ItemType::Coordinates));
     QCOMPARE(scene->items().size(), 1);
 
-    press(QPointF(20, 20));
+    events.press(QPointF(20, 20));
     QCOMPARE(finished.count(), 0);
     QVERIFY(scene->marks().isEmpty());
 }
@@ -251,12 +204,12 @@ void TestInteractiveScene::cancelledCornerLeavesNothing()
     QVERIFY(!scene->pendingMark());
     QCOMPARE(scene->itemType(), int(ItemType::Idle));
     QCOMPARE(scene->items().size(), 1);
-    press(QPointF(20, 20));
+    events.press(QPointF(20, 20));
     QCOMPARE(finished.count(), 0);
     QVERIFY(scene->marks().isEmpty());
     // Nothing pending: nothing to do, and Clear is no longer held up.
     scene->cancelPendingCorner();
-    loadLines("Coordinates #0000ff 1 1 | 100 100\n");
+    events.loadLines("Coordinates #0000ff 1 1 | 100 100\n");
     scene->clearMarks();
     QVERIFY(scene->marks().isEmpty());
     QVERIFY(prompts.isEmpty());
@@ -265,25 +218,25 @@ void TestInteractiveScene::cancelledCornerLeavesNothing()
 // A corner kept but not shown must not be picked up and nudged unseen.
 void TestInteractiveScene::hiddenCornerIsNotGrabbed()
 {
-    loadLines("Coordinates #0000ff 1 1 | 100 100\n");
+    events.loadLines("Coordinates #0000ff 1 1 | 100 100\n");
     corner(0)->setVisible(false);
-    press(QPointF(105, 100));
+    events.press(QPointF(105, 100));
     QVERIFY(!scene->grabbedMark());
-    key(Qt::Key_Left);
+    events.key(Qt::Key_Left);
     QCOMPARE(corner(0)->point(), QPointF(100, 100));
     corner(0)->setVisible(true);
-    press(QPointF(105, 100));
+    events.press(QPointF(105, 100));
     QCOMPARE(scene->grabbedMark(), static_cast<Mark*>(corner(0)));
 }
 
 void TestInteractiveScene::pressGrabsNearestCorners()
 {
-    loadLines("Coordinates #0000ff 1 1 | 100 100\n"
+    events.loadLines("Coordinates #0000ff 1 1 | 100 100\n"
               "Coordinates #0000ff 1 1 | 150 100\n"
               "Coordinates #0000ff 1 1 | 800 800\n"
               "HLine #00ff00 1 1 | 0 110\n");
     QCOMPARE(scene->marks().size(), 4);
-    press(QPointF(120, 100));
+    events.press(QPointF(120, 100));
 
     QVERIFY(corner(0)->isSelected());
     QVERIFY(corner(1)->isSelected());
@@ -293,27 +246,27 @@ void TestInteractiveScene::pressGrabsNearestCorners()
     QCOMPARE(corner(2)->flags(), QGraphicsItem::GraphicsItemFlags());
 
     // 100 pixels away is no longer near.
-    press(QPointF(250, 100));
+    events.press(QPointF(250, 100));
     QVERIFY(!corner(1)->isSelected());
     QCOMPARE(scene->grabbedMark(), static_cast<Mark*>(corner(1)));
 }
 
 void TestInteractiveScene::farPressKeepsTheGrab()
 {
-    loadLines("Coordinates #0000ff 1 1 | 100 100\nCoordinates #0000ff 1 1 | 700 700\n");
-    press(QPointF(110, 110));
+    events.loadLines("Coordinates #0000ff 1 1 | 100 100\nCoordinates #0000ff 1 1 | 700 700\n");
+    events.press(QPointF(110, 110));
     QCOMPARE(scene->grabbedMark(), static_cast<Mark*>(corner(0)));
 
-    press(QPointF(400, 400));
+    events.press(QPointF(400, 400));
     QVERIFY(!corner(0)->isSelected());
     QCOMPARE(scene->grabbedMark(), static_cast<Mark*>(corner(0)));
-    move(QPointF(50, 60), Qt::LeftButton);
+    events.move(QPointF(50, 60), Qt::LeftButton);
     QCOMPARE(corner(0)->point(), QPointF(50, 60));
-    move(QPointF(90, 90), Qt::NoButton);
+    events.move(QPointF(90, 90), Qt::NoButton);
     QCOMPARE(corner(0)->point(), QPointF(50, 60));
     QCOMPARE(corner(1)->point(), QPointF(700, 700));
 
-    press(QPointF(0, 0), Qt::RightButton);
+    events.press(QPointF(0, 0), Qt::RightButton);
     QVERIFY(!scene->grabbedMark());
 }
 
@@ -336,9 +289,9 @@ void TestInteractiveScene::keysNudgeGrabbedCorner()
 {
     QFETCH(int, key);
     QFETCH(QPointF, moved);
-    loadLines("Coordinates #0000ff 1 1 | 100 100\n");
-    press(QPointF(100, 100));
-    this->key(key);
+    events.loadLines("Coordinates #0000ff 1 1 | 100 100\n");
+    events.press(QPointF(100, 100));
+    events.key(key);
     QCOMPARE(corner(0)->point(), QPointF(100, 100) + moved);
 }
 
@@ -351,7 +304,7 @@ void TestInteractiveScene::barcodeOverlayPlacedAndTyped()
     QVERIFY(overlay);
     QVERIFY(!scene->marks().contains(overlay));
     QVERIFY(overlay->showBarcode);
-    press(QPointF(50, 500));
+    events.press(QPointF(50, 500));
 
     QCOMPARE(finished.count(), 1);
     QCOMPARE(finished.first().at(0).toDouble(), 50.0);
@@ -361,23 +314,23 @@ void TestInteractiveScene::barcodeOverlayPlacedAndTyped()
     QCOMPARE(scene->itemType(), int(ItemType::Idle));
     QCOMPARE(overlay->zValue(), 1000.0);
 
-    key(Qt::Key_1, "1");
-    key(Qt::Key_2, "2");
-    key(Qt::Key_3, "3");
+    events.key(Qt::Key_1, "1");
+    events.key(Qt::Key_2, "2");
+    events.key(Qt::Key_3, "3");
     QCOMPARE(overlay->barcode, QStringLiteral("123"));
     QCOMPARE(scanned.count(), 0);
-    key(Qt::Key_Return);
+    events.key(Qt::Key_Return);
     QCOMPARE(scanned.count(), 1);
     QCOMPARE(scanned.first().at(0).toString(), QStringLiteral("123"));
     QCOMPARE(overlay->barcode, QStringLiteral("123"));
     QCOMPARE(scene->barcodeBuffer(), QString());
 
-    key(Qt::Key_4, "4");
-    key(Qt::Key_Enter);
+    events.key(Qt::Key_4, "4");
+    events.key(Qt::Key_Enter);
     QCOMPARE(scanned.last().at(0).toString(), QStringLiteral("4"));
 
     // Arming again starts a fresh barcode on the same overlay.
-    key(Qt::Key_5, "5");
+    events.key(Qt::Key_5, "5");
     scene->setItemType(ItemType::Barcode);
     QCOMPARE(scene->barcodeMark(), overlay);
     QCOMPARE(overlay->barcode, QString());
@@ -387,19 +340,19 @@ void TestInteractiveScene::barcodeOverlayPlacedAndTyped()
 void TestInteractiveScene::backspaceAndInvisibleKeys()
 {
     scene->setItemType(ItemType::Barcode);
-    press(QPointF(50, 500));
+    events.press(QPointF(50, 500));
     TextMark* overlay = scene->barcodeMark();
 
-    key(Qt::Key_Backspace);
+    events.key(Qt::Key_Backspace);
     QCOMPARE(scene->barcodeBuffer(), QString());
     QCOMPARE(overlay->barcode, QString());
-    key(Qt::Key_4, "4");
-    key(Qt::Key_Escape, "\x1b");
-    key(Qt::Key_Tab, "\t");
-    key(Qt::Key_Shift);
-    key(Qt::Key_5, "5");
+    events.key(Qt::Key_4, "4");
+    events.key(Qt::Key_Escape, "\x1b");
+    events.key(Qt::Key_Tab, "\t");
+    events.key(Qt::Key_Shift);
+    events.key(Qt::Key_5, "5");
     QCOMPARE(scene->barcodeBuffer(), QStringLiteral("45"));
-    key(Qt::Key_Backspace);
+    events.key(Qt::Key_Backspace);
     QCOMPARE(scene->barcodeBuffer(), QStringLiteral("4"));
     QCOMPARE(overlay->barcode, QStringLiteral("4"));
 }
@@ -421,48 +374,48 @@ void TestInteractiveScene::keysWithoutCharacterKeepTheScannedCode()
     QFETCH(int, key);
     QFETCH(QString, text);
     scene->setItemType(ItemType::Barcode);
-    press(QPointF(50, 500));
+    events.press(QPointF(50, 500));
     TextMark* overlay = scene->barcodeMark();
-    this->key(Qt::Key_7, "7");
-    this->key(Qt::Key_Return);
+    events.key(Qt::Key_7, "7");
+    events.key(Qt::Key_Return);
     QCOMPARE(overlay->barcode, QStringLiteral("7"));
 
-    this->key(key, text);
+    events.key(key, text);
     QCOMPARE(overlay->barcode, QStringLiteral("7"));
     QCOMPARE(scene->barcodeBuffer(), QString());
     // Typing goes on from there.
-    this->key(Qt::Key_8, "8");
+    events.key(Qt::Key_8, "8");
     QCOMPARE(overlay->barcode, QStringLiteral("8"));
 }
 
 void TestInteractiveScene::keysIgnoredInCreationMode()
 {
-    loadLines("Coordinates #0000ff 1 1 | 100 100\n");
+    events.loadLines("Coordinates #0000ff 1 1 | 100 100\n");
     scene->setItemType(ItemType::Barcode);
-    press(QPointF(50, 500));
-    press(QPointF(100, 100));
+    events.press(QPointF(50, 500));
+    events.press(QPointF(100, 100));
     QVERIFY(scene->grabbedMark());
-    key(Qt::Key_1, "1");
+    events.key(Qt::Key_1, "1");
 
     scene->setItemType(ItemType::Coordinates);
-    key(Qt::Key_W, "w");
-    key(Qt::Key_Return);
+    events.key(Qt::Key_W, "w");
+    events.key(Qt::Key_Return);
     QCOMPARE(corner(0)->point(), QPointF(100, 100));
     QCOMPARE(scene->barcodeBuffer(), QStringLiteral("1"));
 
     // Apart from Delete.
-    key(Qt::Key_Delete);
+    events.key(Qt::Key_Delete);
     QVERIFY(scene->marks().isEmpty());
     QVERIFY(!scene->grabbedMark());
 }
 
 void TestInteractiveScene::keyBothNudgesAndTypes()
 {
-    loadLines("Coordinates #0000ff 1 1 | 100 100\n");
+    events.loadLines("Coordinates #0000ff 1 1 | 100 100\n");
     scene->setItemType(ItemType::Barcode);
-    press(QPointF(50, 500));
-    press(QPointF(100, 100));
-    key(Qt::Key_W, "w");
+    events.press(QPointF(50, 500));
+    events.press(QPointF(100, 100));
+    events.key(Qt::Key_W, "w");
     QCOMPARE(corner(0)->point(), QPointF(100, 99));
     QCOMPARE(scene->barcodeBuffer(), QStringLiteral("w"));
 }
@@ -470,26 +423,26 @@ void TestInteractiveScene::keyBothNudgesAndTypes()
 void TestInteractiveScene::deleteKey()
 {
     QSignalSpy deleted(scene.get(), &InteractiveScene::markDeleted);
-    loadLines("Coordinates #0000ff 1 1 | 100 100\n"
+    events.loadLines("Coordinates #0000ff 1 1 | 100 100\n"
               "Coordinates #0000ff 1 1 | 150 100\n"
               "Coordinates #0000ff 1 1 | 800 800\n");
-    key(Qt::Key_Delete);
+    events.key(Qt::Key_Delete);
     QCOMPARE(scene->marks().size(), 3);
 
-    press(QPointF(120, 100));
+    events.press(QPointF(120, 100));
     Mark* first = scene->marks().at(0);
     Mark* second = scene->marks().at(1);
-    key(Qt::Key_Delete);
+    events.key(Qt::Key_Delete);
     QCOMPARE(scene->marks().size(), 2);
     QVERIFY(!scene->marks().contains(first));
     QCOMPARE(deleted.count(), 1);
     QCOMPARE(deleted.first().at(0).value<Mark*>(), first);
     QCOMPARE(scene->grabbedMark(), second);
 
-    key(Qt::Key_Delete);
+    events.key(Qt::Key_Delete);
     QCOMPARE(scene->marks().size(), 1);
     QVERIFY(!scene->grabbedMark());
-    key(Qt::Key_Up);
+    events.key(Qt::Key_Up);
     QCOMPARE(corner(0)->point(), QPointF(800, 800));
 }
 
@@ -497,17 +450,17 @@ void TestInteractiveScene::deleteKeyDisabled()
 {
     scene = std::make_unique<InteractiveScene>(nullptr, 2);
     scene->addRect(0, 0, 1000, 1000);
-    loadLines("Coordinates #0000ff 1 1 | 100 100\n");
-    press(QPointF(100, 100));
-    key(Qt::Key_Delete);
+    events.loadLines("Coordinates #0000ff 1 1 | 100 100\n");
+    events.press(QPointF(100, 100));
+    events.key(Qt::Key_Delete);
     QCOMPARE(scene->marks().size(), 1);
 }
 
 void TestInteractiveScene::clearMarksDeletesOverlays()
 {
     QSignalSpy deleted(scene.get(), &InteractiveScene::markDeleted);
-    loadLines("Coordinates #0000ff 1 1 | 100 100\nHLine #00ff00 1 1 | 0 300\n");
-    press(QPointF(100, 100));
+    events.loadLines("Coordinates #0000ff 1 1 | 100 100\nHLine #00ff00 1 1 | 0 300\n");
+    events.press(QPointF(100, 100));
     scene->setItemType(ItemType::Barcode);
     scene->setItemType(ItemType::DateTime);
     QVERIFY(scene->barcodeMark());
@@ -528,7 +481,7 @@ void TestInteractiveScene::clearMarksWhileCornerPending()
     QWidget window;
     scene = std::make_unique<InteractiveScene>(&window, 1);
     scene->addRect(0, 0, 1000, 1000);
-    loadLines("Coordinates #0000ff 1 1 | 100 100\n");
+    events.loadLines("Coordinates #0000ff 1 1 | 100 100\n");
     scene->setItemType(ItemType::Barcode);
     scene->setItemType(ItemType::Coordinates);
 
@@ -548,10 +501,10 @@ void TestInteractiveScene::clearMarksWhileCornerPending()
 void TestInteractiveScene::removeCoordinatesMark()
 {
     QSignalSpy deleted(scene.get(), &InteractiveScene::markDeleted);
-    loadLines("Coordinates #0000ff 1 1 | 100 100\nCoordinates #0000ff 1 1 | 500 500\n");
+    events.loadLines("Coordinates #0000ff 1 1 | 100 100\nCoordinates #0000ff 1 1 | 500 500\n");
     CoordinatesMark* first = corner(0);
     CoordinatesMark* second = corner(1);
-    press(QPointF(500, 500));
+    events.press(QPointF(500, 500));
 
     CoordinatesMark stranger(scene.get());
     scene->removeCoordinatesMark(&stranger);
@@ -579,7 +532,7 @@ void TestInteractiveScene::dateTimeOverlayTakesSceneFormat()
     QVERIFY(overlay->flags() & QGraphicsItem::ItemIsMovable);
 
     QSignalSpy finished(scene.get(), &InteractiveScene::finished);
-    press(QPointF(30, 40));
+    events.press(QPointF(30, 40));
     QCOMPARE(finished.count(), 1);
     QCOMPARE(finished.first().at(2).toInt(), int(ItemType::DateTime));
 }
@@ -618,7 +571,7 @@ void TestInteractiveScene::restoreOverlays()
 void TestInteractiveScene::saveWritesCornerLine()
 {
     scene->setItemType(ItemType::Coordinates);
-    press(QPointF(512.25, 300));
+    events.press(QPointF(512.25, 300));
     QVERIFY(scene->saveMarks(0));
     QCOMPARE(readFile("mark0.txt"), QByteArray("Coordinates #0000ff 1 1 | 512.25 300\r\n"));
     QVERIFY(scene->saveMarks(3));
@@ -644,7 +597,7 @@ void TestInteractiveScene::saveWithoutItemsLeavesFile()
 void TestInteractiveScene::saveFailureKeepsOldFile()
 {
     QVERIFY(QDir().mkdir("mark0.txt"));
-    loadLines("Coordinates #0000ff 1 1 | 100 100\n");
+    events.loadLines("Coordinates #0000ff 1 1 | 100 100\n");
     QVERIFY(!scene->saveMarks(0));
     QVERIFY(QFileInfo("mark0.txt").isDir());
 }
@@ -652,7 +605,7 @@ void TestInteractiveScene::saveFailureKeepsOldFile()
 void TestInteractiveScene::loadEveryKind()
 {
     writeFile(MarkFile::path(0), everyKind.toLatin1());
-    loadLines("HLine #00ff00 1 1 | 0 1\n");
+    events.loadLines("HLine #00ff00 1 1 | 0 1\n");
     scene->setItemType(ItemType::Barcode);
     scene->loadMarks(0);
 
@@ -699,7 +652,7 @@ void TestInteractiveScene::loadWithoutItemsDoesNothing()
     QVERIFY(empty.items().isEmpty());
 
     QFile::remove("mark0.txt");
-    loadLines("HLine #00ff00 1 1 | 0 1\n");
+    events.loadLines("HLine #00ff00 1 1 | 0 1\n");
     scene->loadMarks(0);
     QVERIFY(scene->marks().isEmpty());
 }
@@ -707,7 +660,7 @@ void TestInteractiveScene::loadWithoutItemsDoesNothing()
 void TestInteractiveScene::loadWhileCornerPending()
 {
     writeFile("mark0.txt", "HLine #00ff00 1 1 | 0 300\r\n");
-    loadLines("VLine #00ff00 1 1 | 5 0\n");
+    events.loadLines("VLine #00ff00 1 1 | 5 0\n");
     scene->setItemType(ItemType::Coordinates);
     scene->loadMarks(0);
     QCOMPARE(prompts.size(), 1);
@@ -758,7 +711,7 @@ void TestInteractiveScene::sceneSizeStaysPut()
     // also with a picture dragged left of the origin.
     scene = std::make_unique<InteractiveScene>(nullptr, 1);
     scene->addRect(-100, 0, 1000, 500, QPen(Qt::NoPen));
-    loadLines("Coordinates #0000ff 1 1 | 100 100\nCircle #ffff00 1 1 | 0 10 10 0 20 10\n");
+    events.loadLines("Coordinates #0000ff 1 1 | 100 100\nCircle #ffff00 1 1 | 0 10 10 0 20 10\n");
     const QRectF before = scene->sceneRect();
     for (int i = 0; i < 5; ++i) {
         corner(0)->nudge(1, 0);

@@ -5,6 +5,7 @@
 #include "BoxMark.h"
 #include "CoordinatesMark.h"
 #include "InteractiveScene.h"
+#include "SceneEvents.h"
 #include "ItemType.h"
 #include "LineMark.h"
 #include "MarkCaption.h"
@@ -63,15 +64,9 @@ private slots:
     void unitsReachEveryMark();
 
 private:
-    void press(QPointF at, Qt::MouseButton button = Qt::LeftButton);
-    void move(QPointF at, Qt::MouseButtons buttons = Qt::NoButton);
-    void release(QPointF at);
-    void click(QPointF at);
-    void doubleClick(QPointF at);
-    void key(int key);
-    void loadLines(const QString& lines);
 
     std::unique_ptr<InteractiveScene> scene;
+    SceneEvents events{scene};
 };
 
 void TestMarkEditing::init()
@@ -87,62 +82,12 @@ void TestMarkEditing::cleanup()
     Prompt::clearAnswerer();
 }
 
-void TestMarkEditing::press(QPointF at, Qt::MouseButton button)
-{
-    QGraphicsSceneMouseEvent event(QEvent::GraphicsSceneMousePress);
-    event.setButton(button);
-    event.setButtons(button);
-    event.setScenePos(at);
-    event.setButtonDownScenePos(button, at);
-    QApplication::sendEvent(scene.get(), &event);
-}
 
-void TestMarkEditing::move(QPointF at, Qt::MouseButtons buttons)
-{
-    QGraphicsSceneMouseEvent event(QEvent::GraphicsSceneMouseMove);
-    event.setButtons(buttons);
-    event.setScenePos(at);
-    QApplication::sendEvent(scene.get(), &event);
-}
 
-void TestMarkEditing::release(QPointF at)
-{
-    QGraphicsSceneMouseEvent event(QEvent::GraphicsSceneMouseRelease);
-    event.setButton(Qt::LeftButton);
-    event.setScenePos(at);
-    QApplication::sendEvent(scene.get(), &event);
-}
 
-void TestMarkEditing::click(QPointF at)
-{
-    press(at);
-    release(at);
-}
 
-void TestMarkEditing::doubleClick(QPointF at)
-{
-    click(at);
-    QGraphicsSceneMouseEvent event(QEvent::GraphicsSceneMouseDoubleClick);
-    event.setButton(Qt::LeftButton);
-    event.setButtons(Qt::LeftButton);
-    event.setScenePos(at);
-    QApplication::sendEvent(scene.get(), &event);
-    release(at);
-}
 
-void TestMarkEditing::key(int code)
-{
-    QKeyEvent event(QEvent::KeyPress, code, Qt::NoModifier);
-    QApplication::sendEvent(scene.get(), &event);
-}
 
-void TestMarkEditing::loadLines(const QString& lines)
-{
-    QByteArray bytes = lines.toLatin1();
-    QBuffer buffer(&bytes);
-    QVERIFY(buffer.open(QIODevice::ReadOnly));
-    scene->addMarksFrom(buffer);
-}
 
 void TestMarkEditing::dragPlacesTwoPointKinds_data()
 {
@@ -169,10 +114,10 @@ void TestMarkEditing::dragPlacesTwoPointKinds()
     QCOMPARE(toolChanges.count(), 1);
     QCOMPARE(toolChanges.first().at(0).toInt(), int(kind));
 
-    press(QPointF(100, 100));
-    move((QPointF(100, 100) + releasedAt) / 2, Qt::LeftButton);
+    events.press(QPointF(100, 100));
+    events.move((QPointF(100, 100) + releasedAt) / 2, Qt::LeftButton);
     QVERIFY(!shown.isEmpty()); // the measurement follows the pointer
-    release(releasedAt);
+    events.release(releasedAt);
     if (line.isEmpty()) {
         QVERIFY(scene->marks().isEmpty());
         QVERIFY(scene->measuringMark());
@@ -187,20 +132,20 @@ void TestMarkEditing::dragPlacesTwoPointKinds()
 void TestMarkEditing::rightPressDropsTheMarkBeingPlaced()
 {
     scene->setMeasureTool(MeasureKind::Circle);
-    click(QPointF(100, 100));
-    click(QPointF(200, 50));
+    events.click(QPointF(100, 100));
+    events.click(QPointF(200, 50));
     Mark* placing = scene->measuringMark();
     QVERIFY(placing);
     QCOMPARE(placing->scene(), scene.get());
-    press(QPointF(300, 300), Qt::RightButton);
+    events.press(QPointF(300, 300), Qt::RightButton);
     QVERIFY(!scene->measuringMark());
     QCOMPARE(scene->measureTool(), MeasureKind::Circle);
     QCOMPARE(scene->items().size(), 1);
 
     // The tool starts afresh.
-    click(QPointF(0, 10));
-    click(QPointF(10, 0));
-    click(QPointF(20, 10));
+    events.click(QPointF(0, 10));
+    events.click(QPointF(10, 0));
+    events.click(QPointF(20, 10));
     QCOMPARE(linesOf(scene->marks()), QString("Circle #ffff00 1 1 | 0 10 10 0 20 10"));
 }
 
@@ -224,13 +169,13 @@ void TestMarkEditing::polygonClosing()
     const QList<QPointF> corners{{100, 100}, {300, 100}, {300, 300}, {100, 300}};
     scene->setMeasureTool(MeasureKind::Polygon);
     for (int i = 0; i < points; ++i)
-        click(corners[i]);
+        events.click(corners[i]);
     if (closing == "enter")
-        key(Qt::Key_Return);
+        events.key(Qt::Key_Return);
     else if (closing == "double-click")
-        doubleClick(corners[points]);
+        events.doubleClick(corners[points]);
     else
-        press(corners[points], Qt::MiddleButton);
+        events.press(corners[points], Qt::MiddleButton);
 
     QCOMPARE(scene->marks().size(), closed ? 1 : 0);
     if (!closed)
@@ -245,16 +190,16 @@ void TestMarkEditing::polygonClosing()
 void TestMarkEditing::clickOnTheSamePointIsNotASecondPoint()
 {
     scene->setMeasureTool(MeasureKind::Line);
-    click(QPointF(100, 100));
-    click(QPointF(101, 100)); // within three screen pixels at zoom 1
+    events.click(QPointF(100, 100));
+    events.click(QPointF(101, 100)); // within three screen pixels at zoom 1
     QVERIFY(scene->marks().isEmpty());
-    click(QPointF(100, 110));
+    events.click(QPointF(100, 110));
     QCOMPARE(linesOf(scene->marks()), QString("Line #ff0000 3 1 | 100 100 100 110"));
 
     // At a zoom of 4 a screen pixel is a quarter of a scene pixel.
     scene->setZoom(4);
-    click(QPointF(500, 500));
-    click(QPointF(501, 500));
+    events.click(QPointF(500, 500));
+    events.click(QPointF(501, 500));
     QCOMPARE(scene->marks().size(), 2);
 }
 
@@ -263,8 +208,8 @@ void TestMarkEditing::scaleLineIsReportedNotKept()
     QSignalSpy drawn(scene.get(), &InteractiveScene::scaleLineDrawn);
     QSignalSpy toolChanges(scene.get(), &InteractiveScene::measureToolChanged);
     scene->setMeasureTool(MeasureKind::ScaleLine);
-    click(QPointF(100, 100));
-    click(QPointF(400, 500));
+    events.click(QPointF(100, 100));
+    events.click(QPointF(400, 500));
     QCOMPARE(drawn.count(), 1);
     QCOMPARE(drawn.first().at(0).toDouble(), 500.0);
     QVERIFY(scene->marks().isEmpty());
@@ -305,15 +250,15 @@ void TestMarkEditing::handlesReshape()
     QFETCH(int, handle);
     QFETCH(QPointF, to);
     QFETCH(QString, reshaped);
-    loadLines(line + "\n");
+    events.loadLines(line + "\n");
     Mark* mark = scene->marks().first();
     const QPointF from = mark->handles().at(handle);
-    click(mark->outline().pointAtPercent(0.5));
+    events.click(mark->outline().pointAtPercent(0.5));
     QCOMPARE(scene->selectedMark(), mark);
 
-    press(from);
-    move(to, Qt::LeftButton);
-    release(to);
+    events.press(from);
+    events.move(to, Qt::LeftButton);
+    events.release(to);
     QCOMPARE(mark->toLine(), reshaped);
     // Read back from its line, the mark measures what it measures now.
     const std::unique_ptr<Mark> read = MarkFile::markFromLine(reshaped, scene.get());
@@ -326,7 +271,7 @@ void TestMarkEditing::handlesReshape()
 
 void TestMarkEditing::turnedBoxKeepsItsOtherCorner()
 {
-    loadLines("Rectangle #0000ff 1 1 30 | 100 100 300 200\n");
+    events.loadLines("Rectangle #0000ff 1 1 30 | 100 100 300 200\n");
     auto* box = static_cast<BoxMark*>(scene->marks().first());
     const QVector<QPointF> before = box->handles();
     box->moveHandle(0, QPointF(50, 120));
@@ -338,34 +283,34 @@ void TestMarkEditing::turnedBoxKeepsItsOtherCorner()
 
 void TestMarkEditing::pressPicksTheMarkUnderIt()
 {
-    loadLines("Rectangle #0000ff 1 1 0 | 100 100 300 200\n"
+    events.loadLines("Rectangle #0000ff 1 1 0 | 100 100 300 200\n"
               "Line #ff0000 3 1 | 0 150 400 150\n"
               "Coordinates #0000ff 1 1 | 1000 1000\n");
     Mark* rectangle = scene->marks()[0];
     Mark* line = scene->marks()[1];
     // Where both run, the line lies above.
-    click(QPointF(100, 150));
+    events.click(QPointF(100, 150));
     QCOMPARE(scene->selectedMark(), line);
-    click(QPointF(200, 103));
+    events.click(QPointF(200, 103));
     QCOMPARE(scene->selectedMark(), rectangle);
     QVERIFY(!line->isSelected());
     // Inside the rectangle, off its outline, nothing is picked.
-    click(QPointF(200, 130));
+    events.click(QPointF(200, 130));
     QVERIFY(!scene->selectedMark());
     QVERIFY(!rectangle->isSelected());
     // Corners keep their own grab.
-    click(QPointF(1040, 1000));
+    events.click(QPointF(1040, 1000));
     QVERIFY(!scene->selectedMark());
     QCOMPARE(scene->grabbedMark(), scene->marks()[2]);
     // A press that picks a measurement ends the corner's grab.
-    click(QPointF(200, 103));
+    events.click(QPointF(200, 103));
     QVERIFY(!scene->grabbedMark());
 }
 
 void TestMarkEditing::handlesShowOnScreenOnly()
 {
-    loadLines("Rectangle #0000ff 1 1 0 | 100 100 300 200\n");
-    click(QPointF(200, 100));
+    events.loadLines("Rectangle #0000ff 1 1 0 | 100 100 300 200\n");
+    events.click(QPointF(200, 100));
     QVERIFY(scene->marks().first()->isSelected());
     // A handle is a white square, about the corner, on the screen at any zoom ...
     QGraphicsView view(scene.get());
@@ -388,11 +333,11 @@ void TestMarkEditing::handlesShowOnScreenOnly()
 
 void TestMarkEditing::nudgesAreOneStep()
 {
-    loadLines("Line #ff0000 3 1 | 100 100 400 500\n");
-    click(QPointF(250, 300));
+    events.loadLines("Line #ff0000 3 1 | 100 100 400 500\n");
+    events.click(QPointF(250, 300));
     for (int i = 0; i < 4; ++i)
-        key(Qt::Key_Right);
-    key(Qt::Key_Up);
+        events.key(Qt::Key_Right);
+    events.key(Qt::Key_Up);
     QCOMPARE(scene->marks().first()->toLine(), QString("Line #ff0000 3 1 | 104 99 404 499"));
     QCOMPARE(scene->undoStack()->count(), 1);
     scene->undoStack()->undo();
@@ -402,9 +347,9 @@ void TestMarkEditing::nudgesAreOneStep()
 void TestMarkEditing::deleteKeyIsAStepForMeasurementsOnly()
 {
     QSignalSpy deleted(scene.get(), &InteractiveScene::markDeleted);
-    loadLines("HLine #00ff00 1 1 | 0 300\nLine #ff0000 3 1 | 100 100 400 500\nCoordinates #0000ff 1 1 | 900 900\n");
-    click(QPointF(250, 300));
-    key(Qt::Key_Delete);
+    events.loadLines("HLine #00ff00 1 1 | 0 300\nLine #ff0000 3 1 | 100 100 400 500\nCoordinates #0000ff 1 1 | 900 900\n");
+    events.click(QPointF(250, 300));
+    events.key(Qt::Key_Delete);
     QCOMPARE(linesOf(scene->marks()), QString("HLine #00ff00 1 1 | 0 300\nCoordinates #0000ff 1 1 | 900 900"));
     QCOMPARE(deleted.count(), 0); // kept by the history
     scene->undoStack()->undo();
@@ -412,8 +357,8 @@ void TestMarkEditing::deleteKeyIsAStepForMeasurementsOnly()
                                               "Coordinates #0000ff 1 1 | 900 900"));
 
     // A corner goes at once, as before.
-    click(QPointF(900, 920));
-    key(Qt::Key_Delete);
+    events.click(QPointF(900, 920));
+    events.key(Qt::Key_Delete);
     QCOMPARE(scene->marks().size(), 2);
     QCOMPARE(deleted.count(), 1);
     QCOMPARE(scene->undoStack()->count(), 1);
@@ -423,7 +368,7 @@ void TestMarkEditing::historyTellsWhenItDeletesAMark()
 {
     QList<Mark*> deleted;
     connect(scene.get(), &InteractiveScene::markDeleted, this, [&deleted](Mark* mark) { deleted << mark; });
-    loadLines("Coordinates #0000ff 1 1 | 100 100\nLine #ff0000 3 1 | 100 100 400 500\n");
+    events.loadLines("Coordinates #0000ff 1 1 | 100 100\nLine #ff0000 3 1 | 100 100 400 500\n");
     const QList<Mark*> loaded = scene->marks();
     scene->clearMarksAsStep({}, {});
     QVERIFY(scene->marks().isEmpty());
@@ -438,12 +383,12 @@ void TestMarkEditing::historyTellsWhenItDeletesAMark()
 
     // An undone placement is dropped by the next step.
     scene->setMeasureTool(MeasureKind::HorizontalLine);
-    click(QPointF(5, 5));
+    events.click(QPointF(5, 5));
     Mark* first = scene->marks().last();
     scene->undoStack()->undo();
     QVERIFY(scene->marks().isEmpty());
     QCOMPARE(deleted.size(), 2);
-    click(QPointF(5, 50));
+    events.click(QPointF(5, 50));
     QCOMPARE(deleted.size(), 3);
     QCOMPARE(deleted.last(), first);
     QCOMPARE(linesOf(scene->marks()), QString("HLine #00ff00 1 1 | 5 50"));
@@ -451,7 +396,7 @@ void TestMarkEditing::historyTellsWhenItDeletesAMark()
 
 void TestMarkEditing::historySkipsMarksGoneMeanwhile()
 {
-    loadLines("Coordinates #0000ff 1 1 | 100 100\nLine #ff0000 3 1 | 100 100 400 500\n");
+    events.loadLines("Coordinates #0000ff 1 1 | 100 100\nLine #ff0000 3 1 | 100 100 400 500\n");
     auto* corner = dynamic_cast<CoordinatesMark*>(scene->marks().first());
     scene->clearMarksAsStep({}, {});
     scene->undoStack()->undo();
@@ -466,10 +411,10 @@ void TestMarkEditing::historySkipsMarksGoneMeanwhile()
 
 void TestMarkEditing::unitsReachEveryMark()
 {
-    loadLines("Line #ff0000 3 1 | 100 100 400 500\nPolygon #00ff00 3 1 4 | 0 0 10 0 10 10 0 10 \n");
+    events.loadLines("Line #ff0000 3 1 | 100 100 400 500\nPolygon #00ff00 3 1 4 | 0 0 10 0 10 10 0 10 \n");
     scene->setMeasureTool(MeasureKind::Line);
-    click(QPointF(0, 0));
-    move(QPointF(30, 40));
+    events.click(QPointF(0, 0));
+    events.move(QPointF(30, 40));
     scene->setMeasureUnits(MeasureUnits::from(10, MeasureUnits::Millimetres));
     QCOMPARE(scene->marks()[0]->captionItem()->lines(), QStringList{"50.00[mm]"});
     QCOMPARE(scene->marks()[1]->captionItem()->lines(), QStringList{"S:1.00[mm²]"});
