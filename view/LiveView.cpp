@@ -10,6 +10,12 @@ namespace {
 // Keeps the badge clear of the picture's edge.
 constexpr qreal inset = 6;
 
+// At the part of the picture on the screen, so that the badge stays in sight when scrolled.
+QRectF boxOn(const QRectF& pictureOnScreen, QSizeF size)
+{
+    return QRectF(pictureOnScreen.topLeft() + QPointF(inset, inset), size);
+}
+
 } // namespace
 
 LiveView::LiveView(QWidget* parent)
@@ -27,40 +33,35 @@ void LiveView::setPictureLocator(PictureLocator locator)
 // updates redraw the badges over them.
 void LiveView::setBadge(int slot, const SlotBadge& badge)
 {
-    if (badges.value(slot) == badge)
+    if (this->badge(slot) == badge)
         return;
     repaintBadge(badgeBox(slot));
-    if (badge.isShown()) {
-        badges[slot] = badge;
-        drawnBadges[slot] = drawn(badge);
-    } else {
+    if (badge.isShown())
+        badges[slot] = drawn(badge);
+    else
         badges.remove(slot);
-        drawnBadges.remove(slot);
-    }
     repaintBadge(badgeBox(slot));
 }
 
-QPixmap LiveView::drawn(const SlotBadge& badge) const
+LiveView::DrawnBadge LiveView::drawn(const SlotBadge& badge) const
 {
+    const QSizeF size = badge.box(QPointF()).size();
     const qreal ratio = devicePixelRatioF();
-    QPixmap pixmap((badge.box(QPointF()).size() * ratio).toSize());
+    QPixmap pixmap((size * ratio).toSize());
     pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     badge.paint(painter, QPointF());
-    return pixmap;
+    return {badge, pixmap, size};
 }
 
 QRectF LiveView::badgeBox(int slot) const
 {
-    const SlotBadge shown = badge(slot);
-    if (!shown.isShown())
+    const auto shown = badges.constFind(slot);
+    if (shown == badges.cend())
         return QRectF();
-    // At the part of the picture on the screen, so that the badge stays in sight when scrolled.
     const QRectF onScreen = pictureOnScreen(slot);
-    if (onScreen.isEmpty())
-        return QRectF();
-    return shown.box(onScreen.topLeft() + QPointF(inset, inset));
+    return onScreen.isEmpty() ? QRectF() : boxOn(onScreen, shown->size);
 }
 
 QRectF LiveView::pictureOnScreen(int slot) const
@@ -79,14 +80,17 @@ void LiveView::drawForeground(QPainter* painter, const QRectF& rect)
     const QRectF exposed = viewportTransform().mapRect(rect);
     painter->save();
     painter->resetTransform();
-    for (auto it = drawnBadges.cbegin(); it != drawnBadges.cend(); ++it) {
-        const QRectF box = badgeBox(it.key());
-        if (box.isEmpty() || !box.intersects(exposed))
+    for (auto it = badges.cbegin(); it != badges.cend(); ++it) {
+        const QRectF onScreen = pictureOnScreen(it.key());
+        if (onScreen.isEmpty())
+            continue;
+        const QRectF box = boxOn(onScreen, it->size);
+        if (!box.intersects(exposed))
             continue;
         // A picture scrolled nearly out of sight keeps its badge off its neighbour.
         painter->save();
-        painter->setClipRect(pictureOnScreen(it.key()), Qt::IntersectClip);
-        painter->drawPixmap(box.topLeft(), *it);
+        painter->setClipRect(onScreen, Qt::IntersectClip);
+        painter->drawPixmap(box.topLeft(), it->pixmap);
         painter->restore();
     }
     painter->restore();

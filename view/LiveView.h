@@ -25,7 +25,7 @@ public:
 
     void setPictureLocator(PictureLocator locator);
     void setBadge(int slot, const SlotBadge& badge);
-    SlotBadge badge(int slot) const { return badges.value(slot); }
+    SlotBadge badge(int slot) const { return badges.value(slot).badge; }
     // Where the slot's badge is drawn, in viewport pixels; empty when it is not.
     QRectF badgeBox(int slot) const;
 
@@ -46,15 +46,21 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    // Each badge drawn once when it changes: pictures change 25 times a
+    // second, and a badge's text laid out at each of their updates costs.
+    struct DrawnBadge
+    {
+        SlotBadge badge;
+        QPixmap pixmap;
+        QSizeF size; // viewport pixels
+    };
+
     void repaintBadge(const QRectF& box);
-    QPixmap drawn(const SlotBadge& badge) const;
+    DrawnBadge drawn(const SlotBadge& badge) const;
     // The part of the slot's picture on the screen, in viewport pixels.
     QRectF pictureOnScreen(int slot) const;
 
     PictureLocator locate;
     std::function<bool()> plainWheelZooms;
-    QMap<int, SlotBadge> badges;
-    // Each badge drawn once when it changes: pictures change 25 times a
-    // second, and a badge's text laid out at each of their updates costs.
-    QMap<int, QPixmap> drawnBadges;
+    QMap<int, DrawnBadge> badges;
 };
