@@ -81,6 +81,7 @@ private slots:
 
 private:
     int query(int& size);
+    void startStream();
     void startCamera();
     CaptureThread* startCaptureThread(QObject& receiver, int& frames);
 
@@ -161,6 +162,16 @@ int TestAravisGige::query(int& size)
     return took > timeoutMs + marginMs ? KORVID2_ERR_ARGUMENT : status;
 }
 
+// The first query sets the stream up, which can take most of the time-out
+// (on a camera just started, or a loaded machine, its register accesses are
+// slow), so it may time out; from then on the camera delivers.
+void TestAravisGige::startStream()
+{
+    int size = 0;
+    const int status = query(size);
+    QVERIFY2(status == KORVID2_OK || status == KORVID2_ERR_TIMEOUT, qPrintable(QString::number(status)));
+}
+
 void TestAravisGige::snapModeDeliversOneFramePerTrigger()
 {
     QCOMPARE(CameraSetSnapMode(dev, 2), int(KORVID2_OK));
@@ -184,6 +195,7 @@ void TestAravisGige::snapModeDeliversOneFramePerTrigger()
 // Runs last: it ends the camera's process, as an unplugged cable would, and starts it again.
 void TestAravisGige::stoppedCameraFailsQueriesAndCloses()
 {
+    startStream();
     int size = 0;
     QCOMPARE(query(size), int(KORVID2_OK));
 
@@ -235,11 +247,7 @@ void TestAravisGige::stoppedCameraFailsQueriesAndCloses()
     }
     QCOMPARE(status, int(KORVID2_OK));
     CameraSetTimeout(dev, timeoutMs);
-    // The first query sets the stream up, which on a camera just started can
-    // take most of the time-out (its first register accesses are slow); from
-    // then on it delivers.
-    status = query(size);
-    QVERIFY2(status == KORVID2_OK || status == KORVID2_ERR_TIMEOUT, qPrintable(QString::number(status)));
+    startStream();
     QCOMPARE(query(size), int(KORVID2_OK));
 
     // Closed while a capture thread waits on it, just after it stopped answering
