@@ -5,5 +5,6 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
 shift || true
-cmake -S "$root" -B "$build" "$@"
+. "$root/scripts/compiler-cache.sh"
+cmake -S "$root" -B "$build" "${cache_flags[@]}" "$@"
 cmake --build "$build" -j "$(nproc)"

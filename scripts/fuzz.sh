@@ -20,8 +20,9 @@ fuzzers=(
 "$root/scripts/install-deps.sh"
 
 # Every library the targets link is instrumented for coverage and checked.
+. "$root/scripts/compiler-cache.sh"
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
-cmake -S "$root" -B "$build" \
+cmake -S "$root" -B "$build" "${cache_flags[@]}" \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVISTREL_BUILD_FUZZ=ON -DVISTREL_BUILD_BENCH=OFF \

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake pkg-config git
+    build-essential cmake pkg-config git ccache
     qtbase5-dev qttools5-dev qttools5-dev-tools libqt5serialport5-dev libqt5x11extras5-dev
     libqt5svg5-dev qt5-image-formats-plugins
     libopencv-dev

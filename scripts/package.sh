@@ -7,9 +7,10 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${PACKAGE_BUILD_DIR:-$root/build-package}"
 "$root/scripts/install-deps.sh"
 
+. "$root/scripts/compiler-cache.sh"
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cppflags="$(dpkg-buildflags --get CPPFLAGS)"
-cmake -S "$root" -B "$build" \
+cmake -S "$root" -B "$build" "${cache_flags[@]}" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
     -DVISTREL_BUILD_TESTS=OFF -DVISTREL_BUILD_BENCH=OFF -DVISTREL_BUILD_FUZZ=OFF -DVISTREL_SANITIZE=OFF \
     -DCMAKE_C_FLAGS="$cppflags $(dpkg-buildflags --get CFLAGS)" \
