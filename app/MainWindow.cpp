@@ -2,20 +2,11 @@
 #include "ui_MainWindow.h"
 
 #include "AboutDialog.h"
-#include "BoardDialog.h"
-#include "CalibrateDialog.h"
-#include "CalibrationFile.h"
-#include "CalibrationLoader.h"
-#include "CalibrationRun.h"
+#include "CalibrationDesk.h"
 #include "CameraPicture.h"
-#include "CameraCells.h"
 #include "CameraMessageFilter.h"
 #include "CameraTrigger.h"
 #include "CaptureThread.h"
-#include "CoordinatesMark.h"
-#include "CornerGuidance.h"
-#include "CornerMarks.h"
-#include "CornerOrder.h"
 #include "FrameRate.h"
 #include "GlobalHotkey.h"
 #include "ImagePos.h"
@@ -23,14 +14,12 @@
 #include "ItemType.h"
 #include "LivePictures.h"
 #include "LiveView.h"
-#include "Magnifier.h"
-#include "MarkFile.h"
+#include "Mark.h"
 #include "MeasureKind.h"
 #include "MeasureUnits.h"
 #include "Prompt.h"
 #include "Rearrangement.h"
 #include "ScaleDialog.h"
-#include "SeamMeasure.h"
 #include "SerialRemote.h"
 #include "SettingDialog.h"
 #include "SettingKeys.h"
@@ -39,7 +28,6 @@
 #include "SnapshotOptions.h"
 #include "SnapshotWriter.h"
 #include "StatusIndicators.h"
-#include "TextMark.h"
 #include "Truncation.h"
 #include "WindowHost.h"
 #include "ZoomFit.h"
@@ -48,7 +36,6 @@
 
 #include <QActionGroup>
 #include <QApplication>
-#include <QBuffer>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDateTime>
@@ -58,7 +45,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QSerialPort>
 #include <QSettings>
 #include <QThread>
@@ -73,7 +59,6 @@ namespace {
 const char* const settingsFile = "setting.ini";
 constexpr int maxSlots = 4;
 constexpr quint64 maxFrameAgeMs = 300;
-constexpr int markFileIndex = 0;
 
 quint64 nowMs() { return quint64(QDateTime::currentMSecsSinceEpoch()); }
 
@@ -96,9 +81,7 @@ MainWindow::MainWindow(QWidget* parent, std::optional<Language> startLanguage)
     registerHotkey();
 
     aboutDialog = new AboutDialog(this);
-    calibrateDialog = new CalibrateDialog(this);
     scaleDialog = new ScaleDialog(this);
-    boardDialog = new BoardDialog(this);
     scene = new InteractiveScene(this, 1);
     livePictures = new LivePictures(*scene, *ui->gvMain, stitching, this);
 
@@ -131,11 +114,8 @@ MainWindow::MainWindow(QWidget* parent, std::optional<Language> startLanguage)
     // Full screen hides the bars that hold these; the window keeps their keys working.
     addAction(ui->actionFull_screen);
     addAction(ui->actionExit_full_screen);
-    magnifier = new Magnifier(ui->gvMain->viewport());
-    ui->gvMain->viewport()->installEventFilter(this);
     connect(scene, &InteractiveScene::finished, this, &MainWindow::setMark);
     connect(scene, &InteractiveScene::scanned, this, &MainWindow::saveScanned);
-    connect(scene, &InteractiveScene::markDeleted, this, &MainWindow::forgetCornerMark);
 
     logRates = FrameRate::logRequested();
     fpsTimer = new QTimer(this);
@@ -403,38 +383,6 @@ void MainWindow::openSnapshotFolder()
 
 bool MainWindow::isCalibrationEnabled() const { return livePictures->isCalibrated(); }
 
-void MainWindow::loadCalibrations()
-{
-    bool enabled = readSetting(*settings, Keys::calibrationEnabled);
-    frameWidth = readSetting(*settings, Keys::frameWidth);
-    frameHeight = readSetting(*settings, Keys::frameHeight);
-    if (cameraCount > 0 && demoCount == 0)
-        CameraGetImageSize(0, &frameWidth, &frameHeight);
-
-    stitching.configure(layoutMode, cameraCount, frameSize());
-    std::array<cv::Size, maxSlots> delivered;
-    for (int slot = 0; slot < cameraCount; ++slot) {
-        const QSize size = cameras[slot].thread->frameSize();
-        delivered[slot] = cv::Size(size.width(), size.height());
-    }
-    LoadedCalibrations loaded = CalibrationLoader::load(cameraCount, cv::Size(frameWidth, frameHeight), delivered);
-    for (int slot = 0; slot < cameraCount; ++slot) {
-        if (!loaded.loaded[slot])
-            continue;
-        const SlotCalibration& stored = loaded.cameras[slot];
-        for (const QPointF& point : stored.sourceCorners)
-            cornerSrc[slot].append(CornerRecord{point, noCorner});
-        stitching.setSlot(slot, stored.map1, stored.map2, stored.destinationCorners);
-    }
-    if (!loaded.complete)
-        enabled = false;
-    if (!loaded.errors.isEmpty())
-        statusLabel->setText(loaded.errors.join(' '));
-    livePictures->setCalibrated(enabled);
-    ui->actionEnable->setChecked(enabled);
-    ui->actionEnable->setEnabled(loaded.complete);
-}
-
 void MainWindow::sizeWindow()
 {
     restoreWindowGeometry();
@@ -701,308 +649,6 @@ void MainWindow::resetView()
     settings->sync();
 }
 
-// ---- corners and overlays -------------------------------------------------
-
-void MainWindow::setPictureFlags(QGraphicsItem::GraphicsItemFlags flags)
-{
-    for (int slot = 0; slot < cameraCount; ++slot) {
-        if (livePictures->picture(slot))
-            livePictures->picture(slot)->setFlags(flags);
-    }
-}
-
-CameraCells MainWindow::cornerCells() const { return CameraCells(layoutMode, frameWidth, frameHeight); }
-
-CameraPicture* MainWindow::pictureAt(const QPointF& scenePoint) const
-{
-    CameraPicture* under = nullptr;
-    for (int slot = 0; slot < cameraCount; ++slot) {
-        CameraPicture* item = livePictures->picture(slot);
-        if (item && item->sceneBoundingRect().contains(scenePoint))
-            under = item;
-    }
-    return under;
-}
-
-QPointF MainWindow::pointerInScene() const
-{
-    return ui->gvMain->mapToScene(ui->gvMain->viewport()->mapFromGlobal(QCursor::pos()));
-}
-
-// Corners are marked on the frames as they come, each picture in the cell
-// that its corners are filed by, whatever layout the pictures had before.
-void MainWindow::beginMarking()
-{
-    const bool starting = !marking.isActive();
-    if (starting) {
-        MarkingLayout::Before before;
-        for (int slot = 0; slot < cameraCount; ++slot) {
-            const CameraPicture* picture = livePictures->picture(slot);
-            before.positions << (picture ? picture->pos() : QPointF());
-        }
-        marking.begin(before);
-    }
-    ui->actionEnable->setChecked(false);
-    livePictures->setCalibrated(false);
-    CornerMarks::setShown(*scene, true);
-    if (!starting)
-        return;
-    const CameraCells cells = cornerCells();
-    for (int slot = 0; slot < cameraCount; ++slot) {
-        if (CameraPicture* picture = livePictures->picture(slot))
-            picture->setPos(cells.offset(slot));
-    }
-    on_actionZoom_Fit_triggered();
-}
-
-// Back to the layout before marking, with the calibration shown: the
-// corners, which belong to the cells, leave the view.
-void MainWindow::cancelMarking()
-{
-    const std::optional<MarkingLayout::Before> before = marking.end();
-    if (!before)
-        return;
-    scene->cancelPendingCorner();
-    magnifier->hide();
-    for (int slot = 0; slot < cameraCount && slot < before->positions.size(); ++slot) {
-        if (CameraPicture* picture = livePictures->picture(slot))
-            picture->setPos(before->positions[slot]);
-    }
-    CornerMarks::setShown(*scene, false);
-    on_actionZoom_Fit_triggered();
-}
-
-// A run went through: the pictures join as the calibrated Rearrange puts
-// them, and the corners, kept in their records and the mark file, leave the view.
-void MainWindow::finishMarking()
-{
-    marking.end();
-    found.reset();
-    scene->cancelPendingCorner();
-    magnifier->hide();
-    CornerMarks::setShown(*scene, false);
-    on_actionRearrange_triggered();
-}
-
-bool MainWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == ui->gvMain->viewport()) {
-        if (event->type() == QEvent::MouseMove)
-            followPointer(*static_cast<QMouseEvent*>(event));
-        else if (event->type() == QEvent::Leave)
-            magnifier->hide();
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
-// While a corner is being placed or dragged: which corner it will be, and
-// the frame's pixels under it.
-void MainWindow::followPointer(const QMouseEvent& event)
-{
-    const bool dragging = dynamic_cast<CoordinatesMark*>(scene->grabbedMark()) && (event.buttons() & Qt::LeftButton);
-    if (!scene->pendingMark() && !dragging) {
-        magnifier->hide();
-        return;
-    }
-    const QPointF point = ui->gvMain->mapToScene(event.pos());
-    if (scene->pendingMark())
-        statusLabel->setText(CornerGuidance::text(cornerSrc, cornerCells(), point, cameraCount));
-    const CameraPicture* picture = pictureAt(point);
-    if (!picture || picture->pictureSize() != picture->source().size()) {
-        magnifier->hide();
-        return;
-    }
-    magnifier->showAround(picture->source(), picture->mapFromScene(point), event.pos(),
-                          ui->gvMain->transform().m11());
-}
-
-void MainWindow::on_actionTilt_triggered()
-{
-    beginMarking();
-    scene->setItemType(ItemType::Coordinates);
-    setPictureFlags({});
-    statusLabel->setText(CornerGuidance::text(cornerSrc, cornerCells(), pointerInScene(), cameraCount));
-}
-
-std::optional<QSize> MainWindow::boardCorners(bool ask)
-{
-    const QSize stored(readSetting(*settings, Keys::boardCornersAcross), readSetting(*settings, Keys::boardCornersDown));
-    if (stored.width() >= 2 && stored.height() >= 2)
-        return stored;
-    if (!ask)
-        return std::nullopt;
-    const std::optional<QSize> asked = boardDialog->askCorners(CornerFinder::defaultBoard());
-    if (asked) {
-        writeSetting(*settings, Keys::boardCornersAcross, asked->width());
-        writeSetting(*settings, Keys::boardCornersDown, asked->height());
-        settings->sync();
-    }
-    return asked;
-}
-
-std::array<QImage, 4> MainWindow::currentFrames() const
-{
-    std::array<QImage, 4> frames;
-    for (int slot = 0; slot < cameraCount; ++slot) {
-        if (const CameraPicture* picture = livePictures->picture(slot))
-            frames[slot] = picture->source();
-    }
-    return frames;
-}
-
-void MainWindow::on_actionFind_Corners_triggered()
-{
-    const std::optional<QSize> board = boardCorners(true);
-    if (!board)
-        return;
-    scene->cancelPendingCorner();
-    beginMarking();
-    setPictureFlags({});
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    found = CornerFinder::find(currentFrames(), cameraCount, *board);
-    QApplication::restoreOverrideCursor();
-    placeFoundCorners(*found);
-    statusLabel->setText(CornerFinder::summary(*found, cameraCount));
-}
-
-// The proposal becomes ordinary corner marks, placed and filed as marks read
-// from the mark file are; a camera without one keeps what it had.
-void MainWindow::placeFoundCorners(const FoundCorners& proposal)
-{
-    const CameraCells cells = cornerCells();
-    QStringList lines;
-    for (int slot = 0; slot < cameraCount; ++slot) {
-        if (!proposal.proposals[slot])
-            continue;
-        CornerMarks::removeAll(*scene, cornerSrc[slot]);
-        for (const QPointF& corner : proposal.proposals[slot]->corners)
-            lines << CornerMarks::lineFor(*scene, cells.offset(slot) + corner);
-    }
-    QByteArray text = lines.join(QLatin1Char('\n')).toUtf8();
-    QBuffer buffer(&text);
-    if (buffer.open(QIODevice::ReadOnly))
-        scene->addMarksFrom(buffer);
-}
-
-void MainWindow::setMark(double x, double y, int item_type, Mark* mark)
-{
-    if (!livePictures->picture(0))
-        return;
-    if (item_type == ItemType::Barcode || item_type == ItemType::DateTime) {
-        writeSetting(*settings, item_type == ItemType::Barcode ? Keys::barcodeMark : Keys::dateTimeMark, mark->toLine());
-        settings->sync();
-        return;
-    }
-    if (item_type != ItemType::Coordinates)
-        return;
-    const auto hit = cornerCells().locate(QPointF(x, y));
-    if (!hit)
-        return;
-    QList<CornerRecord>& corners = cornerSrc[hit->camera];
-    corners.append(CornerRecord{hit->point, CornerMarks::idOf(mark)});
-    while (corners.size() > 4) {
-        if (CoordinatesMark* oldest = CornerMarks::markOf(*scene, corners.takeFirst().id))
-            scene->removeCoordinatesMark(oldest);
-    }
-    statusLabel->setText(tr("#%1: %2 %3 Total:%4")
-                             .arg(hit->camera)
-                             .arg(hit->point.x())
-                             .arg(hit->point.y())
-                             .arg(corners.size()));
-}
-
-void MainWindow::forgetCornerMark(Mark* mark)
-{
-    CornerOrder::detachCorner(cornerSrc, CornerMarks::idOf(mark));
-}
-
-// Clear is one step of the history: Undo brings the marks, the overlays and
-// the overlays' stored lines back.
-void MainWindow::on_actionClear_triggered()
-{
-    if (!confirmClear())
-        return;
-    scene->clearMarksAsStep([this] { removeOverlayLines(); }, [this] { storeOverlayLines(); });
-    found.reset();
-    setPictureFlags(QGraphicsItem::ItemIsMovable);
-    removeOverlayLines();
-}
-
-bool MainWindow::confirmClear()
-{
-    if (!scene->hasMarks() || scene->pendingMark())
-        return true;
-    return Prompt::question(this, tr("Clear"), tr("Delete all marks and both overlays? Undo brings them back."),
-                            QMessageBox::Ok | QMessageBox::Cancel)
-           == QMessageBox::Ok;
-}
-
-void MainWindow::storeOverlayLines()
-{
-    if (const TextMark* barcode = scene->barcodeMark())
-        writeSetting(*settings, Keys::barcodeMark, barcode->toLine());
-    if (const TextMark* dateTime = scene->dateTimeMark())
-        writeSetting(*settings, Keys::dateTimeMark, dateTime->toLine());
-    settings->sync();
-}
-
-void MainWindow::removeOverlayLines()
-{
-    removeSetting(*settings, Keys::dateTimeMark);
-    removeSetting(*settings, Keys::barcodeMark);
-    settings->sync();
-}
-
-void MainWindow::on_actionSave_Corner_triggered()
-{
-    if (scene->marks().isEmpty()
-        && Prompt::question(this, tr("Override?"), tr("No marks in the canvas, do you still want to save?"),
-                            QMessageBox::Save | QMessageBox::Cancel)
-               != QMessageBox::Save)
-        return;
-    const QString file = MarkFile::path(markFileIndex);
-    if (!scene->saveMarks(markFileIndex)) {
-        statusLabel->setText(tr("Could not save the marks to %1").arg(file));
-        return;
-    }
-    const auto saved = std::count_if(scene->marks().cbegin(), scene->marks().cend(),
-                                     [](const Mark* mark) { return mark->isEnabled(); });
-    statusLabel->setText(saved == 1 ? tr("Saved 1 mark to %1").arg(file) : tr("Saved %1 marks to %2").arg(saved).arg(file));
-}
-
-// Loading replaces the marks the way Clear does, but as no step of the history.
-void MainWindow::on_actionLoad_Corner_triggered()
-{
-    scene->clearMarks();
-    found.reset();
-    setPictureFlags(QGraphicsItem::ItemIsMovable);
-    removeOverlayLines();
-    for (QList<CornerRecord>& corners : cornerSrc)
-        corners.clear();
-    const int loaded = scene->loadMarks(markFileIndex);
-    // Corners belong to the cells they are filed by.
-    if (std::any_of(cornerSrc.begin(), cornerSrc.end(), [](const QList<CornerRecord>& c) { return !c.isEmpty(); }))
-        beginMarking();
-    const QString file = MarkFile::path(markFileIndex);
-    if (loaded < 0)
-        statusLabel->setText(tr("Could not read the marks from %1").arg(file));
-    else
-        statusLabel->setText(loaded == 1 ? tr("Loaded 1 mark from %1").arg(file)
-                                         : tr("Loaded %1 marks from %2").arg(loaded).arg(file));
-}
-
-void MainWindow::on_actionBarcode_triggered()
-{
-    scene->setItemType(ItemType::Barcode);
-    setPictureFlags({});
-}
-
-void MainWindow::on_actionDate_Time_triggered()
-{
-    scene->setItemType(ItemType::DateTime);
-    setPictureFlags({});
-}
-
 // ---- measuring ------------------------------------------------------------
 
 void MainWindow::setUpMeasuring()
@@ -1078,66 +724,48 @@ void MainWindow::on_actionRedo_triggered() { scene->undoStack()->redo(); }
 
 // ---- calibration ----------------------------------------------------------
 
-void MainWindow::on_actionExecute_triggered()
+void MainWindow::loadCalibrations()
 {
-    if (!CornerOrder::cornersComplete(scene->marks().size(), cornerSrc, cameraCount)) {
-        Prompt::information(this, tr("Info"), CornerOrder::incompleteMessage());
-        return;
-    }
-    setPictureFlags(QGraphicsItem::ItemIsMovable);
-    QString xList = readSetting(*settings, Keys::gridCountsX);
-    QString yList = readSetting(*settings, Keys::gridCountsY);
-    if (found) {
-        xList = found->countList(xList, cameraCount, true);
-        yList = found->countList(yList, cameraCount, false);
-    }
-    const std::optional<GridCounts> counts = calibrateDialog->askCounts(xList, yList, cameraCount);
-    if (!counts)
-        return;
-    const CalibrationOutcome outcome =
-        CalibrationRun::compute(cornerSrc, *counts, cameraCount, cornerCells(), CornerMarks::placesIn(*scene));
-    if (!outcome.accepted()) {
-        Prompt::information(this, tr("Info"), outcome.refusal);
-        return;
-    }
-    writeSetting(*settings, Keys::gridCountsX, CalibrationRun::joinCounts(counts->x, cameraCount));
-    writeSetting(*settings, Keys::gridCountsY, CalibrationRun::joinCounts(counts->y, cameraCount));
-    cornerSrc = outcome.orderedCorners;
-
+    frameWidth = readSetting(*settings, Keys::frameWidth);
+    frameHeight = readSetting(*settings, Keys::frameHeight);
+    if (cameraCount > 0 && demoCount == 0)
+        CameraGetImageSize(0, &frameWidth, &frameHeight);
+    calibrationDesk = new CalibrationDesk({*this, *settings, *scene, *livePictures, *ui->gvMain, stitching, *ui->actionEnable},
+                                          {cameraCount, layoutMode, frameSize()}, this);
+    connect(calibrationDesk, &CalibrationDesk::status, statusLabel, &QLabel::setText);
+    connect(calibrationDesk, &CalibrationDesk::fitRequested, this, &MainWindow::on_actionZoom_Fit_triggered);
+    connect(calibrationDesk, &CalibrationDesk::rearrangeRequested, this, &MainWindow::on_actionRearrange_triggered);
+    std::array<cv::Size, maxSlots> delivered;
     for (int slot = 0; slot < cameraCount; ++slot) {
-        const SlotCalibration& result = outcome.cameras[slot];
-        stitching.setSlot(slot, result.map1, result.map2, result.destinationCorners);
+        const QSize size = cameras[slot].thread->frameSize();
+        delivered[slot] = cv::Size(size.width(), size.height());
     }
-    const QStringList failures = CalibrationFile::writeAll(outcome.cameras, cameraCount);
-    scene->saveMarks(markFileIndex);
-    livePictures->setCalibrated(true);
-    writeSetting(*settings, Keys::calibrationEnabled, 1);
-    settings->sync();
-    ui->actionEnable->setEnabled(true);
-    ui->actionEnable->setChecked(true);
-    finishMarking();
-    statusLabel->setText((QStringList{measureSeams(outcome)} + failures).join(' '));
+    calibrationDesk->loadStored(delivered);
 }
 
-QString MainWindow::measureSeams(const CalibrationOutcome& outcome)
+void MainWindow::setMark(double x, double y, int item_type, Mark* mark)
 {
-    const QSize board = boardCorners(false).value_or(CornerFinder::defaultBoard());
-    const auto grids = CornerFinder::detectAll(currentFrames(), cameraCount, board);
-    const QString line =
-        SeamMeasure::text(SeamMeasure::measure(grids, outcome.cameras, layoutMode, cameraCount, frameSize()));
-    qInfo().noquote() << line;
-    return line;
+    calibrationDesk->markPlaced(x, y, item_type, mark);
 }
 
-void MainWindow::on_actionEnable_triggered(bool checked)
-{
-    livePictures->setCalibrated(checked);
-    // Showing the calibration ends a marking that has not been run.
-    if (checked)
-        cancelMarking();
-    writeSetting(*settings, Keys::calibrationEnabled, checked ? 1 : 0);
-    settings->sync();
-}
+void MainWindow::on_actionTilt_triggered() { calibrationDesk->tilt(); }
+
+void MainWindow::on_actionFind_Corners_triggered() { calibrationDesk->findCorners(); }
+
+void MainWindow::on_actionClear_triggered() { calibrationDesk->clear(); }
+
+void MainWindow::on_actionExecute_triggered() { calibrationDesk->execute(); }
+
+void MainWindow::on_actionEnable_triggered(bool checked) { calibrationDesk->enable(checked); }
+
+void MainWindow::on_actionSave_Corner_triggered() { calibrationDesk->saveCorners(); }
+
+void MainWindow::on_actionLoad_Corner_triggered() { calibrationDesk->loadCorners(); }
+
+void MainWindow::on_actionBarcode_triggered() { calibrationDesk->placeBarcode(); }
+
+void MainWindow::on_actionDate_Time_triggered() { calibrationDesk->placeDateTime(); }
+
 
 // ---- snapshots ------------------------------------------------------------
 
@@ -1233,7 +861,7 @@ void MainWindow::on_actionTrigger_triggered() { CameraTrigger::fireAll(*host); }
 
 void MainWindow::on_gvMain_customContextMenuRequested(const QPoint& pos)
 {
-    CameraPicture* under = pictureAt(ui->gvMain->mapToScene(pos));
+    CameraPicture* under = livePictures->pictureAt(ui->gvMain->mapToScene(pos));
     QMenu menu(this);
     menu.addAction(ui->actionFull_screen);
     menu.addAction(ui->actionExit_full_screen);
@@ -1301,8 +929,7 @@ void MainWindow::retranslateForms()
     indicators->retranslate();
     settingDialog->retranslate();
     aboutDialog->retranslate();
-    calibrateDialog->retranslate();
-    boardDialog->retranslate();
+    calibrationDesk->retranslate();
     scaleDialog->retranslate();
 }
 

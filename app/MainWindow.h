@@ -1,12 +1,8 @@
 #pragma once
 
-#include "CameraCells.h"
 #include "CameraSlot.h"
 #include "CapturedFrame.h"
-#include "CornerFinder.h"
-#include "CornerRecord.h"
 #include "Language.h"
-#include "MarkingLayout.h"
 #include "Stitching.h"
 #include "SnapshotTarget.h"
 #include "Translation.h"
@@ -22,21 +18,17 @@
 #include <optional>
 
 class AboutDialog;
-class BoardDialog;
-class CalibrateDialog;
+class CalibrationDesk;
 class QAction;
 class QActionGroup;
 class ScaleDialog;
-struct CalibrationOutcome;
 class CameraMessageFilter;
 class GlobalHotkey;
 class InteractiveScene;
-class Magnifier;
 class Mark;
 class CameraPicture;
 class LivePictures;
 class QLabel;
-class QMouseEvent;
 class QSerialPort;
 class QSettings;
 class QTimer;
@@ -107,7 +99,6 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
     void on_action_Play_triggered();
@@ -169,24 +160,7 @@ private:
     QList<QPointF> picturePositions() const;
     bool allPicturesShown() const;
 
-    void setPictureFlags(QGraphicsItem::GraphicsItemFlags flags);
-    void forgetCornerMark(Mark* mark);
     void setUpMeasuring();
-    bool confirmClear();
-    void storeOverlayLines();
-    void removeOverlayLines();
-    CameraCells cornerCells() const;
-    CameraPicture* pictureAt(const QPointF& scenePoint) const;
-    QPointF pointerInScene() const;
-    void beginMarking();
-    void cancelMarking();
-    void finishMarking();
-    void followPointer(const QMouseEvent& event);
-    // The board's inner corners as stored; when none are, asked if `ask`.
-    std::optional<QSize> boardCorners(bool ask);
-    std::array<QImage, 4> currentFrames() const;
-    void placeFoundCorners(const FoundCorners& proposal);
-    QString measureSeams(const CalibrationOutcome& outcome);
     // Where the settings put a snapshot named `name`; none, after telling
     // the operator, when the folder setting names no folder.
     std::optional<SnapshotTarget> snapshotTarget(const QString& name);
@@ -207,11 +181,9 @@ private:
     QTimer* fpsTimer = nullptr;
     SettingDialog* settingDialog = nullptr;
     AboutDialog* aboutDialog = nullptr;
-    CalibrateDialog* calibrateDialog = nullptr;
+    CalibrationDesk* calibrationDesk = nullptr;
     ScaleDialog* scaleDialog = nullptr;
     QActionGroup* measureTools = nullptr;
-    BoardDialog* boardDialog = nullptr;
-    Magnifier* magnifier = nullptr;
     InteractiveScene* scene = nullptr;
     std::array<CameraSlot, 4> cameras{};
     int language = 2;
@@ -219,10 +191,6 @@ private:
     int layoutMode = 1;
     QSettings* settings = nullptr;
     QSerialPort* serialPort = nullptr;
-    CornerLists cornerSrc;
-    MarkingLayout marking;
-    // The last Find Corners, for the counts it offers the grid-count dialog.
-    std::optional<FoundCorners> found;
     Stitching stitching;
     int frameWidth = 2560;
     int frameHeight = 1440;

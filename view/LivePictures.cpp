@@ -33,6 +33,24 @@ CameraPicture* LivePictures::picture(int slot) const
     return slot >= 0 && slot < maxSlots ? pictures[slot] : nullptr;
 }
 
+CameraPicture* LivePictures::pictureAt(const QPointF& scenePoint) const
+{
+    CameraPicture* under = nullptr;
+    for (CameraPicture* item : pictures) {
+        if (item && item->sceneBoundingRect().contains(scenePoint))
+            under = item;
+    }
+    return under;
+}
+
+void LivePictures::setFlags(QGraphicsItem::GraphicsItemFlags flags)
+{
+    for (CameraPicture* item : pictures) {
+        if (item)
+            item->setFlags(flags);
+    }
+}
+
 CameraPicture* LivePictures::create(const CapturedFrame& first, QPointF position)
 {
     const int slot = first.slot;

@@ -4,6 +4,7 @@
 #include "DisplayPlanner.h"
 #include "FramePool.h"
 
+#include <QGraphicsItem>
 #include <QImage>
 #include <QObject>
 #include <QPointF>
@@ -37,6 +38,9 @@ public:
     // The slot's first frame makes its picture at `position`.
     CameraPicture* create(const CapturedFrame& first, QPointF position);
     void show(CameraPicture& picture, const CapturedFrame& frame);
+    // The topmost picture of the slots in order whose area holds the point; null over none.
+    CameraPicture* pictureAt(const QPointF& scenePoint) const;
+    void setFlags(QGraphicsItem::GraphicsItemFlags flags);
 
     // Rectified pictures are the cut-outs, the others whole frames.
     void setCalibrated(bool on);

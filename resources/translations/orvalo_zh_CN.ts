@@ -166,6 +166,57 @@
     </message>
 </context>
 <context>
+    <name>CalibrationDesk</name>
+    <message>
+        <source>Clear</source>
+        <translation>清除标记</translation>
+    </message>
+    <message>
+        <source>#%1: %2 %3 Total:%4</source>
+        <translation>#%1：%2 %3 共:%4</translation>
+    </message>
+    <message>
+        <source>Delete all marks and both overlays? Undo brings them back.</source>
+        <translation>删除所有标记和两个叠加文字吗？可以撤销。</translation>
+    </message>
+    <message>
+        <source>Override?</source>
+        <translation>覆盖？</translation>
+    </message>
+    <message>
+        <source>No marks in the canvas, do you still want to save?</source>
+        <translation>画面中没有标记，仍要保存吗？</translation>
+    </message>
+    <message>
+        <source>Could not save the marks to %1</source>
+        <translation>无法将标记保存到 %1</translation>
+    </message>
+    <message>
+        <source>Saved 1 mark to %1</source>
+        <translation>已将 1 个标记保存到 %1</translation>
+    </message>
+    <message>
+        <source>Saved %1 marks to %2</source>
+        <translation>已将 %1 个标记保存到 %2</translation>
+    </message>
+    <message>
+        <source>Could not read the marks from %1</source>
+        <translation>无法从 %1 读取标记</translation>
+    </message>
+    <message>
+        <source>Loaded 1 mark from %1</source>
+        <translation>已从 %1 载入 1 个标记</translation>
+    </message>
+    <message>
+        <source>Loaded %1 marks from %2</source>
+        <translation>已从 %2 载入 %1 个标记</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>提示</translation>
+    </message>
+</context>
+<context>
     <name>CalibrationFile</name>
     <message>
         <location filename="../../calibration/CalibrationFile.cpp" line="+127"/>
@@ -789,56 +840,6 @@
         <translation>请重新启动程序以继续。</translation>
     </message>
     <message>
-        <location line="+254"/>
-        <source>#%1: %2 %3 Total:%4</source>
-        <translation>#%1：%2 %3 共:%4</translation>
-    </message>
-    <message>
-        <location line="+28"/>
-        <source>Delete all marks and both overlays? Undo brings them back.</source>
-        <translation>删除所有标记和两个叠加文字吗？可以撤销。</translation>
-    </message>
-    <message>
-        <location line="+24"/>
-        <source>Override?</source>
-        <translation>覆盖？</translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <source>No marks in the canvas, do you still want to save?</source>
-        <translation>画面中没有标记，仍要保存吗？</translation>
-    </message>
-    <message>
-        <location line="+6"/>
-        <source>Could not save the marks to %1</source>
-        <translation>无法将标记保存到 %1</translation>
-    </message>
-    <message>
-        <location line="+5"/>
-        <source>Saved 1 mark to %1</source>
-        <translation>已将 1 个标记保存到 %1</translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <source>Saved %1 marks to %2</source>
-        <translation>已将 %1 个标记保存到 %2</translation>
-    </message>
-    <message>
-        <location line="+18"/>
-        <source>Could not read the marks from %1</source>
-        <translation>无法从 %1 读取标记</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Loaded 1 mark from %1</source>
-        <translation>已从 %1 载入 1 个标记</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Loaded %1 marks from %2</source>
-        <translation>已从 %2 载入 %1 个标记</translation>
-    </message>
-    <message>
         <location line="+67"/>
         <source>A line of no length gives no scale.</source>
         <translation>长度为零的直线无法确定比例。</translation>
@@ -847,12 +848,6 @@
         <location line="+6"/>
         <source>Scale: %1 pixels per mm</source>
         <translation>比例：每毫米 %1 像素</translation>
-    </message>
-    <message>
-        <location line="+20"/>
-        <location line="+17"/>
-        <source>Info</source>
-        <translation>提示</translation>
     </message>
     <message>
         <location line="+72"/>

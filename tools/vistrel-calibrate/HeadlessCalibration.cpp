@@ -2,10 +2,10 @@
 
 #include "CalibrationFile.h"
 #include "CalibrationRun.h"
+#include "CalibrationStore.h"
 #include "CornerFinder.h"
 #include "SeamMeasure.h"
 #include "SettingKeys.h"
-#include "StitchedPlacement.h"
 
 #include <QSettings>
 
@@ -33,19 +33,6 @@ QString cornerLine(int slot, const ProposedCorners& proposal)
         .arg(proposal.xCount)
         .arg(proposal.yCount)
         .arg(proposal.onTargets ? QString() : QStringLiteral(" (no targets: the largest rectangle it sees)"));
-}
-
-// The run's positions of the joined pictures, stored as Rearrange stores them.
-void storeLayout(QSettings& settings, const CalibrationOutcome& outcome, int layoutMode, int count, QSize frame)
-{
-    std::array<QList<QPointF>, 4> destination;
-    for (int slot = 0; slot < count; ++slot)
-        destination[slot] = outcome.cameras[slot].destinationCorners;
-    const StitchedPlacement placement = StitchedPlacement::of(destination, layoutMode, count, frame);
-    for (int slot = 0; slot < count; ++slot) {
-        writeSetting(settings, Keys::pictureX(slot), placement.positions[slot].x());
-        writeSetting(settings, Keys::pictureY(slot), placement.positions[slot].y());
-    }
 }
 
 } // namespace
@@ -79,16 +66,12 @@ HeadlessCalibration::Result HeadlessCalibration::run(QSettings& settings, const 
         result.problems << outcome.refusal;
         return result;
     }
-    const QStringList unwritten = CalibrationFile::writeAll(outcome.cameras, count);
-    result.problems << unwritten;
-    writeSetting(settings, Keys::gridCountsX, CalibrationRun::joinCounts(counts.x, count));
-    writeSetting(settings, Keys::gridCountsY, CalibrationRun::joinCounts(counts.y, count));
-    writeSetting(settings, Keys::calibrationEnabled, 1);
-    storeLayout(settings, outcome, layoutMode, count, frame);
-    settings.sync();
-    if (settings.status() != QSettings::NoError)
+    const CalibrationStore::Written written =
+        CalibrationStore::keep(settings, outcome, counts, count, layoutMode, frame);
+    result.problems << written.unwrittenFiles;
+    if (!written.settingsWritten)
         result.problems << QStringLiteral("Cannot write %1.").arg(settings.fileName());
-    if (unwritten.isEmpty()) {
+    if (written.unwrittenFiles.isEmpty()) {
         result.report << QStringLiteral("Wrote %1 to %2 and the grid counts, the layout and the calibration switch "
                                         "to %3.")
                              .arg(CalibrationFile::fileName(0), CalibrationFile::fileName(count - 1), settings.fileName());

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "CameraCells.h"
+#include "CornerFinder.h"
+#include "CornerRecord.h"
+#include "MarkingLayout.h"
+
+#include <QObject>
+#include <QSize>
+
+#include <opencv2/core.hpp>
+
+#include <array>
+#include <optional>
+
+class BoardDialog;
+class CalibrateDialog;
+class InteractiveScene;
+class LivePictures;
+class LiveView;
+class Magnifier;
+class Mark;
+class QAction;
+class QMouseEvent;
+class QSettings;
+class QWidget;
+class Stitching;
+struct CalibrationOutcome;
+
+// Corner marking and calibration: Tilt, Find Corners, Clear, Execute,
+// Enable, Save Corner and Load Corner, the corners and overlays as they are
+// placed, and the stored calibrations loaded at start.
+class CalibrationDesk : public QObject
+{
+    Q_OBJECT
+
+public:
+    // What the desk works on; all of it outlives the desk.
+    struct Parts
+    {
+        QWidget& window; // the boxes' parent
+        QSettings& settings;
+        InteractiveScene& scene;
+        LivePictures& pictures;
+        LiveView& view;
+        Stitching& stitching;
+        QAction& enableAction;
+    };
+    struct Station
+    {
+        int cameraCount = 0;
+        int layoutMode = 1;
+        QSize frame;
+    };
+
+    CalibrationDesk(const Parts& parts, const Station& station, QObject* parent = nullptr);
+
+    // The stored calibrations of frames that the threads deliver at these sizes.
+    void loadStored(const std::array<cv::Size, 4>& delivered);
+
+    void tilt();
+    void findCorners();
+    void clear();
+    void execute();
+    void enable(bool checked);
+    void saveCorners();
+    void loadCorners();
+    void placeBarcode();
+    void placeDateTime();
+    // A corner or overlay the operator has just placed.
+    void markPlaced(double x, double y, int itemType, Mark* mark);
+
+    void retranslate();
+
+signals:
+    void status(const QString& text);
+    // The pictures moved; the view fits them again.
+    void fitRequested();
+    // The calibrated pictures are arranged as Rearrange does it.
+    void rearrangeRequested();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void forgetCornerMark(Mark* mark);
+    bool confirmClear();
+    void storeOverlayLines();
+    void removeOverlayLines();
+    CameraCells cornerCells() const;
+    QPointF pointerInScene() const;
+    void beginMarking();
+    void cancelMarking();
+    void finishMarking();
+    void followPointer(const QMouseEvent& event);
+    // The board's inner corners as stored; when none are, asked if `ask`.
+    std::optional<QSize> boardCorners(bool ask);
+    std::array<QImage, 4> currentFrames() const;
+    void placeFoundCorners(const FoundCorners& proposal);
+    QString measureSeams(const CalibrationOutcome& outcome);
+
+    Parts parts;
+    Station station;
+    CalibrateDialog* calibrateDialog = nullptr;
+    BoardDialog* boardDialog = nullptr;
+    Magnifier* magnifier = nullptr;
+    CornerLists cornerSrc;
+    MarkingLayout marking;
+    // The last Find Corners, for the counts it offers the grid-count dialog.
+    std::optional<FoundCorners> found;
+};

@@ -1,0 +1,39 @@
+#include "CalibrationStore.h"
+
+#include "CalibrationFile.h"
+#include "SettingKeys.h"
+#include "StitchedPlacement.h"
+
+#include <QSettings>
+
+namespace {
+
+// Where the calibrated Rearrange puts the joined pictures, stored as it stores them.
+void storeLayout(QSettings& settings, const CalibrationOutcome& outcome, int layoutMode, int count, QSize frame)
+{
+    std::array<QList<QPointF>, 4> destination;
+    for (int slot = 0; slot < count; ++slot)
+        destination[slot] = outcome.cameras[slot].destinationCorners;
+    const StitchedPlacement placement = StitchedPlacement::of(destination, layoutMode, count, frame);
+    for (int slot = 0; slot < count; ++slot) {
+        writeSetting(settings, Keys::pictureX(slot), placement.positions[slot].x());
+        writeSetting(settings, Keys::pictureY(slot), placement.positions[slot].y());
+    }
+}
+
+} // namespace
+
+CalibrationStore::Written CalibrationStore::keep(QSettings& settings, const CalibrationOutcome& outcome,
+                                                 const GridCounts& counts, int cameraCount, int layoutMode,
+                                                 QSize frame)
+{
+    Written written;
+    written.unwrittenFiles = CalibrationFile::writeAll(outcome.cameras, cameraCount);
+    writeSetting(settings, Keys::gridCountsX, CalibrationRun::joinCounts(counts.x, cameraCount));
+    writeSetting(settings, Keys::gridCountsY, CalibrationRun::joinCounts(counts.y, cameraCount));
+    writeSetting(settings, Keys::calibrationEnabled, 1);
+    storeLayout(settings, outcome, layoutMode, cameraCount, frame);
+    settings.sync();
+    written.settingsWritten = settings.status() == QSettings::NoError;
+    return written;
+}
