@@ -19,6 +19,7 @@
 #include "Prompt.h"
 #include "SeamMeasure.h"
 #include "SettingKeys.h"
+#include "Station.h"
 #include "Stitching.h"
 #include "TextMark.h"
 

@@ -6,7 +6,6 @@
 #include "MarkingLayout.h"
 
 #include <QObject>
-#include <QSize>
 
 #include <opencv2/core.hpp>
 
@@ -26,6 +25,7 @@ class QSettings;
 class QWidget;
 class Stitching;
 struct CalibrationOutcome;
+struct Station;
 
 // Corner marking and calibration: Tilt, Find Corners, Clear, Execute,
 // Enable, Save Corner and Load Corner, the corners and overlays as they are
@@ -46,13 +46,6 @@ public:
         Stitching& stitching;
         QAction& enableAction;
     };
-    struct Station
-    {
-        int cameraCount = 0;
-        int layoutMode = 1;
-        QSize frame;
-    };
-
     CalibrationDesk(const Parts& parts, const Station& station, QObject* parent = nullptr);
 
     // The stored calibrations of frames that the threads deliver at these sizes.
@@ -100,7 +93,7 @@ private:
     QString measureSeams(const CalibrationOutcome& outcome);
 
     Parts parts;
-    Station station;
+    const Station& station;
     CalibrateDialog* calibrateDialog = nullptr;
     BoardDialog* boardDialog = nullptr;
     Magnifier* magnifier = nullptr;

@@ -3,39 +3,28 @@
 
 #include "AboutDialog.h"
 #include "CalibrationDesk.h"
-#include "CameraPicture.h"
 #include "CameraMessageFilter.h"
+#include "CameraPicture.h"
 #include "CameraTrigger.h"
 #include "CaptureThread.h"
 #include "FrameRate.h"
 #include "GlobalHotkey.h"
 #include "ImagePos.h"
 #include "InteractiveScene.h"
-#include "ItemType.h"
 #include "LivePictures.h"
-#include "LiveView.h"
 #include "Mark.h"
-#include "MeasureKind.h"
-#include "MeasureUnits.h"
+#include "MeasuringDesk.h"
 #include "Prompt.h"
-#include "Rearrangement.h"
-#include "ScaleDialog.h"
 #include "SerialRemote.h"
 #include "SettingDialog.h"
 #include "SettingKeys.h"
 #include "SlotAssignment.h"
-#include "SnapshotNames.h"
-#include "SnapshotOptions.h"
-#include "SnapshotWriter.h"
+#include "SnapshotDesk.h"
 #include "StatusIndicators.h"
-#include "Truncation.h"
-#include "WindowHost.h"
-#include "ZoomFit.h"
+#include "ViewDesk.h"
 #include "korvid2.h"
 #include "korvid2_about.h"
 
-#include <QActionGroup>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDateTime>
@@ -50,7 +39,6 @@
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
-
 
 #include <algorithm>
 
@@ -68,7 +56,6 @@ MainWindow::MainWindow(QWidget* parent, std::optional<Language> startLanguage)
     : QMainWindow(parent)
     , ui(new Ui::MainWindow)
     , translation(QDir::currentPath())
-    , host(std::make_unique<WindowHost>(*this))
 {
     ui->setupUi(this);
     setWindowIcon(QIcon(":/icon/app"));
@@ -76,71 +63,56 @@ MainWindow::MainWindow(QWidget* parent, std::optional<Language> startLanguage)
     settings = new QSettings(settingsFile, QSettings::IniFormat, this);
     settings->setIniCodec("UTF-8");
     // Before any text is made, the boxes of the start-up among them.
-    language = startLanguage ? int(*startLanguage) : readSetting(*settings, Keys::language);
-    translation.use(language == 2 ? Language::Chinese : Language::English);
+    language = startLanguage ? *startLanguage : languageOfCode(readSetting(*settings, Keys::language));
+    translation.use(language);
     registerHotkey();
 
     aboutDialog = new AboutDialog(this);
-    scaleDialog = new ScaleDialog(this);
     scene = new InteractiveScene(this, 1);
     livePictures = new LivePictures(*scene, *ui->gvMain, stitching, this);
+    WindowHost::Window& lent = *this;
+    host = std::make_unique<WindowHost>(lent, station, *settings, *scene);
 
     int attached = 0;
     CameraGetCount(&attached);
-    demoCount = std::clamp(readSetting(*settings, Keys::demoCount), 0, maxSlots);
-    cameraCount = SlotAssignment::slotCount(attached, readSetting(*settings, Keys::cameraLimit), demoCount);
-    qDebug() << "Device count:" << cameraCount;
+    station.demoCount = std::clamp(readSetting(*settings, Keys::demoCount), 0, maxSlots);
+    station.cameraCount =
+        SlotAssignment::slotCount(attached, readSetting(*settings, Keys::cameraLimit), station.demoCount);
+    qDebug() << "Device count:" << station.cameraCount;
 
     const int timeoutMs = readSetting(*settings, Keys::timeoutMs);
-    layoutMode = readSetting(*settings, Keys::layoutMode);
+    station.layoutMode = readSetting(*settings, Keys::layoutMode);
     if (!assignSlots(timeoutMs)) {
         startupSucceeded = false;
         return;
     }
+    readFrameSize();
 
     ui->gvMain->setScene(scene);
-    ui->gvMain->setPictureLocator([this](int slot) { return slotPictureRect(slot); });
-    // With a mark tool in hand the wheel scrolls; Ctrl and the wheel zoom always.
-    ui->gvMain->setPlainWheelZooms(
-        [this] { return scene->itemType() == ItemType::Idle && scene->measureTool() == MeasureKind::None; });
-    connect(ui->gvMain, &LiveView::zoomed, this, &MainWindow::zoomedByOperator);
-    refitTimer = new QTimer(this);
-    refitTimer->setSingleShot(true);
-    connect(refitTimer, &QTimer::timeout, this, &MainWindow::on_actionZoom_Fit_triggered);
-    connect(ui->gvMain, &LiveView::resized, this, [this] {
-        if (keepFitted)
-            refitTimer->start();
-    });
-    // Full screen hides the bars that hold these; the window keeps their keys working.
-    addAction(ui->actionFull_screen);
-    addAction(ui->actionExit_full_screen);
-    connect(scene, &InteractiveScene::finished, this, &MainWindow::setMark);
-    connect(scene, &InteractiveScene::scanned, this, &MainWindow::saveScanned);
-
     logRates = FrameRate::logRequested();
     fpsTimer = new QTimer(this);
     connect(fpsTimer, &QTimer::timeout, this, &MainWindow::updateFps);
     fpsTimer->start(1000);
     createStatusLabels();
     countCameraMessages();
+    createDesks();
     connectActions();
-    setUpMeasuring();
     openSerialPort();
 
     settingDialog = new SettingDialog(this, host.get());
     settingDialog->hide();
-
-    snapshotWriter = new SnapshotWriter(this);
-    connect(snapshotWriter, &SnapshotWriter::written, this, &MainWindow::showSnapshotResult);
-    connect(snapshotWriter, &SnapshotWriter::dropped, this, &MainWindow::showSnapshotDropped);
+    host->setDialog(*settingDialog);
 
     loadCalibrations();
-    aboutDialog->showCameras(QString::fromStdString(korvid2about::backendName()), cameraCount, demoCount != 0);
+    aboutDialog->showCameras(QString::fromStdString(korvid2about::backendName()), station.cameraCount,
+                             station.demo());
 
-    if (language == 2)
+    if (language == Language::Chinese)
         retranslateForms();
     setWindowTitle(readSetting(*settings, Keys::windowTitle));
-    ui->actionFreeze->setChecked(settingDialog->freezeImage());
+    const bool frozen = readSetting(*settings, Keys::freezeImage);
+    livePictures->setFrozen(frozen);
+    ui->actionFreeze->setChecked(frozen);
     QTimer::singleShot(100, this, &MainWindow::sizeWindow);
 }
 
@@ -177,34 +149,39 @@ void MainWindow::countCameraMessages()
 bool MainWindow::assignSlots(int timeoutMs)
 {
     QStringList deviceSerials;
-    if (demoCount == 0)
-        deviceSerials = SlotAssignment::openDevices(cameraCount, timeoutMs);
-    for (int device = 0; device < maxSlots; ++device)
-        qstrncpy(serials[device], deviceSerials.value(device).toLatin1().constData(), sizeof serials[device]);
-
-    const SlotAssignment::Outcome outcome = SlotAssignment::assign(*settings, deviceSerials, cameraCount, demoCount != 0);
-    if (!outcome.accepted()) {
+    if (!station.demo())
+        deviceSerials = SlotAssignment::openDevices(station.cameraCount, timeoutMs);
+    station.assignment = SlotAssignment::assign(*settings, deviceSerials, station.cameraCount, station.demo());
+    if (!station.assignment.accepted()) {
         Prompt::warning(this, tr("Error"), SlotAssignment::mismatchMessage());
         return false;
     }
-    for (int slot = 0; slot < cameraCount; ++slot)
-        createCaptureThread(slot, outcome.devices[slot]);
+    for (int slot = 0; slot < station.cameraCount; ++slot)
+        createCaptureThread(slot);
     return true;
 }
 
-void MainWindow::createCaptureThread(int slot, int device)
+// The stored size, or the first camera's own.
+void MainWindow::readFrameSize()
 {
-    slotDevice[slot] = device;
+    int width = readSetting(*settings, Keys::frameWidth);
+    int height = readSetting(*settings, Keys::frameHeight);
+    if (station.cameraCount > 0 && !station.demo())
+        CameraGetImageSize(0, &width, &height);
+    station.frame = QSize(width, height);
+}
+
+void MainWindow::createCaptureThread(int slot)
+{
     cameras[slot] = CameraSlot{};
-    cameras[slot].deviceIndex = device;
     auto* thread = new CaptureThread(this);
     thread->setSlotIndex(slot);
-    thread->setDeviceIndex(device);
-    thread->setDemoMode(demoCount != 0);
+    thread->setDeviceIndex(station.assignment.device(slot));
+    thread->setDemoMode(station.demo());
     thread->setSettingsFile(settings->fileName());
     thread->setFrameProcessor(&livePictures->display(slot));
-    if (demoCount == 0)
-        thread->setSerialNumber(QString::fromLatin1(serials[device]));
+    if (!station.demo())
+        thread->setSerialNumber(station.assignment.serial(slot));
     connect(thread, &CaptureThread::captured, this, &MainWindow::process);
     connect(thread, &CaptureThread::signalLost, this, &MainWindow::showSignalLost);
     connect(thread, &CaptureThread::signalRestored, this, &MainWindow::showSignalRestored);
@@ -216,9 +193,28 @@ void MainWindow::createCaptureThread(int slot, int device)
     cameras[slot].thread = thread;
 }
 
+void MainWindow::createDesks()
+{
+    viewDesk = new ViewDesk(*this, *ui, *settings, *scene, *livePictures, station, this);
+    measuringDesk = new MeasuringDesk(*ui, *this, *settings, *scene, this);
+    snapshotDesk = new SnapshotDesk(
+        {*this, *settings, *scene, *livePictures, [this] { return settingDialog->saveCaptured(); }}, this);
+    calibrationDesk = new CalibrationDesk(
+        {*this, *settings, *scene, *livePictures, *ui->gvMain, stitching, *ui->actionEnable}, station, this);
+    connect(measuringDesk, &MeasuringDesk::status, statusLabel, &QLabel::setText);
+    connect(snapshotDesk, &SnapshotDesk::status, statusLabel, &QLabel::setText);
+    connect(calibrationDesk, &CalibrationDesk::status, statusLabel, &QLabel::setText);
+    connect(viewDesk, &ViewDesk::scaleChanged, measuringDesk, &MeasuringDesk::followViewZoom);
+    connect(viewDesk, &ViewDesk::scaleChanged, indicators, &StatusIndicators::showZoom);
+    connect(calibrationDesk, &CalibrationDesk::fitRequested, viewDesk, &ViewDesk::fit);
+    connect(calibrationDesk, &CalibrationDesk::rearrangeRequested, viewDesk, &ViewDesk::rearrange);
+    connect(scene, &InteractiveScene::finished, this, &MainWindow::setMark);
+    connect(scene, &InteractiveScene::scanned, this, &MainWindow::saveScanned);
+}
+
 void MainWindow::showSignalLost(int slot)
 {
-    if (slot < 0 || slot >= cameraCount)
+    if (slot < 0 || slot >= station.cameraCount)
         return;
     qDebug() << "camera" << slot << "lost";
     cameras[slot].signalLost = true;
@@ -227,7 +223,7 @@ void MainWindow::showSignalLost(int slot)
 
 void MainWindow::showSignalRestored(int slot)
 {
-    if (slot < 0 || slot >= cameraCount)
+    if (slot < 0 || slot >= station.cameraCount)
         return;
     qDebug() << "camera" << slot << "back";
     cameras[slot].signalLost = false;
@@ -236,7 +232,7 @@ void MainWindow::showSignalRestored(int slot)
 
 void MainWindow::showDemoImageUnreadable(int slot, const QString& path, bool exists)
 {
-    if (slot < 0 || slot >= cameraCount)
+    if (slot < 0 || slot >= station.cameraCount)
         return;
     const QString file = QDir::toNativeSeparators(path);
     statusLabel->setText(exists ? tr("The demo image %1 cannot be read.").arg(file)
@@ -247,53 +243,32 @@ void MainWindow::showDemoImageUnreadable(int slot, const QString& path, bool exi
 
 void MainWindow::readTriggerModes()
 {
-    if (demoCount != 0)
+    if (station.demo())
         return;
-    for (int slot = 0; slot < cameraCount; ++slot) {
+    for (int slot = 0; slot < station.cameraCount; ++slot) {
         int mode = 0;
-        cameras[slot].waitingForTrigger = !cameras[slot].signalLost
-                                          && CameraGetSnapMode(cameras[slot].deviceIndex, &mode) == KORVID2_OK
-                                          && mode == 2;
+        cameras[slot].waitingForTrigger =
+            !cameras[slot].signalLost
+            && CameraGetSnapMode(station.assignment.device(slot), &mode) == KORVID2_OK && mode == 2;
     }
 }
 
 void MainWindow::refreshBadges()
 {
-    for (int slot = 0; slot < cameraCount; ++slot) {
+    for (int slot = 0; slot < station.cameraCount; ++slot) {
         const CameraSlot& record = cameras[slot];
         SlotBadge::Facts facts;
         facts.slot = slot;
-        if (demoCount == 0)
-            facts.serial = QString::fromLatin1(serials[record.deviceIndex]);
+        if (!station.demo())
+            facts.serial = station.assignment.serial(slot);
         facts.rate = record.fps;
         facts.lost = record.signalLost;
         facts.paused = !record.thread->isCapturing();
-        facts.frozen = settingDialog && settingDialog->freezeImage();
+        facts.frozen = livePictures->isFrozen();
         facts.waitingForTrigger = record.waitingForTrigger;
-        facts.demo = demoCount != 0;
+        facts.demo = station.demo();
         ui->gvMain->setBadge(slot, SlotBadge::of(facts));
     }
-}
-
-QRectF MainWindow::slotPictureRect(int slot) const
-{
-    if (slot < 0 || slot >= cameraCount)
-        return QRectF();
-    if (const CameraPicture* item = livePictures->picture(slot))
-        return item->sceneBoundingRect();
-    // Never shown yet: where its picture will be.
-    const QSizeF size(frameWidth, frameHeight);
-    return QRectF(firstPosition(slot, size), size);
-}
-
-// The stored position, or beside the other pictures on a first start.
-QPointF MainWindow::firstPosition(int slot, QSizeF pictureSize) const
-{
-    if (!settings->contains(Keys::pictureX(slot).name) && !settings->contains(Keys::pictureY(slot).name))
-        return Rearrangement::firstPosition(slot, layoutMode, pictureSize);
-    // Positions are stored as doubles; toInt() would read "100.5" as 0.
-    return QPointF(truncateToInt(readSetting(*settings, Keys::pictureX(slot))),
-                   truncateToInt(readSetting(*settings, Keys::pictureY(slot))));
 }
 
 void MainWindow::createStatusLabels()
@@ -311,20 +286,6 @@ void MainWindow::createStatusLabels()
     connect(indicators, &StatusIndicators::snapshotFolderRequested, this, &MainWindow::openSnapshotFolder);
 }
 
-// The display plans and the marks' labels follow the view's scale.
-void MainWindow::viewTransformChanged()
-{
-    livePictures->viewChanged();
-    followViewZoom();
-    indicators->showZoom(ui->gvMain->transform().m11());
-}
-
-void MainWindow::zoomedByOperator()
-{
-    keepFitted = false;
-    viewTransformChanged();
-}
-
 void MainWindow::connectActions()
 {
     connect(ui->action_Save, &QAction::triggered, this, &MainWindow::saveImage);
@@ -336,6 +297,14 @@ void MainWindow::connectActions()
     connect(ui->actionExit, &QAction::triggered, this, &MainWindow::close);
     connect(ui->actionAbout, &QAction::triggered, this, &MainWindow::aboutMe);
 }
+
+// ---- the host's side ------------------------------------------------------
+
+void MainWindow::applySerialPort() { openSerialPort(); }
+
+void MainWindow::showStatus(const QString& text) { statusLabel->setText(text); }
+
+void MainWindow::keepStatusShown() { fpsTicks = 0; }
 
 // Also when the settings name another port: the one before is closed first.
 void MainWindow::openSerialPort()
@@ -383,9 +352,19 @@ void MainWindow::openSnapshotFolder()
 
 bool MainWindow::isCalibrationEnabled() const { return livePictures->isCalibrated(); }
 
+void MainWindow::loadCalibrations()
+{
+    std::array<cv::Size, maxSlots> delivered;
+    for (int slot = 0; slot < station.cameraCount; ++slot) {
+        const QSize size = cameras[slot].thread->frameSize();
+        delivered[slot] = cv::Size(size.width(), size.height());
+    }
+    calibrationDesk->loadStored(delivered);
+}
+
 void MainWindow::sizeWindow()
 {
-    restoreWindowGeometry();
+    viewDesk->restoreGeometry();
     streamVideo();
     scene->restoreBarcodeMark(readSetting(*settings, Keys::barcodeMark));
     const QString dateTimeLine = readSetting(*settings, Keys::dateTimeMark);
@@ -397,7 +376,7 @@ void MainWindow::sizeWindow()
 
 void MainWindow::streamVideo()
 {
-    for (int slot = 0; slot < cameraCount; ++slot) {
+    for (int slot = 0; slot < station.cameraCount; ++slot) {
         CameraSlot& record = cameras[slot];
         record.frameCount = 0;
         record.fps = 0;
@@ -410,7 +389,7 @@ void MainWindow::streamVideo()
 
 void MainWindow::pauseVideo()
 {
-    for (int slot = 0; slot < cameraCount; ++slot)
+    for (int slot = 0; slot < station.cameraCount; ++slot)
         cameras[slot].thread->pauseCapture();
     refreshBadges();
 }
@@ -425,27 +404,11 @@ void MainWindow::openSetting()
     settingDialog->show();
 }
 
-// As the operator left it; maximised on the first start.
-void MainWindow::restoreWindowGeometry()
-{
-    const QByteArray stored = readSetting(*settings, Keys::windowGeometry);
-    if (stored.isEmpty() || !restoreGeometry(stored))
-        setWindowState(Qt::WindowMaximized);
-}
-
-// Full screen is left out: the next start shows the window it was entered from.
-void MainWindow::storeWindowGeometry()
-{
-    if (!isVisible())
-        return;
-    writeSetting(*settings, Keys::windowGeometry, isFullScreen() ? geometryBeforeFullScreen : saveGeometry());
-    settings->sync();
-}
-
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     qDebug() << "Close event";
-    storeWindowGeometry();
+    if (viewDesk)
+        viewDesk->storeGeometry();
     if (fpsTimer)
         fpsTimer->stop();
     stopCaptureThreads();
@@ -477,9 +440,9 @@ void MainWindow::stopCaptureThreads()
 
 void MainWindow::releaseCameras()
 {
-    if (demoCount != 0)
+    if (station.demo())
         return;
-    for (int device = 0; device < cameraCount; ++device)
+    for (int device = 0; device < station.cameraCount; ++device)
         CameraFree(device);
 }
 
@@ -488,8 +451,8 @@ void MainWindow::releaseCameras()
 // Frames arrive here through the event queue, prepared on their capture
 // thread: `frame.shown` is what the view paints, made with the slot's
 // display plan. Both images are shared with the capture side's pools; a
-// frame kept (the picture's source, the frozen `latest`) keeps its memory
-// out of the pool until it is replaced.
+// frame kept (the picture's source, the newest while frozen) keeps its
+// memory out of the pool until it is replaced.
 void MainWindow::process(const CapturedFrame& frame)
 {
     if (nowMs() - frame.timestamp > maxFrameAgeMs) {
@@ -497,7 +460,7 @@ void MainWindow::process(const CapturedFrame& frame)
         return;
     }
     const int id = frame.slot;
-    if (id < 0 || id >= cameraCount)
+    if (id < 0 || id >= station.cameraCount)
         return;
     ++cameras[id].frameCount;
     if (!frame.raw.isNull())
@@ -506,27 +469,23 @@ void MainWindow::process(const CapturedFrame& frame)
 
 void MainWindow::showFrame(int id, const CapturedFrame& frame)
 {
-    CameraSlot& slot = cameras[id];
     CameraPicture* picture = livePictures->picture(id);
-    if (!picture) {
-        picture = livePictures->create(frame, QPointF());
-        picture->setPos(firstPosition(id, picture->pictureSize()));
-        picture->setFlags(QGraphicsItem::ItemIsMovable);
-        on_actionZoom_Fit_triggered();
-        livePictures->show(*picture, frame);
-    } else if (settingDialog->freezeImage()) {
-        slot.latest = frame.raw;
-        slot.hasLatest = true;
-    } else {
-        livePictures->show(*picture, frame);
+    if (picture) {
+        livePictures->present(*picture, frame);
+        return;
     }
+    picture = livePictures->create(frame, QPointF());
+    picture->setPos(viewDesk->firstPosition(id, picture->pictureSize()));
+    picture->setFlags(QGraphicsItem::ItemIsMovable);
+    viewDesk->fit();
+    livePictures->show(*picture, frame);
 }
 
 void MainWindow::updateFps()
 {
     QVector<float> rates;
     QStringList notes;
-    for (int slot = 0; slot < cameraCount; ++slot) {
+    for (int slot = 0; slot < station.cameraCount; ++slot) {
         CameraSlot& record = cameras[slot];
         record.fps = FrameRate::smoothed(record.fps, record.frameCount);
         record.frameCount = 0;
@@ -544,204 +503,37 @@ void MainWindow::updateFps()
 
 void MainWindow::on_actionFreeze_triggered(bool checked)
 {
-    settingDialog->setFreezeImage(checked);
+    livePictures->setFrozen(checked);
+    writeSetting(*settings, Keys::freezeImage, checked);
+    settings->sync();
     refreshBadges();
-    qDebug() << "MainWindow::on_actionFreeze_triggered" << checked;
 }
 
-// ---- layout and zoom ------------------------------------------------------
+// ---- the desks' actions ---------------------------------------------------
 
-QList<QPointF> MainWindow::picturePositions() const
-{
-    QList<QPointF> positions;
-    for (int slot = 0; slot < cameraCount; ++slot)
-        positions << livePictures->picture(slot)->pos();
-    return positions;
-}
+void MainWindow::on_actionRearrange_triggered() { viewDesk->rearrange(); }
 
-bool MainWindow::allPicturesShown() const
-{
-    if (cameraCount == 0)
-        return false;
-    for (int slot = 0; slot < cameraCount; ++slot) {
-        if (!livePictures->picture(slot))
-            return false;
-    }
-    return true;
-}
+void MainWindow::savePos(const QList<ImagePos>& lst) { viewDesk->savePositions(lst); }
 
-void MainWindow::on_actionRearrange_triggered()
-{
-    if (!allPicturesShown())
-        return;
-    int columns = readSetting(*settings, Keys::gridColumns);
-    if (readSetting(*settings, Keys::layoutMode) == 1)
-        columns = cameraCount;
-    const QSizeF cell = livePictures->picture(0)->pictureSize();
+void MainWindow::on_actionZoom_Fit_triggered() { viewDesk->fit(); }
 
-    Rearrangement arrangement;
-    if (livePictures->isCalibrated()) {
-        QVector<QSizeF> shown;
-        for (int slot = 0; slot < cameraCount; ++slot)
-            shown << QSizeF(livePictures->picture(slot)->pictureSize());
-        arrangement = Rearrangement::calibrated(layoutMode, shown);
-    } else {
-        QVector<int> devices;
-        for (int slot = 0; slot < cameraCount; ++slot)
-            devices << slotDevice[slot];
-        arrangement = Rearrangement::byPosition(picturePositions(), devices, layoutMode, columns, cell,
-                                                demoCount != 0);
-    }
-    for (const Rearrangement::SerialChange& change : arrangement.serialChanges)
-        writeSetting(*settings, Keys::cameraSerial(change.key), QString::fromLatin1(serials[slotDevice[change.slot]]));
-    for (int slot = 0; slot < cameraCount && slot < arrangement.targets.size(); ++slot)
-        livePictures->picture(slot)->setPos(arrangement.targets[slot]);
-    savePos(arrangement.order);
-    on_actionZoom_Fit_triggered();
-    if (arrangement.changed())
-        Prompt::warning(this, tr("Restart"), tr("Restart to continue."));
-}
+void MainWindow::zoomIn() { viewDesk->zoomIn(); }
 
-void MainWindow::savePos(const QList<ImagePos>& lst)
-{
-    for (int k = 0; k < cameraCount; ++k) {
-        const int slot = lst.isEmpty() ? k : lst.value(k).id;
-        if (slot < 0 || slot >= cameraCount || !livePictures->picture(slot))
-            continue;
-        const QPointF pos = livePictures->picture(slot)->pos();
-        writeSetting(*settings, Keys::pictureX(k), pos.x());
-        writeSetting(*settings, Keys::pictureY(k), pos.y());
-    }
-}
+void MainWindow::zoomOut() { viewDesk->zoomOut(); }
 
-void MainWindow::on_actionZoom_Fit_triggered()
-{
-    if (!allPicturesShown())
-        return;
-    const QSize view(ui->gvMain->width(), ui->gvMain->height() - 2);
-    const auto fit = ZoomFit::compute(picturePositions(), livePictures->picture(0)->pictureSize(), view);
-    if (!fit)
-        return;
-    fit->applyTo(*ui->gvMain);
-    keepFitted = true;
-    viewTransformChanged();
-    writeSetting(*settings, Keys::zoom, fit->scale);
-    settings->sync();
-}
+void MainWindow::resetView() { viewDesk->resetView(); }
 
-void MainWindow::zoomIn()
-{
-    ZoomFit::zoomIn(*ui->gvMain);
-    zoomedByOperator();
-}
+void MainWindow::on_actionFull_screen_triggered() { viewDesk->enterFullScreen(); }
 
-void MainWindow::zoomOut()
-{
-    ZoomFit::zoomOut(*ui->gvMain);
-    zoomedByOperator();
-}
+void MainWindow::on_actionExit_full_screen_triggered() { viewDesk->exitFullScreen(); }
 
-void MainWindow::resetView()
-{
-    ui->gvMain->resetTransform();
-    zoomedByOperator();
-    writeSetting(*settings, Keys::zoom, 1);
-    settings->sync();
-}
+void MainWindow::exitFullscreen() { viewDesk->exitFullScreen(); }
 
-// ---- measuring ------------------------------------------------------------
+void MainWindow::applyMeasureUnits() { measuringDesk->applyMeasureUnits(); }
 
-void MainWindow::setUpMeasuring()
-{
-    measureTools = new QActionGroup(this);
-    measureTools->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    const std::pair<QAction*, MeasureKind> tools[] = {
-        {ui->actionMeasure_Line, MeasureKind::Line},
-        {ui->actionMeasure_HLine, MeasureKind::HorizontalLine},
-        {ui->actionMeasure_VLine, MeasureKind::VerticalLine},
-        {ui->actionMeasure_Rectangle, MeasureKind::Rectangle},
-        {ui->actionMeasure_Ellipse, MeasureKind::Ellipse},
-        {ui->actionMeasure_Circle, MeasureKind::Circle},
-        {ui->actionMeasure_Arc, MeasureKind::Arc},
-        {ui->actionMeasure_Polygon, MeasureKind::Polygon},
-        {ui->actionScale_From_Line, MeasureKind::ScaleLine},
-    };
-    for (const auto& [action, kind] : tools) {
-        action->setData(int(kind));
-        measureTools->addAction(action);
-    }
-    connect(measureTools, &QActionGroup::triggered, this, &MainWindow::chooseMeasureTool);
-    connect(scene, &InteractiveScene::measureToolChanged, this, &MainWindow::showMeasureTool);
-    connect(scene, &InteractiveScene::measurementShown, statusLabel, &QLabel::setText);
-    connect(scene, &InteractiveScene::scaleLineDrawn, this, &MainWindow::setScaleFromLine);
+void MainWindow::on_actionUndo_triggered() { measuringDesk->undo(); }
 
-    QUndoStack* history = scene->undoStack();
-    ui->actionUndo->setEnabled(history->canUndo());
-    ui->actionRedo->setEnabled(history->canRedo());
-    connect(history, &QUndoStack::canUndoChanged, ui->actionUndo, &QAction::setEnabled);
-    connect(history, &QUndoStack::canRedoChanged, ui->actionRedo, &QAction::setEnabled);
-    applyMeasureUnits();
-}
-
-void MainWindow::chooseMeasureTool(QAction* action)
-{
-    scene->setMeasureTool(action->isChecked() ? MeasureKind(action->data().toInt()) : MeasureKind::None);
-}
-
-void MainWindow::showMeasureTool(int kind)
-{
-    for (QAction* action : measureTools->actions())
-        action->setChecked(kind != int(MeasureKind::None) && action->data().toInt() == kind);
-}
-
-void MainWindow::setScaleFromLine(double pixels)
-{
-    const std::optional<double> millimetres = scaleDialog->askMillimetres(pixels);
-    if (!millimetres)
-        return;
-    const std::optional<double> scale = MeasureUnits::pixelsPerMm(pixels, *millimetres);
-    if (!scale) {
-        statusLabel->setText(tr("A line of no length gives no scale."));
-        return;
-    }
-    writeSetting(*settings, Keys::pixelsPerMm, *scale);
-    settings->sync();
-    applyMeasureUnits();
-    statusLabel->setText(tr("Scale: %1 pixels per mm").arg(*scale, 0, 'f', 4));
-}
-
-void MainWindow::applyMeasureUnits()
-{
-    scene->setMeasureUnits(
-        MeasureUnits::from(readSetting(*settings, Keys::pixelsPerMm), readSetting(*settings, Keys::labelUnits)));
-}
-
-void MainWindow::followViewZoom() { scene->setZoom(ui->gvMain->transform().m11()); }
-
-void MainWindow::on_actionUndo_triggered() { scene->undoStack()->undo(); }
-
-void MainWindow::on_actionRedo_triggered() { scene->undoStack()->redo(); }
-
-// ---- calibration ----------------------------------------------------------
-
-void MainWindow::loadCalibrations()
-{
-    frameWidth = readSetting(*settings, Keys::frameWidth);
-    frameHeight = readSetting(*settings, Keys::frameHeight);
-    if (cameraCount > 0 && demoCount == 0)
-        CameraGetImageSize(0, &frameWidth, &frameHeight);
-    calibrationDesk = new CalibrationDesk({*this, *settings, *scene, *livePictures, *ui->gvMain, stitching, *ui->actionEnable},
-                                          {cameraCount, layoutMode, frameSize()}, this);
-    connect(calibrationDesk, &CalibrationDesk::status, statusLabel, &QLabel::setText);
-    connect(calibrationDesk, &CalibrationDesk::fitRequested, this, &MainWindow::on_actionZoom_Fit_triggered);
-    connect(calibrationDesk, &CalibrationDesk::rearrangeRequested, this, &MainWindow::on_actionRearrange_triggered);
-    std::array<cv::Size, maxSlots> delivered;
-    for (int slot = 0; slot < cameraCount; ++slot) {
-        const QSize size = cameras[slot].thread->frameSize();
-        delivered[slot] = cv::Size(size.width(), size.height());
-    }
-    calibrationDesk->loadStored(delivered);
-}
+void MainWindow::on_actionRedo_triggered() { measuringDesk->redo(); }
 
 void MainWindow::setMark(double x, double y, int item_type, Mark* mark)
 {
@@ -766,86 +558,13 @@ void MainWindow::on_actionBarcode_triggered() { calibrationDesk->placeBarcode();
 
 void MainWindow::on_actionDate_Time_triggered() { calibrationDesk->placeDateTime(); }
 
+void MainWindow::saveImage() { snapshotDesk->saveImage(); }
 
-// ---- snapshots ------------------------------------------------------------
+void MainWindow::saveScanned(const QString& barcode) { snapshotDesk->saveScanned(barcode); }
 
-void MainWindow::refreshFrozenFrames()
-{
-    for (int slot = 0; slot < cameraCount; ++slot) {
-        if (cameras[slot].hasLatest && livePictures->picture(slot))
-            livePictures->show(*livePictures->picture(slot), CapturedFrame{slot, cameras[slot].latest, 0, {}, {}, {}});
-    }
-}
+void MainWindow::saveImageByName(const QString& name) { snapshotDesk->saveImageByName(name); }
 
-void MainWindow::saveImage()
-{
-    refreshFrozenFrames();
-    if (!settingDialog->saveCaptured())
-        return;
-    saveImageByName(SnapshotNames::dateTimeName(QDateTime::currentDateTime()));
-}
-
-void MainWindow::saveScanned(const QString& barcode)
-{
-    refreshFrozenFrames();
-    if (settingDialog->saveCaptured())
-        saveImageByName(SnapshotNames::nameForBarcode(barcode, QDateTime::currentDateTime()));
-}
-
-void MainWindow::saveImageByName(const QString& name)
-{
-    if (cameraCount == 0 || !livePictures->picture(0)) {
-        statusLabel->setText(tr("No image"));
-        return;
-    }
-    writeSnapshot(name);
-}
-
-std::optional<SnapshotTarget> MainWindow::snapshotTarget(const QString& name)
-{
-    const SnapshotOptions options = SnapshotOptions::read(*settings);
-    if (!options.hasUsableFolder()) {
-        Prompt::information(this, tr("notice"), tr("Please select valid path!"));
-        return std::nullopt;
-    }
-    return options.targetFor(name);
-}
-
-void MainWindow::writeSnapshot(const QString& name)
-{
-    if (const auto target = snapshotTarget(name))
-        snapshotWriter->snapshot(*scene, *target, [this](bool rendering) { livePictures->showFullResolution(rendering); });
-}
-
-void MainWindow::showSnapshotResult(const QString& path, bool ok, const QString& error)
-{
-    statusLabel->setText(SnapshotWriter::statusText(path, ok, error));
-}
-
-void MainWindow::showSnapshotDropped(const QString&, int pending)
-{
-    statusLabel->setText(SnapshotWriter::droppedText(pending));
-}
-
-CameraPicture* MainWindow::pictureForSaveSingle() const
-{
-    if (contextPicture)
-        return contextPicture;
-    const QList<QGraphicsItem*> selected = scene->selectedItems();
-    if (selected.isEmpty())
-        return nullptr;
-    return qgraphicsitem_cast<CameraPicture*>(selected.first());
-}
-
-void MainWindow::on_actionSave_Single_triggered()
-{
-    CameraPicture* picture = pictureForSaveSingle();
-    contextPicture = nullptr;
-    if (!picture)
-        return;
-    if (const auto target = snapshotTarget(SnapshotNames::dateTimeName(QDateTime::currentDateTime())))
-        snapshotWriter->write(livePictures->fullResolution(*picture), *target);
-}
+void MainWindow::on_actionSave_Single_triggered() { snapshotDesk->saveSingle(); }
 
 // ---- remote ---------------------------------------------------------------
 
@@ -857,7 +576,7 @@ void MainWindow::CheckCom()
 
 void MainWindow::on_actionTrigger_triggered() { CameraTrigger::fireAll(*host); }
 
-// ---- menus, full screen, language -----------------------------------------
+// ---- menus and language ---------------------------------------------------
 
 void MainWindow::on_gvMain_customContextMenuRequested(const QPoint& pos)
 {
@@ -869,55 +588,20 @@ void MainWindow::on_gvMain_customContextMenuRequested(const QPoint& pos)
     menu.addAction(ui->actionSave_Single);
     menu.addAction(ui->actionTrigger);
     ui->actionSave_Single->setEnabled(under != nullptr);
-    ui->actionTrigger->setEnabled(demoCount == 0 && cameraCount > 0);
-    contextPicture = under;
+    ui->actionTrigger->setEnabled(!station.demo() && station.cameraCount > 0);
+    snapshotDesk->setContextPicture(under);
     QAction* chosen = menu.exec(QCursor::pos());
     if (chosen != ui->actionSave_Single)
-        contextPicture = nullptr;
+        snapshotDesk->setContextPicture(nullptr);
     ui->actionSave_Single->setEnabled(true);
     ui->actionTrigger->setEnabled(true);
 }
 
-// The fit runs again when the full-screen geometry is in place (keepFitted).
-void MainWindow::on_actionFull_screen_triggered()
-{
-    if (!isFullScreen()) {
-        stateBeforeFullScreen = windowState();
-        geometryBeforeFullScreen = saveGeometry();
-    }
-    setBarsVisible(false);
-    showFullScreen();
-    ui->gvMain->showFullScreen();
-    on_actionZoom_Fit_triggered();
-}
-
-// Back to the window as it was before full screen, maximised or not.
-void MainWindow::on_actionExit_full_screen_triggered()
-{
-    const Qt::WindowStates back = isFullScreen() ? stateBeforeFullScreen & ~Qt::WindowFullScreen : Qt::WindowNoState;
-    setBarsVisible(true);
-    if (back == Qt::WindowNoState)
-        showNormal();
-    else
-        setWindowState(back);
-    ui->gvMain->showNormal();
-    on_actionZoom_Fit_triggered();
-}
-
-void MainWindow::exitFullscreen() { on_actionExit_full_screen_triggered(); }
-
-void MainWindow::setBarsVisible(bool visible)
-{
-    ui->toolBar->setVisible(visible);
-    ui->menuBar->setVisible(visible);
-    ui->statusBar->setVisible(visible);
-}
-
 void MainWindow::switchlanguage()
 {
-    language = language == 1 ? 2 : 1;
-    translation.use(Language(language));
-    writeSetting(*settings, Keys::language, language);
+    language = language == Language::English ? Language::Chinese : Language::English;
+    translation.use(language);
+    writeSetting(*settings, Keys::language, int(language));
     retranslateForms();
     setWindowTitle(readSetting(*settings, Keys::windowTitle));
 }
@@ -930,7 +614,7 @@ void MainWindow::retranslateForms()
     settingDialog->retranslate();
     aboutDialog->retranslate();
     calibrationDesk->retranslate();
-    scaleDialog->retranslate();
+    measuringDesk->retranslate();
 }
 
 void MainWindow::aboutMe() { aboutDialog->show(); }

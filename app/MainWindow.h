@@ -3,15 +3,12 @@
 #include "CameraSlot.h"
 #include "CapturedFrame.h"
 #include "Language.h"
+#include "Station.h"
 #include "Stitching.h"
-#include "SnapshotTarget.h"
 #include "Translation.h"
+#include "WindowHost.h"
 
-#include <QGraphicsItem>
 #include <QMainWindow>
-#include <QStringList>
-
-#include <opencv2/core.hpp>
 
 #include <array>
 #include <memory>
@@ -19,24 +16,21 @@
 
 class AboutDialog;
 class CalibrationDesk;
-class QAction;
-class QActionGroup;
-class ScaleDialog;
 class CameraMessageFilter;
 class GlobalHotkey;
 class InteractiveScene;
-class Mark;
-class CameraPicture;
 class LivePictures;
+class Mark;
+class MeasuringDesk;
 class QLabel;
 class QSerialPort;
 class QSettings;
 class QTimer;
 class SerialRemote;
 class SettingDialog;
-class SnapshotWriter;
+class SnapshotDesk;
 class StatusIndicators;
-class WindowHost;
+class ViewDesk;
 struct ImagePos;
 
 namespace Ui {
@@ -44,12 +38,10 @@ class MainWindow;
 }
 
 // The hub: owns the settings store, the cameras' capture threads, the scene,
-// the dialogs and the status bar, and starts the work of every subsystem.
-class MainWindow : public QMainWindow
+// the dialogs and the status bar, and hands each workflow to its desk.
+class MainWindow : public QMainWindow, private WindowHost::Window
 {
     Q_OBJECT
-
-    friend class WindowHost;
 
 public:
     // `startLanguage` replaces the stored language for this start only.
@@ -59,17 +51,16 @@ public:
     // False when start-up was refused (a configured camera is missing); the
     // window must then not be shown and the program ends with a failure code.
     bool startedUp() const { return startupSucceeded; }
-    QSize frameSize() const { return QSize(frameWidth, frameHeight); }
+    QSize frameSize() const { return station.frame; }
     bool isCalibrationEnabled() const;
-
-    int cameraCount = 0;
-    int demoCount = 0;
-    std::array<int, 4> slotDevice{};
+    int cameraCount() const { return station.cameraCount; }
+    // The camera library's device serving a slot; -1 for a slot not in use.
+    int slotDevice(int slot) const { return station.assignment.device(slot); }
 
 public slots:
     void sizeWindow();
-    void streamVideo();
-    void pauseVideo();
+    void streamVideo() override;
+    void pauseVideo() override;
     void openSetting();
 
     void process(const CapturedFrame& frame);
@@ -84,7 +75,7 @@ public slots:
 
     void setMark(double x, double y, int item_type, Mark* mark);
 
-    void saveImage();
+    void saveImage() override;
     void saveScanned(const QString& barcode);
     void saveImageByName(const QString& name);
 
@@ -95,7 +86,7 @@ public slots:
     void exitFullscreen();
 
     // The labels follow the stored scale and choice of units.
-    void applyMeasureUnits();
+    void applyMeasureUnits() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -122,29 +113,27 @@ private slots:
 
     void on_actionUndo_triggered();
     void on_actionRedo_triggered();
-    void chooseMeasureTool(QAction* action);
-    void showMeasureTool(int kind);
-    void setScaleFromLine(double pixels);
-    void followViewZoom();
 
     void on_actionSave_Single_triggered();
     void on_actionTrigger_triggered();
 
 private:
+    void applySerialPort() override;
+    void showStatus(const QString& text) override;
+    void keepStatusShown() override;
+
     void registerHotkey();
     void countCameraMessages();
     bool assignSlots(int timeoutMs);
-    void createCaptureThread(int slot, int device);
+    void readFrameSize();
+    void createCaptureThread(int slot);
+    void createDesks();
     void showSignalLost(int slot);
     void showSignalRestored(int slot);
     void showDemoImageUnreadable(int slot, const QString& path, bool exists);
     void readTriggerModes();
     void refreshBadges();
-    QRectF slotPictureRect(int slot) const;
-    QPointF firstPosition(int slot, QSizeF pictureSize) const;
     void createStatusLabels();
-    void viewTransformChanged();
-    void zoomedByOperator();
     void connectActions();
     void openSerialPort();
     void closeSerialPort();
@@ -152,61 +141,34 @@ private:
     void openSnapshotFolder();
     void loadCalibrations();
     void stopCaptureThreads();
-    void restoreWindowGeometry();
-    void storeWindowGeometry();
     void releaseCameras();
-
     void showFrame(int id, const CapturedFrame& frame);
-    QList<QPointF> picturePositions() const;
-    bool allPicturesShown() const;
-
-    void setUpMeasuring();
-    // Where the settings put a snapshot named `name`; none, after telling
-    // the operator, when the folder setting names no folder.
-    std::optional<SnapshotTarget> snapshotTarget(const QString& name);
-    void refreshFrozenFrames();
-    void writeSnapshot(const QString& name);
-    void showSnapshotResult(const QString& path, bool ok, const QString& error);
-    void showSnapshotDropped(const QString& path, int pending);
-    CameraPicture* pictureForSaveSingle() const;
-
-    void setBarsVisible(bool visible);
     void retranslateForms();
 
     Ui::MainWindow* ui = nullptr;
     QLabel* statusLabel = nullptr;
     QLabel* fpsLabel = nullptr;
     StatusIndicators* indicators = nullptr;
-    char serials[4][16] = {};
     QTimer* fpsTimer = nullptr;
     SettingDialog* settingDialog = nullptr;
     AboutDialog* aboutDialog = nullptr;
     CalibrationDesk* calibrationDesk = nullptr;
-    ScaleDialog* scaleDialog = nullptr;
-    QActionGroup* measureTools = nullptr;
+    MeasuringDesk* measuringDesk = nullptr;
+    SnapshotDesk* snapshotDesk = nullptr;
+    ViewDesk* viewDesk = nullptr;
     InteractiveScene* scene = nullptr;
     std::array<CameraSlot, 4> cameras{};
-    int language = 2;
+    Language language = Language::Chinese;
     Translation translation;
-    int layoutMode = 1;
+    Station station;
     QSettings* settings = nullptr;
     QSerialPort* serialPort = nullptr;
     Stitching stitching;
-    int frameWidth = 2560;
-    int frameHeight = 1440;
     std::unique_ptr<WindowHost> host;
     SerialRemote* serialRemote = nullptr;
     GlobalHotkey* hotkey = nullptr;
     CameraMessageFilter* cameraMessages = nullptr;
-    SnapshotWriter* snapshotWriter = nullptr;
-    CameraPicture* contextPicture = nullptr;
     LivePictures* livePictures = nullptr;
-    // A fitted view fits again once its size has changed (full screen,
-    // maximising), until the operator zooms otherwise.
-    bool keepFitted = false;
-    QTimer* refitTimer = nullptr;
-    Qt::WindowStates stateBeforeFullScreen = Qt::WindowNoState;
-    QByteArray geometryBeforeFullScreen;
     int userMessageCount = 0;
     int fpsTicks = 0;
     bool logRates = false;

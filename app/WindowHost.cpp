@@ -1,50 +1,66 @@
 #include "WindowHost.h"
 
 #include "InteractiveScene.h"
-#include "MainWindow.h"
 #include "SettingDialog.h"
+#include "Station.h"
 
-#include <QLabel>
-
-WindowHost::WindowHost(MainWindow& owner)
-    : window(owner)
+WindowHost::WindowHost(Window& window, const Station& station, QSettings& settings, InteractiveScene& scene)
+    : window(window)
+    , station(station)
+    , store(settings)
+    , scene(scene)
 {
 }
 
-int WindowHost::cameraCount() const { return window.cameraCount; }
+int WindowHost::cameraCount() const { return station.cameraCount; }
 
-int WindowHost::demoCount() const { return window.demoCount; }
+int WindowHost::demoCount() const { return station.demoCount; }
 
-bool WindowHost::demoMode() const { return window.demoCount != 0; }
+bool WindowHost::demoMode() const { return station.demo(); }
 
-int WindowHost::slotDevice(int slot) const { return slot >= 0 && slot < 4 ? window.slotDevice[slot] : -1; }
+// Slots of the four not in use are served by device 0, as the window has always answered.
+int WindowHost::slotDevice(int slot) const
+{
+    if (slot < 0 || slot >= slotCount)
+        return -1;
+    return slot < station.cameraCount ? station.assignment.device(slot) : 0;
+}
 
 QString WindowHost::cameraSerial(int slot) const
 {
-    if (window.demoCount != 0 || slot < 0 || slot >= window.cameraCount)
+    if (station.demo() || slot < 0 || slot >= station.cameraCount)
         return QString();
-    return QString::fromLatin1(window.serials[window.slotDevice[slot]]);
+    return station.assignment.serial(slot);
 }
 
-SettingAccess WindowHost::settings() { return SettingAccess(*window.settings); }
+SettingAccess WindowHost::settings() { return SettingAccess(store); }
 
 void WindowHost::pauseVideo() { window.pauseVideo(); }
 
 void WindowHost::streamVideo() { window.streamVideo(); }
 
-void WindowHost::setSceneDateTimeFormat(const QString& format) { window.scene->setDateTimeFormat(format); }
+void WindowHost::setSceneDateTimeFormat(const QString& format) { scene.setDateTimeFormat(format); }
 
-void WindowHost::applySerialPort() { window.openSerialPort(); }
+void WindowHost::applySerialPort() { window.applySerialPort(); }
+
 void WindowHost::applyMeasureUnits() { window.applyMeasureUnits(); }
 
-int WindowHost::saveDelay() const { return window.settingDialog->saveDelay(); }
+int WindowHost::saveDelay() const { return settingDialog ? settingDialog->saveDelay() : 0; }
 
-void WindowHost::setSaveDelay(int ms) { window.settingDialog->setSaveDelay(ms); }
+void WindowHost::setSaveDelay(int ms)
+{
+    if (settingDialog)
+        settingDialog->setSaveDelay(ms);
+}
 
-void WindowHost::refreshCameraControls() { window.settingDialog->refreshCameraControls(); }
+void WindowHost::refreshCameraControls()
+{
+    if (settingDialog)
+        settingDialog->refreshCameraControls();
+}
 
 void WindowHost::saveImage() { window.saveImage(); }
 
-void WindowHost::showStatus(const QString& text) { window.statusLabel->setText(text); }
+void WindowHost::showStatus(const QString& text) { window.showStatus(text); }
 
-void WindowHost::keepStatusShown() { window.fpsTicks = 0; }
+void WindowHost::keepStatusShown() { window.keepStatusShown(); }

@@ -3,14 +3,35 @@
 #include "RemoteHost.h"
 #include "SettingHost.h"
 
-class MainWindow;
+class InteractiveScene;
+class QSettings;
+class SettingDialog;
+struct Station;
 
 // What the settings dialog and the serial commands may reach of the main
 // window, so that both can be built and tested without it.
 class WindowHost : public SettingHost, public RemoteHost
 {
 public:
-    explicit WindowHost(MainWindow& window);
+    // What the window itself does for the host; the main window implements it.
+    class Window
+    {
+    public:
+        virtual void pauseVideo() = 0;
+        virtual void streamVideo() = 0;
+        virtual void applySerialPort() = 0;
+        virtual void applyMeasureUnits() = 0;
+        virtual void saveImage() = 0;
+        virtual void showStatus(const QString& text) = 0;
+        virtual void keepStatusShown() = 0;
+
+    protected:
+        ~Window() = default;
+    };
+
+    WindowHost(Window& window, const Station& station, QSettings& settings, InteractiveScene& scene);
+    // The dialog made with this host, for the delay and camera controls it holds.
+    void setDialog(SettingDialog& dialog) { settingDialog = &dialog; }
 
     int cameraCount() const override;
     int demoCount() const override;
@@ -33,5 +54,9 @@ public:
     void keepStatusShown() override;
 
 private:
-    MainWindow& window;
+    Window& window;
+    const Station& station;
+    QSettings& store;
+    InteractiveScene& scene;
+    SettingDialog* settingDialog = nullptr;
 };

@@ -72,6 +72,7 @@ SlotAssignment::Outcome SlotAssignment::assign(QSettings& store, const QStringLi
             return outcome;
         }
         outcome.devices << device;
+        outcome.serials << deviceSerials.value(device);
     }
     return outcome;
 }

@@ -21,8 +21,12 @@ public:
     struct Outcome
     {
         QVector<int> devices; // the device index serving each slot, in slot order
+        QStringList serials;  // the serial number of each slot's camera; empty in demo mode
         int unmatchedSlot = -1;
         bool accepted() const { return unmatchedSlot < 0; }
+        // -1 for a slot not in use.
+        int device(int slot) const { return devices.value(slot, -1); }
+        QString serial(int slot) const { return serials.value(slot); }
     };
 
     // Slots in use: the attached cameras, at most four and at most

@@ -24,7 +24,6 @@ SettingDialog::SettingDialog(QWidget* parent, SettingHost* host)
     const SettingAccess options = host->settings();
     saveCapturedImage = options.read(Keys::saveCaptured);
     ui->chkSave->setChecked(saveCapturedImage);
-    freezeDisplay = options.read(Keys::freezeImage);
 }
 
 SettingDialog::~SettingDialog() { delete ui; }
@@ -148,12 +147,6 @@ void SettingDialog::setSaveDelay(int ms)
     saveDelayMs = ms;
     ui->leDelaySave->setText(QString::number(ms));
     host->settings().store(Keys::saveDelayMs, ms);
-}
-
-void SettingDialog::setFreezeImage(bool freeze)
-{
-    freezeDisplay = freeze;
-    host->settings().store(Keys::freezeImage, freeze);
 }
 
 void SettingDialog::writeFileType(SnapshotFileType type) { host->settings().store(Keys::snapshotType, codeOf(type)); }

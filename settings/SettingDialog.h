@@ -32,11 +32,9 @@ public:
     void retranslate();
 
     void setSaveDelay(int ms);
-    void setFreezeImage(bool freeze);
 
     int saveDelay() const { return saveDelayMs; }
     bool saveCaptured() const { return saveCapturedImage; }
-    bool freezeImage() const { return freezeDisplay; }
     QString dtFormat() const { return dateTimeFormat; }
     // The library's device index of the selected camera; -1 when there is none.
     int currentDevice() const;
@@ -72,5 +70,4 @@ private:
     int saveDelayMs = 0;
     QString dateTimeFormat;
     bool saveCapturedImage = true;
-    bool freezeDisplay = false;
 };

@@ -33,6 +33,29 @@ CameraPicture* LivePictures::picture(int slot) const
     return slot >= 0 && slot < maxSlots ? pictures[slot] : nullptr;
 }
 
+void LivePictures::present(CameraPicture& picture, const CapturedFrame& frame)
+{
+    if (frozen)
+        newest[picture.slot()] = frame.raw;
+    else
+        show(picture, frame);
+}
+
+void LivePictures::setFrozen(bool on)
+{
+    frozen = on;
+    if (!on)
+        newest.fill(QImage());
+}
+
+void LivePictures::showNewest()
+{
+    for (int slot = 0; slot < maxSlots; ++slot) {
+        if (pictures[slot] && !newest[slot].isNull())
+            show(*pictures[slot], CapturedFrame{slot, newest[slot], 0, {}, {}, {}});
+    }
+}
+
 CameraPicture* LivePictures::pictureAt(const QPointF& scenePoint) const
 {
     CameraPicture* under = nullptr;

@@ -38,6 +38,14 @@ public:
     // The slot's first frame makes its picture at `position`.
     CameraPicture* create(const CapturedFrame& first, QPointF position);
     void show(CameraPicture& picture, const CapturedFrame& frame);
+    // Shows the frame or, while frozen, keeps it as its slot's newest.
+    void present(CameraPicture& picture, const CapturedFrame& frame);
+    // Frozen pictures keep what they show; the newest frames wait for showNewest().
+    void setFrozen(bool on);
+    bool isFrozen() const { return frozen; }
+    // The newest frames kept while frozen are shown, so that a snapshot holds
+    // what the cameras see now; none are kept once the pictures thaw.
+    void showNewest();
     // The topmost picture of the slots in order whose area holds the point; null over none.
     CameraPicture* pictureAt(const QPointF& scenePoint) const;
     void setFlags(QGraphicsItem::GraphicsItemFlags flags);
@@ -72,6 +80,8 @@ private:
     // Compared, never called: it may be going while its events still arrive.
     const QObject* viewport;
     bool calibrated = false;
+    bool frozen = false;
+    std::array<QImage, maxSlots> newest;
     std::array<CameraPicture*, maxSlots> pictures{};
     // Full-resolution pictures of frames shown as they are, by slot.
     std::array<std::shared_ptr<const DisplayPlan>, maxSlots> directFull;

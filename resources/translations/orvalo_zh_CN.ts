@@ -829,40 +829,16 @@
         <source>No file manager could open %1.</source>
         <translation>没有文件管理器能打开 %1。</translation>
     </message>
+</context>
+<context>
+    <name>MeasuringDesk</name>
     <message>
-        <location line="+250"/>
-        <source>Restart</source>
-        <translation>重新启动</translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <source>Restart to continue.</source>
-        <translation>请重新启动程序以继续。</translation>
-    </message>
-    <message>
-        <location line="+67"/>
         <source>A line of no length gives no scale.</source>
         <translation>长度为零的直线无法确定比例。</translation>
     </message>
     <message>
-        <location line="+6"/>
         <source>Scale: %1 pixels per mm</source>
         <translation>比例：每毫米 %1 像素</translation>
-    </message>
-    <message>
-        <location line="+72"/>
-        <source>No image</source>
-        <translation>没有图像</translation>
-    </message>
-    <message>
-        <location line="+10"/>
-        <source>notice</source>
-        <translation>注意</translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <source>Please select valid path!</source>
-        <translation>请选择有效的路径！</translation>
     </message>
 </context>
 <context>
@@ -1264,6 +1240,21 @@
     </message>
 </context>
 <context>
+    <name>SnapshotDesk</name>
+    <message>
+        <source>No image</source>
+        <translation>没有图像</translation>
+    </message>
+    <message>
+        <source>notice</source>
+        <translation>注意</translation>
+    </message>
+    <message>
+        <source>Please select valid path!</source>
+        <translation>请选择有效的路径！</translation>
+    </message>
+</context>
+<context>
     <name>SnapshotWriter</name>
     <message>
         <location filename="../../capture/SnapshotWriter.cpp" line="+41"/>
@@ -1322,6 +1313,17 @@
         <location line="+0"/>
         <source>Serial port %1: closed</source>
         <translation>串口 %1：已关闭</translation>
+    </message>
+</context>
+<context>
+    <name>ViewDesk</name>
+    <message>
+        <source>Restart</source>
+        <translation>重新启动</translation>
+    </message>
+    <message>
+        <source>Restart to continue.</source>
+        <translation>请重新启动程序以继续。</translation>
     </message>
 </context>
 <context>

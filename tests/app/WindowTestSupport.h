@@ -85,7 +85,7 @@ inline LiveView* liveView(MainWindow& window) { return window.findChild<LiveView
 // soon as streaming starts; a test that reads the status line waits for that.
 inline bool demoSlotsHaveSpoken(MainWindow& window)
 {
-    for (int slot = 0; slot < window.cameraCount; ++slot) {
+    for (int slot = 0; slot < window.cameraCount(); ++slot) {
         if (!liveView(window)->badge(slot).has(SlotBadge::State::NoSignal))
             return false;
     }

@@ -101,7 +101,7 @@ void BadgesTest::badgeShowsTheState_data()
     QTest::newRow("frozen") << std::function<void(MainWindow&)>(act("actionFreeze")) << 2
                             << int(SlotBadge::State::Frozen) << QString::fromUtf8("^Cam0 KS2560A0001 · Frozen$");
     QTest::newRow("snap mode") << std::function<void(MainWindow&)>([](MainWindow& window) {
-        CameraSetSnapMode(window.slotDevice[0], 2);
+        CameraSetSnapMode(window.slotDevice(0), 2);
         window.updateFps();
     }) << 2 << int(SlotBadge::State::WaitingForTrigger)
                                << QString::fromUtf8(R"(^Cam0 KS2560A0001 · Waiting for trigger · \d+\.\d fps$)");
@@ -143,10 +143,10 @@ void BadgesTest::stateGoesWhenItEnds()
     action(*window, "actionFreeze")->trigger();
     QVERIFY(!firstBadge().has(SlotBadge::State::Frozen));
 
-    CameraSetSnapMode(window->slotDevice[0], 2);
+    CameraSetSnapMode(window->slotDevice(0), 2);
     window->updateFps();
     QVERIFY(firstBadge().has(SlotBadge::State::WaitingForTrigger));
-    CameraSetSnapMode(window->slotDevice[0], 1);
+    CameraSetSnapMode(window->slotDevice(0), 1);
     window->updateFps();
     QCOMPARE(firstBadge().state(), SlotBadge::State::Live);
 }

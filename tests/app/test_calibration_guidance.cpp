@@ -183,7 +183,7 @@ void CalibrationGuidanceTest::findCornersMarksTheTargets()
             if (picture->slot() == slot)
                 QCOMPARE(picture->pos(), cell);
         }
-        const korvid2test::CalibrationRegion truth = korvid2test::calibrationRegion(window->slotDevice[slot]);
+        const korvid2test::CalibrationRegion truth = korvid2test::calibrationRegion(window->slotDevice(slot));
         for (int k = 0; k < 4; ++k) {
             const QPointF expected = cell + QPointF(truth.x[k], truth.y[k]);
             const bool marked = std::any_of(marks.begin(), marks.end(), [&expected](const CoordinatesMark* m) {

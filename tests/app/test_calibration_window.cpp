@@ -376,7 +376,7 @@ void CalibrationWindowTest::stitchedGridRunsStraightAcrossCameras()
     Counts counts;
     QList<korvid2test::CalibrationRegion> regions;
     for (int slot = 0; slot < cameraTotal; ++slot) {
-        const korvid2test::CalibrationRegion region = korvid2test::calibrationRegion(window->slotDevice[slot]);
+        const korvid2test::CalibrationRegion region = korvid2test::calibrationRegion(window->slotDevice(slot));
         QVERIFY(region.xCount > 0 && region.yCount > 0);
         regions << region;
         counts.x << region.xCount;

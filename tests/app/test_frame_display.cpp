@@ -47,6 +47,7 @@ private slots:
     void firstPictureTakesStoredPositionAndFitsView_data();
     void firstPictureTakesStoredPositionAndFitsView();
     void frozenDisplayKeepsPictureUntilSnapshot();
+    void storedFreezeHoldsFromTheStart();
     void emptyFrameNeverBecomesPicture();
     void displayNeverWaitsOnQtsPool_data();
     void frozenPictureFollowsTheZoom();
@@ -174,6 +175,27 @@ void FrameDisplayTest::frozenDisplayKeepsPictureUntilSnapshot()
     window->saveImage();
     QCOMPARE(shownGrey(*picture), 30);
     QCOMPARE(pictures(*window).size(), 1);
+
+    // Thawed, a snapshot shows the live frame, never one held while frozen.
+    action(*window, "actionFreeze")->trigger();
+    QCOMPARE(storedSetting("File/FreezeImage").toBool(), false);
+    feedFrame(*window, 0, frame, 40);
+    window->saveImage();
+    QCOMPARE(shownGrey(*picture), 40);
+}
+
+void FrameDisplayTest::storedFreezeHoldsFromTheStart()
+{
+    auto window = startDemo(1, {{"File/FreezeImage", true}});
+    QVERIFY(action(*window, "actionFreeze")->isChecked());
+    feedFrame(*window, 0, frame, 10);
+    feedFrame(*window, 0, frame, 20);
+    CameraPicture* picture = pictures(*window).value(0);
+    QVERIFY(picture);
+    QCOMPARE(shownGrey(*picture), 10);
+    action(*window, "actionFreeze")->trigger();
+    feedFrame(*window, 0, frame, 30);
+    QCOMPARE(shownGrey(*picture), 30);
 }
 
 void FrameDisplayTest::emptyFrameNeverBecomesPicture()
@@ -357,8 +379,8 @@ void FrameDisplayTest::rearrangeFollowsScreenOrder()
         QCOMPARE(storedSetting(QString("Pos/Y%1").arg(k)).toDouble(), cell.y());
     }
     QCOMPARE(prompts, reordered ? QStringList{"Restart to continue."} : QStringList{});
-    QCOMPARE(window->slotDevice[0], 0); // the running slotCount keep their cameras until the restart
-    QCOMPARE(serialOfDevice(window->slotDevice[0]), serials[0]);
+    QCOMPARE(window->slotDevice(0), 0); // the running slotCount keep their cameras until the restart
+    QCOMPARE(serialOfDevice(window->slotDevice(0)), serials[0]);
 }
 
 void FrameDisplayTest::rearrangeInDemoModeWritesNoSerial()

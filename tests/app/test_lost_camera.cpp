@@ -100,7 +100,7 @@ void LostCameraTest::unpluggedCameraShowsAndComesBack()
     QVERIFY(QFile::remove("unplugged"));
     QTRY_VERIFY_WITH_TIMEOUT(!showsNoSignal(*window, 1), 5000);
     // Back into the same slot, on the same device, with its stored parameters.
-    QCOMPARE(window->slotDevice[1], 1);
+    QCOMPARE(window->slotDevice(1), 1);
     const auto log = korvid2test::callLog();
     QVERIFY(std::find(log.begin(), log.end(), "CameraLoadParameter 1 0") != log.end());
     int gain = 0;

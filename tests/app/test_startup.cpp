@@ -86,9 +86,9 @@ void StartupTest::slotsFollowConfiguredSerials()
 
     auto window = start();
     QVERIFY(window->startedUp());
-    QCOMPARE(window->cameraCount, 2);
-    QCOMPARE(window->slotDevice[0], 1);
-    QCOMPARE(window->slotDevice[1], 0);
+    QCOMPARE(window->cameraCount(), 2);
+    QCOMPARE(window->slotDevice(0), 1);
+    QCOMPARE(window->slotDevice(1), 0);
     QVERIFY(prompts.isEmpty());
 }
 
@@ -106,7 +106,7 @@ void StartupTest::camNumLimitsOpenedDevices()
     korvid2test::useSimulatedCameras(3);
     writeSettings({{"Camera/CamNum", 2}});
     auto window = start();
-    QCOMPARE(window->cameraCount, 2);
+    QCOMPARE(window->cameraCount(), 2);
     QVERIFY(logHas("CameraInit 0"));
     QVERIFY(logHas("CameraInit 1"));
     QVERIFY(!logHas("CameraInit 2"));
@@ -126,7 +126,7 @@ void StartupTest::demoWithoutCamerasMakesNoLibraryCall()
     korvid2test::useSimulatedCameras(0);
     writeSettings({{"Camera/Demo", 2}, {"File/Width", 640}, {"File/Height", 480}});
     auto window = start();
-    QCOMPARE(window->cameraCount, 2);
+    QCOMPARE(window->cameraCount(), 2);
     QCOMPARE(window->frameSize(), QSize(640, 480));
     window.reset();
     QCOMPARE(korvid2test::callLog(), std::vector<std::string>{"CameraGetCount"});
@@ -137,7 +137,7 @@ void StartupTest::demoWithCameraAttachedKeepsCamerasClosed()
     korvid2test::useSimulatedCameras(1);
     writeSettings({{"Camera/Demo", 3}});
     auto window = start();
-    QCOMPARE(window->cameraCount, 1);
+    QCOMPARE(window->cameraCount(), 1);
     window.reset();
     QVERIFY(!logHas("CameraInit"));
     QVERIFY(!logHas("CameraFree"));
@@ -147,7 +147,7 @@ void StartupTest::settingsDefaultsWithoutFile()
 {
     korvid2test::useSimulatedCameras(0);
     auto window = start();
-    QCOMPARE(window->cameraCount, 0);
+    QCOMPARE(window->cameraCount(), 0);
     QCOMPARE(window->windowTitle(), QString("Vistrel"));
     QCOMPARE(window->frameSize(), QSize(2560, 1440));
     QVERIFY(!window->isCalibrationEnabled());

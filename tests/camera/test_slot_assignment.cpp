@@ -127,6 +127,11 @@ void SlotAssignmentTest::matching()
     QCOMPARE(outcome.unmatchedSlot, unmatched);
     QCOMPARE(outcome.accepted(), unmatched < 0);
     QCOMPARE(QList<int>(outcome.devices.begin(), outcome.devices.end()), devices);
+    // A slot's serial number is that of the device serving it; a slot beyond them has neither.
+    for (int slot = 0; slot < outcome.devices.size(); ++slot)
+        QCOMPARE(outcome.serial(slot), attached.value(outcome.devices[slot]));
+    QCOMPARE(outcome.device(outcome.devices.size()), -1);
+    QVERIFY(outcome.serial(outcome.devices.size()).isEmpty());
     // Configured serials are never rewritten.
     for (int slot = 0; slot < configured.size(); ++slot)
         QCOMPARE(store->value(QString("Camera/Cam%1").arg(slot)).toString(), configured[slot]);

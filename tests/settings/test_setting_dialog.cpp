@@ -147,7 +147,7 @@ private slots:
     void storedOptionsAreShown();
     void delayField_data();
     void delayField();
-    void setSaveDelayAndFreeze();
+    void setSaveDelay();
     void fileTypeClick_data();
     void fileTypeClick();
     void storedFileTypeSelects_data();
@@ -948,7 +948,6 @@ void TestSettingDialog::optionsLoadWithoutWriting()
     QCOMPARE(dialog->saveDelay(), 0);
     QCOMPARE(dialog->dtFormat(), QString("yyyy-MM-dd HH:mm:ss"));
     QVERIFY(dialog->saveCaptured());
-    QVERIFY(!dialog->freezeImage());
     QVERIFY(host->sceneFormats.isEmpty());
 
     // Only the exposure scale is written: its slider moved to the default of 2.
@@ -964,7 +963,6 @@ void TestSettingDialog::storedOptionsAreShown()
     host->store.setValue("File/Delay", 1200);
     host->store.setValue("File/DTFormat", "hh:mm");
     host->store.setValue("File/SaveCaptured", false);
-    host->store.setValue("File/FreezeImage", true);
     openDialog();
 
     QCOMPARE(widget<QLineEdit>("leSavePath")->text(), QString("/srv/snapshots"));
@@ -974,7 +972,6 @@ void TestSettingDialog::storedOptionsAreShown()
     QCOMPARE(dialog->dtFormat(), QString("hh:mm"));
     QVERIFY(!widget<QCheckBox>("chkSave")->isChecked());
     QVERIFY(!dialog->saveCaptured());
-    QVERIFY(dialog->freezeImage());
     QVERIFY(host->sceneFormats.isEmpty());
 }
 
@@ -1007,7 +1004,7 @@ void TestSettingDialog::delayField()
     QCOMPARE(field->text(), QString::number(delay));
 }
 
-void TestSettingDialog::setSaveDelayAndFreeze()
+void TestSettingDialog::setSaveDelay()
 {
     openDialog();
 
@@ -1015,12 +1012,6 @@ void TestSettingDialog::setSaveDelayAndFreeze()
     QCOMPARE(widget<QLineEdit>("leDelaySave")->text(), QString("2000"));
     QCOMPARE(dialog->saveDelay(), 2000);
     QCOMPARE(onDisk("File/Delay").toInt(), 2000);
-
-    dialog->setFreezeImage(true);
-    QVERIFY(dialog->freezeImage());
-    QCOMPARE(onDisk("File/FreezeImage").toBool(), true);
-    dialog->setFreezeImage(false);
-    QCOMPARE(onDisk("File/FreezeImage").toBool(), false);
 }
 
 void TestSettingDialog::fileTypeClick_data()

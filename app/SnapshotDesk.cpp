@@ -1,0 +1,83 @@
+#include "SnapshotDesk.h"
+
+#include "CameraPicture.h"
+#include "InteractiveScene.h"
+#include "LivePictures.h"
+#include "Prompt.h"
+#include "SnapshotNames.h"
+#include "SnapshotOptions.h"
+#include "SnapshotWriter.h"
+
+#include <QDateTime>
+
+SnapshotDesk::SnapshotDesk(const Parts& parts, QObject* parent)
+    : QObject(parent)
+    , parts(parts)
+    , writer(new SnapshotWriter(this))
+{
+    connect(writer, &SnapshotWriter::written, this, [this](const QString& path, bool ok, const QString& error) {
+        emit status(SnapshotWriter::statusText(path, ok, error));
+    });
+    connect(writer, &SnapshotWriter::dropped, this,
+            [this](const QString&, int pending) { emit status(SnapshotWriter::droppedText(pending)); });
+}
+
+void SnapshotDesk::saveImage()
+{
+    parts.pictures.showNewest();
+    if (!parts.saveCaptured())
+        return;
+    saveImageByName(SnapshotNames::dateTimeName(QDateTime::currentDateTime()));
+}
+
+void SnapshotDesk::saveScanned(const QString& barcode)
+{
+    parts.pictures.showNewest();
+    if (parts.saveCaptured())
+        saveImageByName(SnapshotNames::nameForBarcode(barcode, QDateTime::currentDateTime()));
+}
+
+void SnapshotDesk::saveImageByName(const QString& name)
+{
+    if (!parts.pictures.picture(0)) {
+        emit status(tr("No image"));
+        return;
+    }
+    writeSnapshot(name);
+}
+
+std::optional<SnapshotTarget> SnapshotDesk::snapshotTarget(const QString& name)
+{
+    const SnapshotOptions options = SnapshotOptions::read(parts.settings);
+    if (!options.hasUsableFolder()) {
+        Prompt::information(&parts.window, tr("notice"), tr("Please select valid path!"));
+        return std::nullopt;
+    }
+    return options.targetFor(name);
+}
+
+void SnapshotDesk::writeSnapshot(const QString& name)
+{
+    if (const auto target = snapshotTarget(name))
+        writer->snapshot(parts.scene, *target, [this](bool rendering) { parts.pictures.showFullResolution(rendering); });
+}
+
+CameraPicture* SnapshotDesk::pictureForSaveSingle() const
+{
+    if (contextPicture)
+        return contextPicture;
+    const QList<QGraphicsItem*> selected = parts.scene.selectedItems();
+    if (selected.isEmpty())
+        return nullptr;
+    return qgraphicsitem_cast<CameraPicture*>(selected.first());
+}
+
+void SnapshotDesk::saveSingle()
+{
+    CameraPicture* picture = pictureForSaveSingle();
+    contextPicture = nullptr;
+    if (!picture)
+        return;
+    if (const auto target = snapshotTarget(SnapshotNames::dateTimeName(QDateTime::currentDateTime())))
+        writer->write(parts.pictures.fullResolution(*picture), *target);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "SnapshotTarget.h"
+
+#include <QObject>
+
+#include <functional>
+#include <optional>
+
+class CameraPicture;
+class InteractiveScene;
+class LivePictures;
+class QSettings;
+class QWidget;
+class SnapshotWriter;
+
+// Snapshots: Save (of the whole scene, also by name and by scanned barcode),
+// Save Single of one picture, and what the writer reports back.
+class SnapshotDesk : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Parts
+    {
+        QWidget& window; // the boxes' parent
+        QSettings& settings;
+        InteractiveScene& scene;
+        LivePictures& pictures;
+        // Whether a trigger takes a snapshot at all, as the settings dialog has it.
+        std::function<bool()> saveCaptured;
+    };
+
+    explicit SnapshotDesk(const Parts& parts, QObject* parent = nullptr);
+
+    void saveImage();
+    void saveScanned(const QString& barcode);
+    void saveImageByName(const QString& name);
+    // Save Single of the picture under the context menu or, without one, the selected picture.
+    void saveSingle();
+    // The picture a context menu was opened over; null when the menu closed otherwise.
+    void setContextPicture(CameraPicture* picture) { contextPicture = picture; }
+
+signals:
+    void status(const QString& text);
+
+private:
+    // Where the settings put a snapshot named `name`; none, after telling
+    // the operator, when the folder setting names no folder.
+    std::optional<SnapshotTarget> snapshotTarget(const QString& name);
+    void writeSnapshot(const QString& name);
+    CameraPicture* pictureForSaveSingle() const;
+
+    Parts parts;
+    SnapshotWriter* writer = nullptr;
+    CameraPicture* contextPicture = nullptr;
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "SlotAssignment.h"
+
+#include <QSize>
+
+// The cameras this start serves and how their pictures are laid out; fixed
+// until the program starts again.
+struct Station
+{
+    int cameraCount = 0;
+    // Non-zero in demo mode: the slots show image files, no camera is open.
+    int demoCount = 0;
+    int layoutMode = 1; // 1 one row, 0 a 2 x 2 grid
+    QSize frame{2560, 1440};
+    SlotAssignment::Outcome assignment;
+
+    bool demo() const { return demoCount != 0; }
+};
