@@ -68,7 +68,7 @@ MainWindow::MainWindow(QWidget* parent, std::optional<Language> startLanguage)
     registerHotkey();
 
     aboutDialog = new AboutDialog(this);
-    scene = new InteractiveScene(this, 1);
+    scene = new InteractiveScene(this, InteractiveScene::DeleteKey::RemovesSelected);
     livePictures = new LivePictures(*scene, *ui->gvMain, stitching, this);
     WindowHost::Window& lent = *this;
     host = std::make_unique<WindowHost>(lent, station, *settings, *scene);

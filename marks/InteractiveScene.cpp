@@ -52,9 +52,9 @@ QPointF nudgeStep(int key)
 
 } // namespace
 
-InteractiveScene::InteractiveScene(QObject* parent, int deleteEnabled)
+InteractiveScene::InteractiveScene(QObject* parent, DeleteKey deleteKey)
     : QGraphicsScene(nullptr)
-    , deleteEnabled(deleteEnabled)
+    , deleteKey(deleteKey)
     , tool(std::make_unique<MeasureTool>(*this, this))
     , editor(std::make_unique<MarkEditor>(*this))
 {
@@ -315,7 +315,6 @@ void InteractiveScene::grabCornersNear(QPointF at)
             mark->setSelected(true);
             grabbed = mark;
         }
-        qDebug() << mark->toolTip() << "selected" << mark->isSelected();
     }
 }
 
@@ -403,7 +402,7 @@ void InteractiveScene::keyPressEvent(QKeyEvent* event)
 {
     if (tool->isActive() && measureKey(event))
         return;
-    if (event->key() == Qt::Key_Delete && (deleteEnabled & 1))
+    if (event->key() == Qt::Key_Delete && deleteKey == DeleteKey::RemovesSelected)
         deleteSelectedMark();
     if (mode != ItemType::Idle)
         return;

@@ -32,8 +32,10 @@ class InteractiveScene : public QGraphicsScene, public MarkHost
     Q_OBJECT
 
 public:
-    // Delete removes the selected mark when the lowest bit of deleteEnabled is set.
-    InteractiveScene(QObject* parent, int deleteEnabled);
+    // Whether the Delete key removes the selected mark.
+    enum class DeleteKey { RemovesSelected, Ignored };
+
+    InteractiveScene(QObject* parent, DeleteKey deleteKey);
     ~InteractiveScene() override;
 
     // Enters a creation mode: 7 places a corner mark, 10 the barcode overlay,
@@ -169,7 +171,7 @@ private:
     int labelUnit = 0;
     double viewZoom = 1.0;
     bool pixelsToo = false;
-    const int deleteEnabled;
+    const DeleteKey deleteKey;
     QList<Mark*> markList;
     QUndoStack history;
     std::unique_ptr<MeasureTool> tool;

@@ -18,7 +18,7 @@ private slots:
 
 void CornerMarksTest::idsFindTheirMarksWhileTheyLive()
 {
-    InteractiveScene scene(nullptr, 1);
+    InteractiveScene scene(nullptr, InteractiveScene::DeleteKey::RemovesSelected);
     QByteArray lines("Coordinates #0000ff 1 1 | 512.25 300\n"
                      "Line #ff0000 3 1 | 100 100 400 500\n"
                      "Coordinates #0000ff 1 1 | 20 30\n");

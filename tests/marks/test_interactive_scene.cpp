@@ -115,7 +115,7 @@ void TestInteractiveScene::init()
                              return QMessageBox::Ok;
                          },
                          {}});
-    scene = std::make_unique<InteractiveScene>(nullptr, 1);
+    scene = std::make_unique<InteractiveScene>(nullptr, InteractiveScene::DeleteKey::RemovesSelected);
     scene->addRect(0, 0, 1000, 1000); // stands for the camera pictures
 }
 
@@ -448,7 +448,7 @@ void TestInteractiveScene::deleteKey()
 
 void TestInteractiveScene::deleteKeyDisabled()
 {
-    scene = std::make_unique<InteractiveScene>(nullptr, 2);
+    scene = std::make_unique<InteractiveScene>(nullptr, InteractiveScene::DeleteKey::Ignored);
     scene->addRect(0, 0, 1000, 1000);
     events.loadLines("Coordinates #0000ff 1 1 | 100 100\n");
     events.press(QPointF(100, 100));
@@ -479,7 +479,7 @@ void TestInteractiveScene::clearMarksDeletesOverlays()
 void TestInteractiveScene::clearMarksWhileCornerPending()
 {
     QWidget window;
-    scene = std::make_unique<InteractiveScene>(&window, 1);
+    scene = std::make_unique<InteractiveScene>(&window, InteractiveScene::DeleteKey::RemovesSelected);
     scene->addRect(0, 0, 1000, 1000);
     events.loadLines("Coordinates #0000ff 1 1 | 100 100\n");
     scene->setItemType(ItemType::Barcode);
@@ -589,7 +589,7 @@ void TestInteractiveScene::saveEmptyListTruncates()
 void TestInteractiveScene::saveWithoutItemsLeavesFile()
 {
     writeFile("mark0.txt", "kept");
-    InteractiveScene empty(nullptr, 1);
+    InteractiveScene empty(nullptr, InteractiveScene::DeleteKey::RemovesSelected);
     QVERIFY(!empty.saveMarks(0));
     QCOMPARE(readFile("mark0.txt"), QByteArray("kept"));
 }
@@ -646,7 +646,7 @@ void TestInteractiveScene::loadReportsCornersBeforeAdding()
 void TestInteractiveScene::loadWithoutItemsDoesNothing()
 {
     writeFile("mark0.txt", everyKind.toLatin1());
-    InteractiveScene empty(nullptr, 1);
+    InteractiveScene empty(nullptr, InteractiveScene::DeleteKey::RemovesSelected);
     empty.loadMarks(0);
     QVERIFY(empty.marks().isEmpty());
     QVERIFY(empty.items().isEmpty());
@@ -709,7 +709,7 @@ void TestInteractiveScene::sceneSizeStaysPut()
 {
     // The marks that span the scene must not make it grow each time it is measured,
     // also with a picture dragged left of the origin.
-    scene = std::make_unique<InteractiveScene>(nullptr, 1);
+    scene = std::make_unique<InteractiveScene>(nullptr, InteractiveScene::DeleteKey::RemovesSelected);
     scene->addRect(-100, 0, 1000, 500, QPen(Qt::NoPen));
     events.loadLines("Coordinates #0000ff 1 1 | 100 100\nCircle #ffff00 1 1 | 0 10 10 0 20 10\n");
     const QRectF before = scene->sceneRect();

@@ -72,7 +72,7 @@ private:
 void TestMarkEditing::init()
 {
     Prompt::setAnswerer({[](const Prompt::Request&) { return QMessageBox::Ok; }, {}});
-    scene = std::make_unique<InteractiveScene>(nullptr, 1);
+    scene = std::make_unique<InteractiveScene>(nullptr, InteractiveScene::DeleteKey::RemovesSelected);
     scene->addRect(0, 0, 2000, 1500); // stands for the camera pictures
 }
 

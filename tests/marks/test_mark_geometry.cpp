@@ -125,7 +125,7 @@ private:
 
 void TestMarkGeometry::init()
 {
-    scene = std::make_unique<InteractiveScene>(nullptr, 1);
+    scene = std::make_unique<InteractiveScene>(nullptr, InteractiveScene::DeleteKey::RemovesSelected);
     scene->setSceneRect(0, 0, 1000, 1000);
 }
 

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<int>(size));
-    InteractiveScene scene(nullptr, 1);
+    InteractiveScene scene(nullptr, InteractiveScene::DeleteKey::RemovesSelected);
     scene.addRect(0, 0, 64, 48);
 
     QBuffer file(&bytes);
