@@ -5,10 +5,10 @@
 
 namespace CornerMarks {
 
-CornerId idOf(const Mark* mark) { return reinterpret_cast<CornerId>(mark); }
+CornerId idOf(const Mark* mark) { return mark ? mark->serial() : noCorner; }
 
-// Looked up among the scene's marks rather than cast back, so that an id
-// whose mark was deleted meanwhile finds nothing.
+// Looked up among the scene's marks, so that an id whose mark was deleted
+// meanwhile finds nothing.
 CoordinatesMark* markOf(const InteractiveScene& scene, CornerId id)
 {
     if (id == noCorner)

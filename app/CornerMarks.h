@@ -1,5 +1,5 @@
-// Calibration names the placed corners by id; these tie the ids to the
-// scene's corner marks, so that neither side knows the other.
+// Calibration names the placed corners by id, the mark's serial number;
+// these tie the ids to the scene's corner marks, so that neither side knows the other.
 #pragma once
 
 #include "CornerRecord.h"

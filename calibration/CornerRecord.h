@@ -8,8 +8,9 @@
 #include <optional>
 
 // Names a corner the operator placed on the screen, so that a run can ask
-// where it lies now; calibration knows nothing else of it.
-using CornerId = quintptr;
+// where it lies now; calibration knows nothing else of it. Never given twice
+// in one run of the program, so a corner gone is never taken for a new one.
+using CornerId = quint64;
 constexpr CornerId noCorner = 0;
 
 // Where a placed corner lies now in scene coordinates; nothing once it is gone.

@@ -12,29 +12,22 @@ public:
     {
     }
 
-    template <typename T>
-    T read(const SettingKey<T>& key) const
+    template <typename T, typename Stored>
+    T read(const SettingKey<T, Stored>& key) const
     {
         return readSetting(settings, key);
     }
 
-    // For the one key read with two fallbacks.
-    template <typename T>
-    T read(const SettingKey<T>& key, const T& fallback) const
-    {
-        return readSetting(settings, key, fallback);
-    }
-
     // The file follows when the store is next flushed.
-    template <typename T, typename V>
-    void write(const SettingKey<T>& key, const V& value)
+    template <typename T, typename Stored>
+    void write(const SettingKey<T, Stored>& key, const SettingValue<T>& value)
     {
         writeSetting(settings, key, value);
     }
 
     // Written and flushed to the file at once.
-    template <typename T, typename V>
-    void store(const SettingKey<T>& key, const V& value)
+    template <typename T, typename Stored>
+    void store(const SettingKey<T, Stored>& key, const SettingValue<T>& value)
     {
         writeSetting(settings, key, value);
         settings.sync();

@@ -8,7 +8,10 @@
 #include <QString>
 #include <QVariant>
 
-template <typename T>
+#include <type_traits>
+
+// `Stored` is the type written to the file, where it differs from the type read.
+template <typename T, typename Stored = T>
 struct SettingKey
 {
     QString name;
@@ -27,10 +30,12 @@ SettingKey<QString> cameraSerial(int slot);
 // [Control]
 inline const SettingKey<int> timeoutMs{QStringLiteral("Control/Timeout"), 1500};
 inline const SettingKey<double> exposureScale{QStringLiteral("Control/ExposureScale"), 2};
+// The same key as read when a camera is selected, where a missing scale is 1.
+inline const SettingKey<double> exposureScaleOnSelection{QStringLiteral("Control/ExposureScale"), 1};
 
 // [File]
 inline const SettingKey<QString> serialPort{QStringLiteral("File/Port"), QString()};
-inline const SettingKey<bool> calibrationEnabled{QStringLiteral("File/Trans"), false}; // written as 0 or 1
+inline const SettingKey<bool, int> calibrationEnabled{QStringLiteral("File/Trans"), false}; // written as 0 or 1
 inline const SettingKey<int> frameWidth{QStringLiteral("File/Width"), 2560};
 inline const SettingKey<int> frameHeight{QStringLiteral("File/Height"), 1440};
 inline const SettingKey<QString> windowTitle{QStringLiteral("File/Title"), QStringLiteral("Vistrel")};
@@ -69,27 +74,26 @@ SettingKey<double> pictureY(int slot);
 
 // A missing key, or one whose text does not convert, reads as the key's
 // fallback or as the type's zero, as QVariant converts.
-template <typename T>
-T readSetting(const QSettings& store, const SettingKey<T>& key)
+template <typename T, typename Stored>
+T readSetting(const QSettings& store, const SettingKey<T, Stored>& key)
 {
     return store.value(key.name, QVariant::fromValue(key.fallback)).template value<T>();
 }
 
-// For the one key read with two fallbacks.
+// The type of a value written to a key of type T, taken from the key alone so
+// that a value of another type converts to T first.
 template <typename T>
-T readSetting(const QSettings& store, const SettingKey<T>& key, const T& fallback)
+using SettingValue = typename std::common_type<T>::type;
+
+// Written as the key's stored type: a value of another type converts first.
+template <typename T, typename Stored>
+void writeSetting(QSettings& store, const SettingKey<T, Stored>& key, const SettingValue<T>& value)
 {
-    return store.value(key.name, QVariant::fromValue(fallback)).template value<T>();
+    store.setValue(key.name, QVariant::fromValue(Stored(value)));
 }
 
-template <typename T, typename V>
-void writeSetting(QSettings& store, const SettingKey<T>& key, const V& value)
-{
-    store.setValue(key.name, value);
-}
-
-template <typename T>
-void removeSetting(QSettings& store, const SettingKey<T>& key)
+template <typename T, typename Stored>
+void removeSetting(QSettings& store, const SettingKey<T, Stored>& key)
 {
     store.remove(key.name);
 }

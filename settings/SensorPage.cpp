@@ -39,7 +39,7 @@ SensorPage::SensorPage(Ui::SettingDialog& form, SettingHost& owner, QObject* par
     // Connected after the list is filled, so the first selection is made once, explicitly.
     connect(ui.cbCamera, qOverload<int>(&QComboBox::currentIndexChanged), this, &SensorPage::selectCamera);
     fillPowerFrequencies();
-    loadExposureScale(1);
+    loadExposureScale(Keys::exposureScaleOnSelection);
     if (ui.cbCamera->count() > 0)
         selectCamera(0);
     ui.tabSensor->setEnabled(hasCamera());
@@ -174,7 +174,7 @@ void SensorPage::selectCamera(int index)
     device = host.slotDevice(index);
     fillResolutions();
     refreshCameraControls();
-    loadExposureScale(1);
+    loadExposureScale(Keys::exposureScaleOnSelection);
 }
 
 void SensorPage::chooseResolution(int index)
@@ -188,9 +188,9 @@ void SensorPage::chooseResolution(int index)
     CameraSetResolution(device, index, &width, &height);
 }
 
-double SensorPage::storedExposureScale(double defaultScale) const
+double SensorPage::storedExposureScale(const SettingKey<double>& key) const
 {
-    const double stored = host.settings().read(Keys::exposureScale, defaultScale);
+    const double stored = host.settings().read(key);
     return std::isnan(stored) ? 1.0 : std::clamp(stored, 1.0, maxExposureScale);
 }
 
@@ -198,9 +198,9 @@ double SensorPage::storedExposureScale(double defaultScale) const
 // scale (and stores it); one that stood there already leaves the loaded
 // scale in effect, a fraction or a value beyond the slider included, until
 // the operator moves it. The label shows the scale in effect.
-void SensorPage::loadExposureScale(double defaultScale)
+void SensorPage::loadExposureScale(const SettingKey<double>& key)
 {
-    exposureSteps.units = storedExposureScale(defaultScale);
+    exposureSteps.units = storedExposureScale(key);
     ui.hsExposureScale->setValue(CameraParameter::sliderPosition(ui.hsExposureScale, exposureSteps.units, 1));
     ui.lblExposureScale->setText(CameraParameter::realText(exposureSteps.units));
     SliderSpin::followSteps(ui.hsExposure, ui.sbExposure, exposureSteps);
@@ -225,7 +225,7 @@ void SensorPage::refreshCameraControls()
 void SensorPage::refreshCameraControlsAndScale()
 {
     refreshCameraControls();
-    loadExposureScale(2);
+    loadExposureScale(Keys::exposureScale);
 }
 
 void SensorPage::retranslate()
@@ -234,7 +234,7 @@ void SensorPage::retranslate()
         ui.cbCamera->setItemText(slot, cameraName(slot));
     fillPowerFrequencies();
     // The refresh reads the exposure in whole steps of the stored scale.
-    exposureSteps.units = std::trunc(storedExposureScale(2));
+    exposureSteps.units = std::trunc(storedExposureScale(Keys::exposureScale));
     SliderSpin::followSteps(ui.hsExposure, ui.sbExposure, exposureSteps);
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "CameraParameter.h"
+#include "SettingKeys.h"
 
 #include <QObject>
 
@@ -53,8 +54,9 @@ private:
     void fillResolutions();
     void selectCamera(int index);
     void chooseResolution(int index);
-    double storedExposureScale(double defaultScale) const;
-    void loadExposureScale(double defaultScale);
+    // Read through one of the two declarations of the key, for their fallbacks.
+    double storedExposureScale(const SettingKey<double>& key) const;
+    void loadExposureScale(const SettingKey<double>& key);
     void changeExposureScale(int value);
 
     void switchAutoGain(bool on);

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "SnapshotFileType.h"
-
 #include <QDialog>
 #include <QString>
 
+class CapturePage;
 class SensorPage;
 class SettingHost;
 
@@ -14,7 +13,8 @@ class SettingDialog;
 
 // The settings window: the "Sensor" tab (SensorPage) shows and changes the
 // parameters of the selected camera directly in the camera; the "Capture" tab
-// holds the snapshot and serial-port options, stored in the settings file at once.
+// (CapturePage) holds the snapshot and serial-port options, stored in the
+// settings file at once.
 class SettingDialog : public QDialog
 {
     Q_OBJECT
@@ -33,41 +33,17 @@ public:
 
     void setSaveDelay(int ms);
 
-    int saveDelay() const { return saveDelayMs; }
-    bool saveCaptured() const { return saveCapturedImage; }
-    QString dtFormat() const { return dateTimeFormat; }
+    int saveDelay() const;
+    bool saveCaptured() const;
+    QString dtFormat() const;
     // The library's device index of the selected camera; -1 when there is none.
     int currentDevice() const;
-
-private slots:
-    void on_btnSelectPath_clicked();
-    void on_leSavePath_editingFinished();
-    void on_sdQuality_valueChanged(int value);
-    void on_leDelaySave_editingFinished();
-    void on_rbBMP_clicked();
-    void on_rbJPG_clicked();
-    void on_rbPNG_clicked();
-    void on_cbCom_currentIndexChanged(QString arg1);
-    void on_leDTFormat_editingFinished();
-    void on_chkSave_clicked(bool checked);
-    void on_dsbPixelsPerMm_editingFinished();
-    void on_cbLabelUnits_activated(int index);
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void fillSerialPorts(const QString& storedPort);
-    void loadCaptureOptions();
-    // The scale may have been measured since: shown afresh each time.
-    void loadMeasureOptions();
-    void writeFileType(SnapshotFileType type);
-
     Ui::SettingDialog* ui = nullptr;
-    SettingHost* host = nullptr;
     SensorPage* sensor = nullptr;
-
-    int saveDelayMs = 0;
-    QString dateTimeFormat;
-    bool saveCapturedImage = true;
+    CapturePage* capture = nullptr;
 };

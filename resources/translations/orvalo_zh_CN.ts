@@ -277,6 +277,13 @@
     </message>
 </context>
 <context>
+    <name>CapturePage</name>
+    <message>
+        <source>Open Directory</source>
+        <translation>选择保存文件夹</translation>
+    </message>
+</context>
+<context>
     <name>CaptureThread</name>
     <message>
         <location filename="../../camera/CaptureThread.cpp" line="+133"/>
@@ -1146,11 +1153,6 @@
         <location line="+75"/>
         <source>Save the captured image</source>
         <translation>保存抓拍图像</translation>
-    </message>
-    <message>
-        <location filename="../../settings/SettingDialog.cpp" line="+116"/>
-        <source>Open Directory</source>
-        <translation>选择保存文件夹</translation>
     </message>
     <message>
         <location filename="../forms/SettingDialog.ui" line="-55"/>

@@ -46,6 +46,15 @@ void CornerMarksTest::idsFindTheirMarksWhileTheyLive()
     QCOMPARE(scene.marks().size(), 2);
     QCOMPARE(CornerMarks::markOf(scene, id), nullptr);
     QCOMPARE(places(id), std::nullopt);
+
+    // A corner placed afterwards, wherever it lives, is not taken for the one gone.
+    QByteArray again("Coordinates #0000ff 1 1 | 512.25 300\n");
+    QBuffer second(&again);
+    QVERIFY(second.open(QIODevice::ReadOnly));
+    scene.addMarksFrom(second);
+    QCOMPARE(scene.marks().size(), 3);
+    QVERIFY(CornerMarks::idOf(scene.marks().last()) != id);
+    QCOMPARE(CornerMarks::markOf(scene, id), nullptr);
 }
 
 QTEST_MAIN(CornerMarksTest)
