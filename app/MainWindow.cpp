@@ -29,16 +29,13 @@
 #include <QCursor>
 #include <QDateTime>
 #include <QDebug>
-#include <QDesktopServices>
 #include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QSerialPort>
 #include <QSettings>
 #include <QThread>
 #include <QTimer>
-#include <QUrl>
 
 #include <algorithm>
 
@@ -183,8 +180,8 @@ void MainWindow::createCaptureThread(int slot)
     if (!station.demo())
         thread->setSerialNumber(station.assignment.serial(slot));
     connect(thread, &CaptureThread::captured, this, &MainWindow::process);
-    connect(thread, &CaptureThread::signalLost, this, &MainWindow::showSignalLost);
-    connect(thread, &CaptureThread::signalRestored, this, &MainWindow::showSignalRestored);
+    connect(thread, &CaptureThread::signalLost, this, [this](int lost) { showSignal(lost, true); });
+    connect(thread, &CaptureThread::signalRestored, this, [this](int back) { showSignal(back, false); });
     connect(thread, &CaptureThread::demoImageUnreadable, this, &MainWindow::showDemoImageUnreadable);
     connect(thread, &CaptureThread::frameRefused, this, [this](int, const QString& reason) {
         if (statusLabel)
@@ -204,6 +201,7 @@ void MainWindow::createDesks()
     connect(measuringDesk, &MeasuringDesk::status, statusLabel, &QLabel::setText);
     connect(snapshotDesk, &SnapshotDesk::status, statusLabel, &QLabel::setText);
     connect(calibrationDesk, &CalibrationDesk::status, statusLabel, &QLabel::setText);
+    connect(indicators, &StatusIndicators::snapshotFolderRequested, snapshotDesk, &SnapshotDesk::openSnapshotFolder);
     connect(viewDesk, &ViewDesk::scaleChanged, measuringDesk, &MeasuringDesk::followViewZoom);
     connect(viewDesk, &ViewDesk::scaleChanged, indicators, &StatusIndicators::showZoom);
     connect(calibrationDesk, &CalibrationDesk::fitRequested, viewDesk, &ViewDesk::fit);
@@ -212,21 +210,12 @@ void MainWindow::createDesks()
     connect(scene, &InteractiveScene::scanned, this, &MainWindow::saveScanned);
 }
 
-void MainWindow::showSignalLost(int slot)
+void MainWindow::showSignal(int slot, bool lost)
 {
     if (slot < 0 || slot >= station.cameraCount)
         return;
-    qDebug() << "camera" << slot << "lost";
-    cameras[slot].signalLost = true;
-    refreshBadges();
-}
-
-void MainWindow::showSignalRestored(int slot)
-{
-    if (slot < 0 || slot >= station.cameraCount)
-        return;
-    qDebug() << "camera" << slot << "back";
-    cameras[slot].signalLost = false;
+    qDebug() << "camera" << slot << (lost ? "lost" : "back");
+    cameras[slot].signalLost = lost;
     refreshBadges();
 }
 
@@ -283,7 +272,6 @@ void MainWindow::createStatusLabels()
     fpsLabel->setMinimumSize(fpsLabel->sizeHint());
     ui->statusBar->addWidget(fpsLabel, 1);
     indicators = new StatusIndicators(*ui->statusBar, this);
-    connect(indicators, &StatusIndicators::snapshotFolderRequested, this, &MainWindow::openSnapshotFolder);
 }
 
 void MainWindow::connectActions()
@@ -298,7 +286,7 @@ void MainWindow::connectActions()
     connect(ui->actionAbout, &QAction::triggered, this, &MainWindow::aboutMe);
 }
 
-// ---- the host's side ------------------------------------------------------
+// ---- the host's side and the serial port ---------------------------------
 
 void MainWindow::applySerialPort() { openSerialPort(); }
 
@@ -341,14 +329,13 @@ void MainWindow::showSerialPort()
     indicators->showSerialPort(portName, serialPort && serialPort->isOpen());
 }
 
-void MainWindow::openSnapshotFolder()
+void MainWindow::CheckCom()
 {
-    const QString folder = QDir(readSetting(*settings, Keys::snapshotFolder)).absolutePath();
-    if (!QFileInfo(folder).isDir())
-        statusLabel->setText(tr("The snapshot folder %1 does not exist.").arg(QDir::toNativeSeparators(folder)));
-    else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
-        statusLabel->setText(tr("No file manager could open %1.").arg(QDir::toNativeSeparators(folder)));
+    if (serialRemote && serialPort)
+        serialRemote->receive(serialPort->readAll());
 }
+
+void MainWindow::on_actionTrigger_triggered() { CameraTrigger::fireAll(*host); }
 
 bool MainWindow::isCalibrationEnabled() const { return livePictures->isCalibrated(); }
 
@@ -565,16 +552,6 @@ void MainWindow::saveScanned(const QString& barcode) { snapshotDesk->saveScanned
 void MainWindow::saveImageByName(const QString& name) { snapshotDesk->saveImageByName(name); }
 
 void MainWindow::on_actionSave_Single_triggered() { snapshotDesk->saveSingle(); }
-
-// ---- remote ---------------------------------------------------------------
-
-void MainWindow::CheckCom()
-{
-    if (serialRemote && serialPort)
-        serialRemote->receive(serialPort->readAll());
-}
-
-void MainWindow::on_actionTrigger_triggered() { CameraTrigger::fireAll(*host); }
 
 // ---- menus and language ---------------------------------------------------
 

@@ -128,8 +128,7 @@ private:
     void readFrameSize();
     void createCaptureThread(int slot);
     void createDesks();
-    void showSignalLost(int slot);
-    void showSignalRestored(int slot);
+    void showSignal(int slot, bool lost);
     void showDemoImageUnreadable(int slot, const QString& path, bool exists);
     void readTriggerModes();
     void refreshBadges();
@@ -138,7 +137,6 @@ private:
     void openSerialPort();
     void closeSerialPort();
     void showSerialPort();
-    void openSnapshotFolder();
     void loadCalibrations();
     void stopCaptureThreads();
     void releaseCameras();

@@ -4,11 +4,16 @@
 #include "InteractiveScene.h"
 #include "LivePictures.h"
 #include "Prompt.h"
+#include "SettingKeys.h"
 #include "SnapshotNames.h"
 #include "SnapshotOptions.h"
 #include "SnapshotWriter.h"
 
 #include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
 
 SnapshotDesk::SnapshotDesk(const Parts& parts, QObject* parent)
     : QObject(parent)
@@ -80,4 +85,13 @@ void SnapshotDesk::saveSingle()
         return;
     if (const auto target = snapshotTarget(SnapshotNames::dateTimeName(QDateTime::currentDateTime())))
         writer->write(parts.pictures.fullResolution(*picture), *target);
+}
+
+void SnapshotDesk::openSnapshotFolder()
+{
+    const QString folder = QDir(readSetting(parts.settings, Keys::snapshotFolder)).absolutePath();
+    if (!QFileInfo(folder).isDir())
+        emit status(tr("The snapshot folder %1 does not exist.").arg(QDir::toNativeSeparators(folder)));
+    else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+        emit status(tr("No file manager could open %1.").arg(QDir::toNativeSeparators(folder)));
 }

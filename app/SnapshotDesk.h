@@ -40,6 +40,8 @@ public:
     void saveSingle();
     // The picture a context menu was opened over; null when the menu closed otherwise.
     void setContextPicture(CameraPicture* picture) { contextPicture = picture; }
+    // Shows the snapshot folder in the desktop's file manager.
+    void openSnapshotFolder();
 
 signals:
     void status(const QString& text);

@@ -826,16 +826,6 @@
         <source>Serial port %1 open failed.</source>
         <translation>串口 %1 打开失败。</translation>
     </message>
-    <message>
-        <location line="+21"/>
-        <source>The snapshot folder %1 does not exist.</source>
-        <translation>抓拍文件夹 %1 不存在。</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>No file manager could open %1.</source>
-        <translation>没有文件管理器能打开 %1。</translation>
-    </message>
 </context>
 <context>
     <name>MeasuringDesk</name>
@@ -1254,6 +1244,14 @@
     <message>
         <source>Please select valid path!</source>
         <translation>请选择有效的路径！</translation>
+    </message>
+    <message>
+        <source>The snapshot folder %1 does not exist.</source>
+        <translation>抓拍文件夹 %1 不存在。</translation>
+    </message>
+    <message>
+        <source>No file manager could open %1.</source>
+        <translation>没有文件管理器能打开 %1。</translation>
     </message>
 </context>
 <context>
