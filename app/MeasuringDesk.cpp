@@ -2,7 +2,7 @@
 #include "ui_MainWindow.h"
 
 #include "InteractiveScene.h"
-#include "MeasureKind.h"
+#include "MarkKinds.h"
 #include "MeasureUnits.h"
 #include "ScaleDialog.h"
 #include "SettingKeys.h"
@@ -20,20 +20,11 @@ MeasuringDesk::MeasuringDesk(Ui::MainWindow& ui, QWidget& window, QSettings& set
     , measureTools(new QActionGroup(this))
 {
     measureTools->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    const std::pair<QAction*, MeasureKind> tools[] = {
-        {ui.actionMeasure_Line, MeasureKind::Line},
-        {ui.actionMeasure_HLine, MeasureKind::HorizontalLine},
-        {ui.actionMeasure_VLine, MeasureKind::VerticalLine},
-        {ui.actionMeasure_Rectangle, MeasureKind::Rectangle},
-        {ui.actionMeasure_Ellipse, MeasureKind::Ellipse},
-        {ui.actionMeasure_Circle, MeasureKind::Circle},
-        {ui.actionMeasure_Arc, MeasureKind::Arc},
-        {ui.actionMeasure_Polygon, MeasureKind::Polygon},
-        {ui.actionScale_From_Line, MeasureKind::ScaleLine},
-    };
-    for (const auto& [action, kind] : tools) {
-        action->setData(int(kind));
-        measureTools->addAction(action);
+    for (const MarkKind* kind = MarkKinds::begin(); kind != MarkKinds::end(); ++kind) {
+        if (QAction* action = kind->action ? window.findChild<QAction*>(QLatin1String(kind->action)) : nullptr) {
+            action->setData(int(kind->tool));
+            measureTools->addAction(action);
+        }
     }
     connect(measureTools, &QActionGroup::triggered, this, &MeasuringDesk::chooseMeasureTool);
     connect(&scene, &InteractiveScene::measureToolChanged, this, &MeasuringDesk::showMeasureTool);

@@ -1,20 +1,11 @@
 #include "MarkFile.h"
 
-#include "ArcMark.h"
-#include "CircleMark.h"
-#include "CoordinatesMark.h"
-#include "EllipseMark.h"
-#include "HLineMark.h"
-#include "LineMark.h"
+#include "Mark.h"
+#include "MarkKinds.h"
 #include "MarkLine.h"
-#include "PolygonMark.h"
-#include "RectangleMark.h"
-#include "VLineMark.h"
 
 #include <QIODevice>
 
-#include <functional>
-#include <map>
 
 namespace MarkFile {
 
@@ -25,23 +16,9 @@ QString path(int index)
 
 std::unique_ptr<Mark> markFromLine(const QString& line, MarkHost* scene)
 {
-    using Reader = std::function<std::unique_ptr<Mark>(const MarkLine&, MarkHost*)>;
-    static const std::map<QString, Reader> readers = {
-        {QStringLiteral("HLine"), HLineMark::fromLine},
-        {QStringLiteral("VLine"), VLineMark::fromLine},
-        {QStringLiteral("Line"), LineMark::fromLine},
-        {QStringLiteral("Arc"), ArcMark::fromLine},
-        {QStringLiteral("Rectangle"), RectangleMark::fromLine},
-        {QStringLiteral("Circle"), CircleMark::fromLine},
-        {QStringLiteral("Coordinates"), CoordinatesMark::fromLine},
-        {QStringLiteral("Polygon"), PolygonMark::fromLine},
-        {QStringLiteral("Ellipse"), EllipseMark::fromLine},
-    };
     const MarkLine fields = MarkLine::parse(line);
-    const auto reader = readers.find(fields.typeWord());
-    if (reader == readers.end())
-        return nullptr;
-    return reader->second(fields, scene);
+    const MarkKind* kind = MarkKinds::ofTypeWord(fields.typeWord());
+    return kind ? kind->read(fields, scene) : nullptr;
 }
 
 QStringList readLines(QIODevice& device)

@@ -9,6 +9,8 @@
 #include "ItemType.h"
 #include "LineMark.h"
 #include "MarkFile.h"
+#include "MarkKinds.h"
+#include "MeasureKind.h"
 #include "MarkLine.h"
 #include "PolygonMark.h"
 #include "RectangleMark.h"
@@ -34,6 +36,9 @@ class TestMarkLines : public QObject
 
 private slots:
     void kindCodesAreFixed();
+    void everyKindAnswersToItsRow_data();
+    void everyKindAnswersToItsRow();
+    void everyToolHasAKind();
     void cornerMarkLine();
     void numbersInGFormat_data();
     void numbersInGFormat();
@@ -61,6 +66,55 @@ void TestMarkLines::kindCodesAreFixed()
     using namespace ItemType;
     const QList<int> codes{Idle, Line, Circle, Rectangle, Arc, HLine, Coordinates, Polygon, Ellipse, Barcode, DateTime};
     QCOMPARE(codes, (QList<int>{0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11}));
+}
+
+// The kinds' table against the marks themselves: the class a row makes
+// carries the row's code and writes the row's word, and each name finds the row.
+void TestMarkLines::everyKindAnswersToItsRow_data()
+{
+    QTest::addColumn<int>("row");
+    for (const MarkKind* kind = MarkKinds::begin(); kind != MarkKinds::end(); ++kind)
+        QTest::newRow(kind->typeWord ? kind->typeWord : kind->action) << int(kind - MarkKinds::begin());
+}
+
+void TestMarkLines::everyKindAnswersToItsRow()
+{
+    QFETCH(int, row);
+    const MarkKind& kind = MarkKinds::begin()[row];
+    const std::unique_ptr<Mark> made = kind.make(nullptr);
+    QVERIFY(made);
+    QCOMPARE(made->itemType, int(kind.code));
+    if (kind.tool != MeasureKind::None) {
+        QCOMPARE(MarkKinds::ofTool(kind.tool), &kind);
+        QCOMPARE(MeasureKinds::newMark(kind.tool, nullptr)->itemType, int(kind.code));
+        QCOMPARE(MeasureKinds::pointCount(kind.tool), kind.points);
+        QVERIFY(kind.action);
+    }
+    if (!kind.typeWord) {
+        QVERIFY(!kind.read);
+        return;
+    }
+    QCOMPARE(MarkKinds::ofTypeWord(kind.typeWord), &kind);
+    const QVector<QPointF> corners{{10, 20}, {110, 20}, {60, 90}};
+    made->setDefiningPoints(corners.mid(0, kind.points));
+    const QString line = made->toLine();
+    QCOMPARE(MarkLine::parse(line).typeWord(), QString::fromLatin1(kind.typeWord));
+    if (kind.points == 0)
+        return; // a polygon placed with no points yet is no line to read (the round trip reads one)
+    const std::unique_ptr<Mark> readBack = read(line);
+    QVERIFY2(readBack, qPrintable(line));
+    QCOMPARE(typeid(*readBack).name(), typeid(*made).name());
+}
+
+void TestMarkLines::everyToolHasAKind()
+{
+    for (const MeasureKind tool : {MeasureKind::Line, MeasureKind::HorizontalLine, MeasureKind::VerticalLine,
+                                   MeasureKind::Rectangle, MeasureKind::Ellipse, MeasureKind::Circle,
+                                   MeasureKind::Arc, MeasureKind::Polygon, MeasureKind::ScaleLine})
+        QVERIFY2(MarkKinds::ofTool(tool), qPrintable(QString::number(int(tool))));
+    QVERIFY(!MarkKinds::ofTool(MeasureKind::None));
+    QVERIFY(!MarkKinds::ofTypeWord(QStringLiteral("Text")));
+    QVERIFY(!MarkKinds::ofTypeWord(QStringLiteral("line")));
 }
 
 void TestMarkLines::cornerMarkLine()
