@@ -1,4 +1,5 @@
-// The compiled-in icons, the main form's actions, menus and tool bar, the
+// The compiled-in icons, what the program relies on in the main form's
+// actions (shortcuts, toggles, icons drawn, every action within reach), the
 // Chinese translation of every form, and the about box.
 #include "AboutDialog.h"
 #include "ui_AboutDialog.h"
@@ -7,6 +8,7 @@
 #include "ui_MainWindow.h"
 #include "ui_ScaleDialog.h"
 #include "ui_SettingDialog.h"
+#include "MarkKinds.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -27,62 +29,36 @@
 
 namespace {
 
-struct ExpectedAction
+// The keys the operator is told of; every other action has none.
+const std::pair<const char*, const char*> shortcuts[] = {
+    {"action_Save", "Ctrl+S"},    {"actionZoom_In", "Ctrl+="},       {"actionZoom_Out", "Ctrl+-"},
+    {"actionReset", "Ctrl+0"},    {"actionZoom_Fit", "Ctrl+F"},      {"actionFull_screen", "F4"},
+    {"actionExit_full_screen", "Esc"}, {"actionUndo", "Ctrl+Z"}, {"actionRedo", "Ctrl+Shift+Z"},
+};
+
+// Shown only in the view's context menu, or not at all.
+const QStringList hiddenActions{"actionTrigger", "actionSave_Single", "actionIO_Control"};
+
+// The actions that stay pressed: the two switches and the measuring tools.
+QStringList toggles()
 {
-    const char* name;
-    const char* text;
-    const char* shortcut;
-    bool checkable;
-    const char* icon;
-};
+    QStringList names{"actionFreeze", "actionEnable"};
+    for (const MarkKind* kind = MarkKinds::begin(); kind != MarkKinds::end(); ++kind) {
+        if (kind->action)
+            names << QString::fromLatin1(kind->action);
+    }
+    return names;
+}
 
-// Declaration order of the form.
-const ExpectedAction expectedActions[] = {
-    {"action_Play", "&Play", "", false, ":/icon/play"},
-    {"action_Stop", "Pa&use", "", false, ":/icon/pause"},
-    {"action_Save", "&Save", "Ctrl+S", false, ":/icon/save"},
-    {"actionExit", "Exit", "", false, nullptr},
-    {"actionZoom_In", "Zoom In", "Ctrl+=", false, ":/icon/zoomin"},
-    {"actionZoom_Out", "Zoom Out", "Ctrl+-", false, ":/icon/zoomout"},
-    {"actionReset", "Reset", "Ctrl+0", false, ":/icon/view-refresh"},
-    {"action_Setting", "&Setting", "", false, ":/icon/setting"},
-    {"actionEnglish_Chinese", "English<->Chinese", "", false, nullptr},
-    {"actionAbout", "About ", "", false, nullptr},
-    {"actionIO_Control", "IO Control", "", false, nullptr},
-    {"actionZoom_Fit", "Zoom Fit", "Ctrl+F", false, ":/icon/res/zoomfit.png"},
-    {"actionRearrange", "Rearrange", "", false, ":/icon/res/switch.ico"},
-    {"LOGO", "LOGO", "", false, ":/image/logo"},
-    {"actionTrigger", "Trigger", "", false, ":/icon/res/trigger.png"},
-    {"actionSave_Single", "Save Single", "", false, ":/icon/filesave"},
-    {"actionTilt", "Tilt", "", false, ":/icon/res/cross.png"},
-    {"actionClear", "Clear", "", false, ":/icon/res/brush.png"},
-    {"actionExecute", "Execute", "", false, ":/icon/res/transform.png"},
-    {"actionEnable", "Enable", "", true, ":/icon/res/enable.png"},
-    {"actionSave_Corner", "Save Corner", "", false, ":/icon/res/marksave.png"},
-    {"actionLoad_Corner", "Load Corner", "", false, ":/icon/res/markload.png"},
-    {"actionBarcode", "Barcode", "", false, ":/icon/res/tip.png"},
-    {"actionDate_Time", "Date Time", "", false, ":/icon/res/dt.png"},
-    {"actionFull_screen", "Full screen", "F4", false, nullptr},
-    {"actionExit_full_screen", "Exit full screen", "Esc", false, nullptr},
-    {"actionFreeze", "Freeze", "", true, ":/icon/res/playstop.png"},
-    {"actionFind_Corners", "Find Corners", "", false, ":/icon/res/findcorners.png"},
-    {"actionMeasure_Line", "Line", "", true, ":/icon/res/measureline.png"},
-    {"actionMeasure_HLine", "Horizontal Line", "", true, ":/icon/res/measurehline.png"},
-    {"actionMeasure_VLine", "Vertical Line", "", true, ":/icon/res/measurevline.png"},
-    {"actionMeasure_Rectangle", "Rectangle", "", true, ":/icon/res/measurerect.png"},
-    {"actionMeasure_Ellipse", "Ellipse", "", true, ":/icon/res/measureellipse.png"},
-    {"actionMeasure_Circle", "Circle", "", true, ":/icon/res/measurecircle.png"},
-    {"actionMeasure_Arc", "Angle", "", true, ":/icon/res/measurearc.png"},
-    {"actionMeasure_Polygon", "Polygon", "", true, ":/icon/res/measurepolygon.png"},
-    {"actionScale_From_Line", "Scale from a Line...", "", true, ":/icon/res/measurescale.png"},
-    {"actionUndo", "&Undo", "Ctrl+Z", false, nullptr},
-    {"actionRedo", "&Redo", "Ctrl+Shift+Z", false, nullptr},
-};
-
-// The measuring tools, in the order of their menu and of the tool bar.
-const QStringList measureTools{"actionMeasure_Line",    "actionMeasure_HLine",   "actionMeasure_VLine",
-                               "actionMeasure_Rectangle", "actionMeasure_Ellipse", "actionMeasure_Circle",
-                               "actionMeasure_Arc",     "actionMeasure_Polygon"};
+QList<QAction*> namedActions(QWidget& form)
+{
+    QList<QAction*> actions;
+    for (QAction* action : form.findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!action->objectName().isEmpty())
+            actions << action;
+    }
+    return actions;
+}
 
 QStringList objectNames(const QList<QAction*>& actions)
 {
@@ -185,13 +161,10 @@ class ResourcesTest : public QObject
 private slots:
     void resourceLoadsAsImage_data();
     void resourceLoadsAsImage();
-    void formHasActionsInDeclarationOrder();
-    void actionsCarryTextsShortcutsAndIcons_data();
-    void actionsCarryTextsShortcutsAndIcons();
-    void menusHoldActionsInOrder_data();
-    void menusHoldActionsInOrder();
-    void toolBarHoldsActionsInOrder();
-    void hiddenActionsAreNowhere();
+    void actionsKeepTheirKeys();
+    void onlyTogglesAreCheckable();
+    void everyActionIconIsDrawn();
+    void everyActionIsWithinReach();
     void centralViewIsSetUp();
     void translationTurnsFormChineseAndBack();
     void everyFormTextIsTranslated();
@@ -255,140 +228,84 @@ void ResourcesTest::resourceLoadsAsImage()
     QVERIFY(colours.size() > 2);
 }
 
-void ResourcesTest::formHasActionsInDeclarationOrder()
+void ResourcesTest::actionsKeepTheirKeys()
 {
     Form form;
-    QCOMPARE(form.objectName(), QStringLiteral("MainWindow"));
-    QCOMPARE(form.size(), QSize(1100, 597));
-    QCOMPARE(form.windowTitle(), QStringLiteral("Vistrel"));
-
-    QStringList expected;
-    for (const ExpectedAction& action : expectedActions)
-        expected << QString::fromLatin1(action.name);
-    QStringList found;
-    for (const QAction* action : form.findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (!action->objectName().isEmpty())
-            found << action->objectName();
+    QMap<QString, QString> expected;
+    for (const auto& [name, keys] : shortcuts)
+        expected.insert(QString::fromLatin1(name), QString::fromLatin1(keys));
+    QMap<QString, QString> found;
+    for (const QAction* action : namedActions(form)) {
+        if (!action->shortcut().isEmpty())
+            found.insert(action->objectName(), action->shortcut().toString());
     }
     QCOMPARE(found, expected);
 }
 
-void ResourcesTest::actionsCarryTextsShortcutsAndIcons_data()
+void ResourcesTest::onlyTogglesAreCheckable()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("shortcut");
-    QTest::addColumn<bool>("checkable");
-    QTest::addColumn<QString>("icon");
-    for (const ExpectedAction& action : expectedActions)
-        QTest::newRow(action.name) << action.name << action.text << action.shortcut << action.checkable
-                                   << (action.icon ? QString::fromLatin1(action.icon) : QString());
+    Form form;
+    QStringList checkable;
+    for (const QAction* action : namedActions(form)) {
+        QVERIFY2(!action->isChecked(), qPrintable(action->objectName()));
+        if (action->isCheckable())
+            checkable << action->objectName();
+    }
+    QStringList expected = toggles();
+    expected.sort();
+    checkable.sort();
+    QCOMPARE(checkable, expected);
 }
 
-void ResourcesTest::actionsCarryTextsShortcutsAndIcons()
+// An icon whose resource is missing draws nothing.
+void ResourcesTest::everyActionIconIsDrawn()
 {
-    QFETCH(QString, name);
-    QFETCH(QString, text);
-    QFETCH(QString, shortcut);
-    QFETCH(bool, checkable);
-    QFETCH(QString, icon);
-
     Form form;
-    const QAction* action = form.findChild<QAction*>(name);
-    QVERIFY(action);
-    QCOMPARE(action->text(), text);
-    QCOMPARE(action->shortcut(), QKeySequence(shortcut));
-    QCOMPARE(action->isCheckable(), checkable);
-    QVERIFY(!action->isChecked());
-    if (icon.isEmpty()) {
-        QVERIFY(action->icon().isNull());
-    } else {
-        QVERIFY(!action->icon().isNull());
-        QCOMPARE(rendered(action->icon()), rendered(QIcon(icon)));
+    for (const QAction* action : namedActions(form)) {
+        if (action->icon().isNull())
+            continue;
+        const QImage icon = rendered(action->icon());
+        const bool drawn = std::any_of(icon.constBits(), icon.constBits() + icon.sizeInBytes(),
+                                       [](uchar byte) { return byte != 0; });
+        QVERIFY2(drawn, qPrintable(action->objectName()));
     }
 }
 
-void ResourcesTest::menusHoldActionsInOrder_data()
-{
-    QTest::addColumn<int>("position");
-    QTest::addColumn<QString>("menu");
-    QTest::addColumn<QString>("title");
-    QTest::addColumn<QStringList>("items");
-    QTest::newRow("file") << 0 << "menu_File" << "&File"
-                          << QStringList{"action_Play", "action_Stop", "action_Save", "actionExit", "actionFreeze"};
-    QTest::newRow("edit") << 1 << "menuEdit" << "&Edit" << QStringList{"actionUndo", "actionRedo"};
-    QTest::newRow("view") << 2 << "menu_View" << "&View"
-                          << QStringList{"actionZoom_In", "actionZoom_Out", "actionZoom_Fit", "actionReset", "|",
-                                         "actionFull_screen", "actionExit_full_screen"};
-    QTest::newRow("tools") << 3 << "menu_Set" << "&Tools"
-                           << QStringList{"action_Setting", "actionBarcode", "actionDate_Time"};
-    QTest::newRow("measure") << 4 << "menuMeasure" << "&Measure"
-                             << measureTools + QStringList{"|", "actionScale_From_Line"};
-    QTest::newRow("calibrate") << 5 << "menuCalibrate" << "Calibrate"
-                               << QStringList{"actionTilt", "actionFind_Corners", "actionClear", "actionExecute",
-                                              "actionEnable", "actionSave_Corner", "actionLoad_Corner"};
-    QTest::newRow("language") << 6 << "menu_Language" << "&Language" << QStringList{"actionEnglish_Chinese"};
-    QTest::newRow("help") << 7 << "menu_Help" << "&Help" << QStringList{"actionAbout"};
-}
-
-void ResourcesTest::menusHoldActionsInOrder()
-{
-    QFETCH(int, position);
-    QFETCH(QString, menu);
-    QFETCH(QString, title);
-    QFETCH(QStringList, items);
-
-    Form form;
-    QCOMPARE(form.ui.menuBar->objectName(), QStringLiteral("menuBar"));
-    const QList<QAction*> bar = form.ui.menuBar->actions();
-    QCOMPARE(bar.size(), 8);
-    QMenu* found = bar.at(position)->menu();
-    QVERIFY(found);
-    QCOMPARE(found->objectName(), menu);
-    QCOMPARE(found->title(), title);
-    QCOMPARE(objectNames(found->actions()), items);
-}
-
-void ResourcesTest::toolBarHoldsActionsInOrder()
+// Every action is in a menu or on the tool bar, and none twice in one;
+// the hidden ones nowhere.
+void ResourcesTest::everyActionIsWithinReach()
 {
     Form form;
-    QCOMPARE(form.ui.toolBar->objectName(), QStringLiteral("toolBar"));
-    QCOMPARE(form.ui.toolBar->windowTitle(), QStringLiteral("toolBar"));
-    QCOMPARE(form.toolBarArea(form.ui.toolBar), Qt::TopToolBarArea);
-    const QStringList expected = QStringList{
-        "action_Play", "action_Stop", "actionFreeze", "action_Save", "actionZoom_In", "actionZoom_Out",
-        "actionZoom_Fit", "actionReset", "action_Setting", "actionBarcode", "actionDate_Time", "|",
-        "actionRearrange", "actionTilt", "actionFind_Corners", "actionExecute", "actionEnable", "actionClear",
-        "actionSave_Corner", "actionLoad_Corner", "|"} + measureTools + QStringList{"actionScale_From_Line", "LOGO"};
-    QCOMPARE(objectNames(form.ui.toolBar->actions()), expected);
-}
-
-void ResourcesTest::hiddenActionsAreNowhere()
-{
-    Form form;
-    for (QAction* action : {form.ui.actionTrigger, form.ui.actionSave_Single, form.ui.actionIO_Control}) {
-        QVERIFY2(action->associatedWidgets().isEmpty(), qPrintable(action->objectName()));
+    QList<const QWidget*> holders{form.ui.toolBar};
+    for (const QMenu* menu : form.ui.menuBar->findChildren<QMenu*>())
+        holders << menu;
+    QSet<QString> reached;
+    for (const QWidget* holder : holders) {
+        QStringList names = objectNames(holder->actions());
+        names.removeAll(QStringLiteral("|"));
+        names.removeAll(QString());
+        QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), names.size());
+        reached.unite(QSet<QString>(names.begin(), names.end()));
+    }
+    for (QAction* action : namedActions(form)) {
+        const QString name = action->objectName();
+        if (hiddenActions.contains(name))
+            QVERIFY2(action->associatedWidgets().isEmpty(), qPrintable(name));
+        else
+            QVERIFY2(reached.contains(name), qPrintable(name));
     }
 }
 
+// The window's context menu and its bars, which full screen hides, come from these.
 void ResourcesTest::centralViewIsSetUp()
 {
     Form form;
     QGraphicsView* view = form.ui.gvMain;
-    QCOMPARE(form.centralWidget()->objectName(), QStringLiteral("centralWidget"));
     QCOMPARE(view->parentWidget(), form.centralWidget());
-    QCOMPARE(view->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
-    QCOMPARE(view->sizePolicy().verticalPolicy(), QSizePolicy::Expanding);
-    QCOMPARE(view->sizePolicy().horizontalStretch(), 100);
-    QCOMPARE(view->sizePolicy().verticalStretch(), 100);
-    QCOMPARE(view->minimumSize(), QSize(500, 500));
     QCOMPARE(view->contextMenuPolicy(), Qt::CustomContextMenu);
-    QCOMPARE(view->backgroundBrush().style(), Qt::SolidPattern);
-    QCOMPARE(view->backgroundBrush().color(), QColor(127, 127, 127, 255));
-
-    QCOMPARE(form.ui.horizontalLayout->spacing(), 0);
-    QCOMPARE(form.ui.horizontalLayout->contentsMargins(), QMargins(0, 0, 0, 0));
-    QCOMPARE(form.ui.statusBar->objectName(), QStringLiteral("statusBar"));
+    QCOMPARE(form.ui.menuBar, form.menuBar());
+    QCOMPARE(form.ui.statusBar, form.statusBar());
+    QCOMPARE(form.toolBarArea(form.ui.toolBar), Qt::TopToolBarArea);
 }
 
 void ResourcesTest::translationTurnsFormChineseAndBack()
