@@ -1,5 +1,6 @@
 // What the remote commands need of the main window, so that they can be
-// driven and checked without one.
+// driven and checked without one. The program's implementation is app/'s
+// WindowHost, which the main window makes; the tests use FakeRemoteHost.
 #pragma once
 
 #include <QString>
