@@ -18,13 +18,7 @@ int WindowHost::demoCount() const { return station.demoCount; }
 
 bool WindowHost::demoMode() const { return station.demo(); }
 
-// Slots of the four not in use are served by device 0, as the window has always answered.
-int WindowHost::slotDevice(int slot) const
-{
-    if (slot < 0 || slot >= slotCount)
-        return -1;
-    return slot < station.cameraCount ? station.assignment.device(slot) : 0;
-}
+int WindowHost::slotDevice(int slot) const { return station.assignment.device(slot); }
 
 QString WindowHost::cameraSerial(int slot) const
 {

@@ -15,7 +15,7 @@ public:
 
     virtual int cameraCount() const = 0;
     virtual bool demoMode() const = 0;
-    // Camera library device index serving `slot` (0 to slotCount - 1).
+    // Camera library device index serving `slot` (0 to slotCount - 1); -1 for a slot not in use.
     virtual int slotDevice(int slot) const = 0;
 
     // Milliseconds between a serial trigger and its snapshot.
