@@ -46,6 +46,7 @@ CalibrationDesk::CalibrationDesk(const Parts& parts, const Station& station, QOb
     , calibrateDialog(new CalibrateDialog(&parts.window))
     , boardDialog(new BoardDialog(&parts.window))
     , magnifier(new Magnifier(parts.view.viewport()))
+    , viewport(parts.view.viewport())
 {
     parts.view.viewport()->installEventFilter(this);
     connect(&parts.scene, &InteractiveScene::markDeleted, this, &CalibrationDesk::forgetCornerMark);
@@ -270,7 +271,7 @@ void CalibrationDesk::finishMarking()
 
 bool CalibrationDesk::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == parts.view.viewport()) {
+    if (watched == viewport) {
         if (event->type() == QEvent::MouseMove)
             followPointer(*static_cast<QMouseEvent*>(event));
         else if (event->type() == QEvent::Leave)

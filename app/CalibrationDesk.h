@@ -97,6 +97,8 @@ private:
     CalibrateDialog* calibrateDialog = nullptr;
     BoardDialog* boardDialog = nullptr;
     Magnifier* magnifier = nullptr;
+    // Compared, never called: the view may be going while its events still arrive.
+    const QObject* viewport = nullptr;
     CornerLists cornerSrc;
     MarkingLayout marking;
     // The last Find Corners, for the counts it offers the grid-count dialog.

@@ -14,7 +14,14 @@ SettingDialog::SettingDialog(QWidget* parent, SettingHost* host)
     capture = new CapturePage(*ui, *this, *host, this);
 }
 
-SettingDialog::~SettingDialog() { delete ui; }
+// The pages go first: a field losing the focus as the widgets go would
+// still call them, with the form's pointers gone.
+SettingDialog::~SettingDialog()
+{
+    delete capture;
+    delete sensor;
+    delete ui;
+}
 
 void SettingDialog::refreshCameraControls() { sensor->refreshCameraControls(); }
 
