@@ -8,9 +8,11 @@
 
 // Finds the chessboard in one grey frame: every inner corner it can follow
 // from the middle of the frame outward, placed to a fraction of a pixel, and
-// the target rings around some of them. The board may reach beyond the
-// frame and be partly hidden; what is found must span at least `minimum`
-// inner corners across and down (in either orientation), or nothing is.
+// the target rings around some of them. Only crossings of the board's
+// printed squares count, none where its outer squares meet the margin or
+// what lies beyond. The board may reach beyond the frame and be partly
+// hidden; what is found must span at least `minimum` inner corners across
+// and down (in either orientation), or nothing is.
 class ChessboardDetector
 {
 public:
