@@ -25,6 +25,10 @@ constexpr double leastContrast = 20;
 // How far from a predicted place a corner may lie, in cells.
 constexpr double searchRadius = 0.3;
 
+// The largest half side of the window a corner is placed from, in frame
+// pixels: enough pixels to place it to a small fraction of one.
+constexpr int largestWindow = 15;
+
 // How many cells on either side of a corner its board lines are fitted over.
 constexpr int edgeReach = 2;
 
@@ -436,6 +440,88 @@ void refine(ChessboardGrid& grid, const cv::Mat& grey)
     }
 }
 
+// The shortest step from a corner to a neighbour found beside it; 0 when none is.
+double shortestStep(const ChessboardGrid& grid, int c, int r)
+{
+    double shortest = 0;
+    for (const auto& [dc, dr] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+        if (!grid.has(c + dc, r + dr))
+            continue;
+        const double step = cv::norm(grid.at(c + dc, r + dr) - grid.at(c, r));
+        shortest = shortest > 0 ? std::min(shortest, step) : step;
+    }
+    return shortest;
+}
+
+// The half side of the window a corner is placed from: under a third of the
+// shortest cell beside it, so that no other crossing, nor the board's edge
+// beyond a cut outer square, pulls at it.
+int windowHalf(const ChessboardGrid& grid, int c, int r)
+{
+    return std::clamp(int(0.3 * shortestStep(grid, c, r)), 2, largestWindow);
+}
+
+// Whether the picture is sharper than its pixels: around its corners hardly
+// a pixel has a grey between its cells', as when a board is rendered by
+// sampling each pixel at its centre. Through a lens, an edge always spreads
+// over a pixel or more, and a pixel that an edge crosses takes the grey of
+// both sides.
+bool steppedEdges(const ChessboardGrid& grid, const cv::Mat& grey)
+{
+    long between = 0;
+    long total = 0;
+    for (int r = 0; r < grid.rows(); ++r) {
+        for (int c = 0; c < grid.columns(); ++c) {
+            if (!grid.has(c, r))
+                continue;
+            const int half = windowHalf(grid, c, r);
+            const cv::Point centre(grid.at(c, r));
+            const cv::Rect window = cv::Rect(centre.x - half, centre.y - half, 2 * half + 1, 2 * half + 1)
+                                    & cv::Rect(0, 0, grey.cols, grey.rows);
+            if (window.empty())
+                continue;
+            std::vector<uchar> levels;
+            for (int y = window.y; y < window.y + window.height; ++y) {
+                const uchar* row = grey.ptr<uchar>(y);
+                levels.insert(levels.end(), row + window.x, row + window.x + window.width);
+            }
+            std::sort(levels.begin(), levels.end());
+            const double dark = levels[levels.size() / 10];
+            const double light = levels[levels.size() * 9 / 10];
+            const double low = dark + 0.25 * (light - dark);
+            const double high = light - 0.25 * (light - dark);
+            between += std::count_if(levels.begin(), levels.end(), [&](uchar v) { return v > low && v < high; });
+            total += long(levels.size());
+        }
+    }
+    return total > 0 && between < 0.005 * total;
+}
+
+// Places each corner where the edges through it cross, from the pixels of a
+// window near it, the way OpenCV's chessboard finder is refined. Only the
+// pixels near the crossing count, so a lens that bends the board's lines
+// moves each corner with its own picture: the corners are where the picture
+// shows them, distortion and all. A target keeps the smaller window that
+// stays inside its ring.
+void placeOnCrossings(ChessboardGrid& grid, const cv::Mat& grey)
+{
+    ChessboardGrid placed = grid;
+    const double cell = grid.medianCell();
+    for (int r = 0; r < grid.rows(); ++r) {
+        for (int c = 0; c < grid.columns(); ++c) {
+            if (!grid.has(c, r) || grid.isTarget(c, r))
+                continue;
+            const int half = windowHalf(grid, c, r);
+            std::vector<cv::Point2f> point{cv::Point2f(grid.at(c, r))};
+            cv::cornerSubPix(grey, point, cv::Size(half, half), cv::Size(-1, -1),
+                             cv::TermCriteria(cv::TermCriteria::EPS | cv::TermCriteria::COUNT, 40, 0.001));
+            if (cv::norm(cv::Point2d(point[0]) - grid.at(c, r)) < 0.25 * cell)
+                placed.set(c, r, cv::Point2d(point[0]));
+        }
+    }
+    grid = placed;
+}
+
 // Points of the edge between two neighbouring corners, one per pixel along
 // it: where the grey levels across the edge pass halfway between the two
 // cells'. The parts near the corners, where a target ring may lie, are left out.
@@ -499,10 +585,12 @@ std::optional<cv::Point2d> intersection(const cv::Vec4f& first, const cv::Vec4f&
 }
 
 // Where a corner's two board lines cross, each line fitted to the edges on
-// both sides of the corner. Edges cells long place a crossing far better
-// than the few pixels around it can, when they run nearly along the pixel
-// rows and columns. A target stays where the pixels inside its ring put it:
-// it marks the very crossing to calibrate on.
+// both sides of the corner: for a picture whose edges step within a pixel,
+// where an edge that runs nearly along the pixel rows or columns shows its
+// place only in where its steps fall, cells along it. Such a picture was
+// rendered, not taken through a lens, so its lines are straight. A target
+// stays where the pixels inside its ring put it: it marks the very crossing
+// to calibrate on.
 void placeOnEdges(ChessboardGrid& grid, const cv::Mat& grey, double contrast)
 {
     ChessboardGrid placed = grid;
@@ -630,7 +718,10 @@ std::optional<ChessboardGrid> detectAtFactor(const cv::Mat& grey, cv::Size minim
     }
     refine(full, grey);
     findTargets(full, grey, contrast);
-    placeOnEdges(full, grey, contrast);
+    if (steppedEdges(full, grey))
+        placeOnEdges(full, grey, contrast);
+    else
+        placeOnCrossings(full, grey);
     return full;
 }
 

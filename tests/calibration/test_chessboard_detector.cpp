@@ -1,22 +1,27 @@
 // The plain chessboard's corners, found in one picture: only crossings of
 // the printed squares, never where the board meets its margin or what lies
-// beyond, each where the picture shows it. The truth comes from the
-// homography a board was rendered through.
+// beyond, each where the picture shows it. The truth comes from elsewhere:
+// OpenCV's own chessboard finder on real photographs, and the homography a
+// board was rendered through.
 #include "ChessboardDetector.h"
+#include "CornerFinder.h"
 
 #include <QtTest>
 
+#include <opencv2/calib3d.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace {
 
 const cv::Size leastBoard(5, 3);
 
-// The board of the rendered pictures: 10 x 7 squares.
+// The board of the photographs and of the rendered pictures: 10 x 7 squares.
 constexpr int innerAcross = 9;
 constexpr int innerDown = 6;
 
@@ -79,6 +84,36 @@ void checkCorners(const ChessboardGrid& grid, const Truth& truth, double toleran
     QVERIFY2(consistent, "the grid's places do not follow the board's corners");
     for (const auto& n : named)
         found.push_back(n.second);
+}
+
+// ---- Real photographs, against OpenCV's finder ----
+
+QString photographFolder() { return QStringLiteral(VISTREL_CHESSBOARD_PHOTOS); }
+
+// OpenCV's corners of the photograph's board, in OpenCV's order, refined
+// with a window a quarter of the board's smallest cell: the tutorials'
+// 11 px reaches past the half squares at the board's edge where its cells
+// are small, and pulls those corners off.
+std::vector<cv::Point2f> openCvCorners(const cv::Mat& grey)
+{
+    std::vector<cv::Point2f> corners;
+    if (!cv::findChessboardCorners(grey, cv::Size(innerAcross, innerDown), corners,
+                                   cv::CALIB_CB_ADAPTIVE_THRESH | cv::CALIB_CB_NORMALIZE_IMAGE))
+        return {};
+    double smallest = 1e9;
+    for (int r = 0; r < innerDown; ++r) {
+        for (int c = 0; c < innerAcross; ++c) {
+            const cv::Point2f p = corners[std::size_t(r * innerAcross + c)];
+            if (c + 1 < innerAcross)
+                smallest = std::min(smallest, double(cv::norm(corners[std::size_t(r * innerAcross + c + 1)] - p)));
+            if (r + 1 < innerDown)
+                smallest = std::min(smallest, double(cv::norm(corners[std::size_t((r + 1) * innerAcross + c)] - p)));
+        }
+    }
+    const int half = std::clamp(int(0.25 * smallest), 2, 11);
+    cv::cornerSubPix(grey, corners, cv::Size(half, half), cv::Size(-1, -1),
+                     cv::TermCriteria(cv::TermCriteria::EPS | cv::TermCriteria::COUNT, 30, 0.001));
+    return corners;
 }
 
 // ---- Boards rendered through a known homography ----
@@ -187,9 +222,48 @@ class ChessboardDetectorTest : public QObject
     Q_OBJECT
 
 private slots:
+    void photographsAgreeWithOpenCv_data();
+    void photographsAgreeWithOpenCv();
     void renderedBoardsKeepToTheBoard_data();
     void renderedBoardsKeepToTheBoard();
 };
+
+void ChessboardDetectorTest::photographsAgreeWithOpenCv_data()
+{
+    QTest::addColumn<QString>("file");
+    const QStringList photographs = QDir(photographFolder()).entryList({"*.jpg"}, QDir::Files, QDir::Name);
+    QVERIFY2(photographs.size() >= 20, qPrintable("no photographs in " + photographFolder()));
+    for (const QString& name : photographs)
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+// Every photograph shows the whole board: all of its 9 x 6 inner corners and
+// nothing else, each within half a pixel of where OpenCV puts it.
+void ChessboardDetectorTest::photographsAgreeWithOpenCv()
+{
+    QFETCH(QString, file);
+    const QImage photograph(photographFolder() + '/' + file);
+    QVERIFY(!photograph.isNull());
+    const cv::Mat grey = CornerFinder::greyOf(photograph);
+    const std::vector<cv::Point2f> reference = openCvCorners(grey);
+    QCOMPARE(int(reference.size()), innerAcross * innerDown);
+
+    const std::optional<ChessboardGrid> grid = ChessboardDetector::detect(grey, leastBoard);
+    QVERIFY(grid);
+    Truth truth;
+    for (std::size_t k = 0; k < reference.size(); ++k) {
+        truth.places.push_back({int(k) % innerAcross, int(k) / innerAcross});
+        truth.points.emplace_back(reference[k]);
+    }
+    std::vector<Place> found;
+    checkCorners(*grid, truth, 0.5, found);
+    if (QTest::currentTestFailed())
+        return;
+    const QSize size(grid->columns(), grid->rows());
+    QVERIFY2(size == QSize(innerAcross, innerDown) || size == QSize(innerDown, innerAcross),
+             qPrintable(QString("a board of %1 x %2").arg(size.width()).arg(size.height())));
+    QCOMPARE(int(found.size()), innerAcross * innerDown);
+}
 
 void ChessboardDetectorTest::renderedBoardsKeepToTheBoard_data()
 {
