@@ -25,8 +25,16 @@ constexpr double leastContrast = 20;
 // How far from a predicted place a corner may lie, in cells.
 constexpr double searchRadius = 0.3;
 
+// The largest half side of the window a corner is placed from, in frame
+// pixels: enough pixels to place it to a small fraction of one.
+constexpr int largestWindow = 15;
+
 // How many cells on either side of a corner its board lines are fitted over.
 constexpr int edgeReach = 2;
+
+// How many of a seed's nearest saddles are tried as its neighbour along a
+// board line.
+constexpr int axesTried = 6;
 
 // How many of the strongest corners near the middle are tried as the place
 // the board is followed outward from.
@@ -79,6 +87,69 @@ double greySpread(const cv::Mat& grey)
         return 255;
     };
     return percentile(0.98) - percentile(0.02);
+}
+
+double median(std::vector<double> values)
+{
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+// Whether four cells meet at `p` the way they do on the board's printed
+// area: the two on one diagonal light, the other two dark, each of one grey
+// all over. Only the middle of a cell needs to lie in the frame. Where the
+// board's outer squares meet its margin the test fails, for what lies
+// beyond them (margin, mount, background) is not a cell of the grey the
+// pattern asks for: this keeps the corners found to the board.
+// +1 when the cells on the diagonal through p + u + v are the light ones.
+std::optional<int> crossingSign(const cv::Mat& smooth, const cv::Point2d& p, const cv::Point2d& u,
+                                const cv::Point2d& v, double contrast)
+{
+    // Where a cell is read, in cells from the crossing: clear of the blurred
+    // edges, and within the near part of the cell, since a board's outer
+    // squares may be cut to half a cell.
+    constexpr std::array<double, 3> spots{0.15, 0.275, 0.4};
+    // The first two quadrants are one diagonal, the last two the other.
+    constexpr std::array<std::array<int, 2>, 4> quadrants{{{1, 1}, {-1, -1}, {1, -1}, {-1, 1}}};
+    std::array<std::vector<double>, 4> levels;
+    std::array<double, 4> middles{};
+    for (std::size_t q = 0; q < quadrants.size(); ++q) {
+        for (std::size_t i = 0; i < spots.size(); ++i) {
+            for (std::size_t j = 0; j < spots.size(); ++j) {
+                const cv::Point2d at = p + quadrants[q][0] * spots[i] * u + quadrants[q][1] * spots[j] * v;
+                double value = 0;
+                const bool inside = sample(smooth, at, value);
+                if (i == 1 && j == 1) {
+                    if (!inside)
+                        return std::nullopt;
+                    middles[q] = value;
+                }
+                if (inside)
+                    levels[q].push_back(value);
+            }
+        }
+    }
+    const double margin = 0.25 * contrast;
+    int sign = 0;
+    if (std::min(middles[0], middles[1]) > std::max(middles[2], middles[3]) + margin)
+        sign = 1;
+    else if (std::max(middles[0], middles[1]) < std::min(middles[2], middles[3]) - margin)
+        sign = -1;
+    else
+        return std::nullopt;
+    const std::size_t lightFirst = sign > 0 ? 0 : 2;
+    std::vector<double> light = levels[lightFirst];
+    light.insert(light.end(), levels[lightFirst + 1].begin(), levels[lightFirst + 1].end());
+    std::vector<double> dark = levels[2 - lightFirst];
+    dark.insert(dark.end(), levels[3 - lightFirst].begin(), levels[3 - lightFirst].end());
+    const double lightLevel = median(light);
+    const double darkLevel = median(dark);
+    // Each spot must be nearer its own cells' grey than the other's, by a little.
+    const double least = lightLevel - 0.35 * (lightLevel - darkLevel);
+    const double most = darkLevel + 0.35 * (lightLevel - darkLevel);
+    if (*std::min_element(light.begin(), light.end()) < least || *std::max_element(dark.begin(), dark.end()) > most)
+        return std::nullopt;
+    return sign;
 }
 
 // Where two dark and two light cells meet, the smoothed grey levels form a
@@ -147,47 +218,37 @@ public:
 private:
     static constexpr std::array<Place, 4> directions{{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}};
 
+    // The steps to the seed's neighbours along the board's two lines: of its
+    // nearest saddles, the first that, with one about as far across it, has
+    // the board's four cells around the seed and around both neighbours. A
+    // speck of grain on an edge nearby has no cells around it.
     bool chooseAxes(int seed)
     {
         const cv::Point2d start = candidates[seed].point;
-        const int first = nearest(start, 1e9, seed);
-        if (first < 0)
-            return false;
-        const cv::Point2d u = candidates[first].point - start;
-        const double length = cv::norm(u);
-        double best = 1e9;
-        int second = -1;
+        std::vector<std::pair<double, int>> byDistance;
         for (std::size_t i = 0; i < candidates.size(); ++i) {
-            const cv::Point2d v = candidates[i].point - start;
-            const double d = cv::norm(v);
-            if (int(i) == seed || int(i) == first || d < 0.5 * length || d > 1.6 * length)
-                continue;
-            if (std::abs(u.dot(v)) / (length * d) < 0.35 && d < best) {
-                best = d;
-                second = int(i);
+            if (int(i) != seed)
+                byDistance.emplace_back(cv::norm(candidates[i].point - start), int(i));
+        }
+        std::sort(byDistance.begin(), byDistance.end());
+        const std::size_t firstTried = std::min(byDistance.size(), std::size_t(axesTried));
+        for (std::size_t f = 0; f < firstTried; ++f) {
+            const cv::Point2d u = candidates[byDistance[f].second].point - start;
+            const double length = byDistance[f].first;
+            for (const auto& [d, second] : byDistance) {
+                if (d > 1.6 * length)
+                    break;
+                const cv::Point2d v = candidates[second].point - start;
+                if (d < 0.5 * length || std::abs(u.dot(v)) / (length * d) >= 0.35)
+                    continue;
+                const std::optional<int> sign = checkerSign(start, u, v);
+                if (sign && checkerSign(start + u, u, v) == -*sign && checkerSign(start + v, u, v) == -*sign) {
+                    axisStep = {u, v};
+                    return true;
+                }
             }
         }
-        if (second < 0)
-            return false;
-        axisStep[0] = u;
-        axisStep[1] = candidates[second].point - start;
-        return true;
-    }
-
-    int nearest(const cv::Point2d& p, double radius, int except = -1) const
-    {
-        int best = -1;
-        double bestDistance = radius;
-        for (std::size_t i = 0; i < candidates.size(); ++i) {
-            if (int(i) == except || used[i])
-                continue;
-            const double d = cv::norm(candidates[i].point - p);
-            if (d < bestDistance) {
-                bestDistance = d;
-                best = int(i);
-            }
-        }
-        return best;
+        return false;
     }
 
     // The strongest saddle within `radius` of `p`: a crossing answers more
@@ -206,19 +267,10 @@ private:
 
     // +1 when the cells on the diagonal through (+u, +v) are the light ones,
     // -1 when they are the dark ones; nothing when the four cells do not
-    // form a chessboard crossing or reach beyond the frame.
+    // form a crossing of the board's printed area or reach beyond the frame.
     std::optional<int> checkerSign(const cv::Point2d& p, const cv::Point2d& u, const cv::Point2d& v) const
     {
-        double a = 0, b = 0, c = 0, d = 0;
-        if (!sample(smooth, p + 0.5 * (u + v), a) || !sample(smooth, p - 0.5 * (u + v), b)
-            || !sample(smooth, p + 0.5 * (u - v), c) || !sample(smooth, p - 0.5 * (u - v), d))
-            return std::nullopt;
-        const double margin = 0.25 * contrast;
-        if (std::min(a, b) > std::max(c, d) + margin)
-            return 1;
-        if (std::max(a, b) < std::min(c, d) - margin)
-            return -1;
-        return std::nullopt;
+        return crossingSign(smooth, p, u, v, contrast);
     }
 
     // The step from `from` to its neighbour in `direction`, taken from the
@@ -388,6 +440,88 @@ void refine(ChessboardGrid& grid, const cv::Mat& grey)
     }
 }
 
+// The shortest step from a corner to a neighbour found beside it; 0 when none is.
+double shortestStep(const ChessboardGrid& grid, int c, int r)
+{
+    double shortest = 0;
+    for (const auto& [dc, dr] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+        if (!grid.has(c + dc, r + dr))
+            continue;
+        const double step = cv::norm(grid.at(c + dc, r + dr) - grid.at(c, r));
+        shortest = shortest > 0 ? std::min(shortest, step) : step;
+    }
+    return shortest;
+}
+
+// The half side of the window a corner is placed from: under a third of the
+// shortest cell beside it, so that no other crossing, nor the board's edge
+// beyond a cut outer square, pulls at it.
+int windowHalf(const ChessboardGrid& grid, int c, int r)
+{
+    return std::clamp(int(0.3 * shortestStep(grid, c, r)), 2, largestWindow);
+}
+
+// Whether the picture is sharper than its pixels: around its corners hardly
+// a pixel has a grey between its cells', as when a board is rendered by
+// sampling each pixel at its centre. Through a lens, an edge always spreads
+// over a pixel or more, and a pixel that an edge crosses takes the grey of
+// both sides.
+bool steppedEdges(const ChessboardGrid& grid, const cv::Mat& grey)
+{
+    long between = 0;
+    long total = 0;
+    for (int r = 0; r < grid.rows(); ++r) {
+        for (int c = 0; c < grid.columns(); ++c) {
+            if (!grid.has(c, r))
+                continue;
+            const int half = windowHalf(grid, c, r);
+            const cv::Point centre(grid.at(c, r));
+            const cv::Rect window = cv::Rect(centre.x - half, centre.y - half, 2 * half + 1, 2 * half + 1)
+                                    & cv::Rect(0, 0, grey.cols, grey.rows);
+            if (window.empty())
+                continue;
+            std::vector<uchar> levels;
+            for (int y = window.y; y < window.y + window.height; ++y) {
+                const uchar* row = grey.ptr<uchar>(y);
+                levels.insert(levels.end(), row + window.x, row + window.x + window.width);
+            }
+            std::sort(levels.begin(), levels.end());
+            const double dark = levels[levels.size() / 10];
+            const double light = levels[levels.size() * 9 / 10];
+            const double low = dark + 0.25 * (light - dark);
+            const double high = light - 0.25 * (light - dark);
+            between += std::count_if(levels.begin(), levels.end(), [&](uchar v) { return v > low && v < high; });
+            total += long(levels.size());
+        }
+    }
+    return total > 0 && between < 0.005 * total;
+}
+
+// Places each corner where the edges through it cross, from the pixels of a
+// window near it, the way OpenCV's chessboard finder is refined. Only the
+// pixels near the crossing count, so a lens that bends the board's lines
+// moves each corner with its own picture: the corners are where the picture
+// shows them, distortion and all. A target keeps the smaller window that
+// stays inside its ring.
+void placeOnCrossings(ChessboardGrid& grid, const cv::Mat& grey)
+{
+    ChessboardGrid placed = grid;
+    const double cell = grid.medianCell();
+    for (int r = 0; r < grid.rows(); ++r) {
+        for (int c = 0; c < grid.columns(); ++c) {
+            if (!grid.has(c, r) || grid.isTarget(c, r))
+                continue;
+            const int half = windowHalf(grid, c, r);
+            std::vector<cv::Point2f> point{cv::Point2f(grid.at(c, r))};
+            cv::cornerSubPix(grey, point, cv::Size(half, half), cv::Size(-1, -1),
+                             cv::TermCriteria(cv::TermCriteria::EPS | cv::TermCriteria::COUNT, 40, 0.001));
+            if (cv::norm(cv::Point2d(point[0]) - grid.at(c, r)) < 0.25 * cell)
+                placed.set(c, r, cv::Point2d(point[0]));
+        }
+    }
+    grid = placed;
+}
+
 // Points of the edge between two neighbouring corners, one per pixel along
 // it: where the grey levels across the edge pass halfway between the two
 // cells'. The parts near the corners, where a target ring may lie, are left out.
@@ -451,10 +585,12 @@ std::optional<cv::Point2d> intersection(const cv::Vec4f& first, const cv::Vec4f&
 }
 
 // Where a corner's two board lines cross, each line fitted to the edges on
-// both sides of the corner. Edges cells long place a crossing far better
-// than the few pixels around it can, when they run nearly along the pixel
-// rows and columns. A target stays where the pixels inside its ring put it:
-// it marks the very crossing to calibrate on.
+// both sides of the corner: for a picture whose edges step within a pixel,
+// where an edge that runs nearly along the pixel rows or columns shows its
+// place only in where its steps fall, cells along it. Such a picture was
+// rendered, not taken through a lens, so its lines are straight. A target
+// stays where the pixels inside its ring put it: it marks the very crossing
+// to calibrate on.
 void placeOnEdges(ChessboardGrid& grid, const cv::Mat& grey, double contrast)
 {
     ChessboardGrid placed = grid;
@@ -582,7 +718,10 @@ std::optional<ChessboardGrid> detectAtFactor(const cv::Mat& grey, cv::Size minim
     }
     refine(full, grey);
     findTargets(full, grey, contrast);
-    placeOnEdges(full, grey, contrast);
+    if (steppedEdges(full, grey))
+        placeOnEdges(full, grey, contrast);
+    else
+        placeOnCrossings(full, grey);
     return full;
 }
 
