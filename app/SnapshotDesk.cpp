@@ -20,6 +20,7 @@ SnapshotDesk::SnapshotDesk(const Parts& parts, QObject* parent)
     , parts(parts)
     , writer(new SnapshotWriter(this))
 {
+    writer->setPictureType(CameraPicture::Type);
     connect(writer, &SnapshotWriter::written, this, [this](const QString& path, bool ok, const QString& error) {
         emit status(SnapshotWriter::statusText(path, ok, error));
     });

@@ -95,7 +95,7 @@ QString pathFor(const QByteArray& format, const QString& name = QStringLiteral("
 
 SnapshotTarget targetFor(const QByteArray& format, bool grey, const QString& name = QStringLiteral("snapshot"))
 {
-    return SnapshotTarget{pathFor(format, name), format, quality, grey};
+    return SnapshotTarget{pathFor(format, name), format, quality, grey, {}};
 }
 
 // The composite the writer encodes: 8-bit grey or 32-bit colour.
