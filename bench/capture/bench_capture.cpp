@@ -50,18 +50,25 @@ QPixmap cameraPicture(int camera, bool grey)
     return QPixmap::fromImage(image);
 }
 
+// Colour pictures with text overlays; grey pictures alone, as a grey station
+// without marks or overlays shows them (anything drawn over them may be
+// coloured, which makes the snapshot a colour one).
 QGraphicsScene* buildScene(bool grey)
 {
     auto* built = new QGraphicsScene;
     for (int camera = 0; camera < 4; ++camera) {
         built->addPixmap(cameraPicture(camera, grey))->setPos(camera * cameraSize.width(), 0);
+        if (grey)
+            continue;
         QGraphicsSimpleTextItem* label = built->addSimpleText(QStringLiteral("Camera %1").arg(camera));
         label->setPos(camera * cameraSize.width() + 40, 40);
         label->setScale(4);
     }
-    QGraphicsSimpleTextItem* stamp = built->addSimpleText(QStringLiteral("2024-01-31 15:45:02  12345"));
-    stamp->setPos(100, 1300);
-    stamp->setScale(5);
+    if (!grey) {
+        QGraphicsSimpleTextItem* stamp = built->addSimpleText(QStringLiteral("2024-01-31 15:45:02  12345"));
+        stamp->setPos(100, 1300);
+        stamp->setScale(5);
+    }
     built->setSceneRect(0, 0, 4 * cameraSize.width(), cameraSize.height());
     return built;
 }
