@@ -80,8 +80,8 @@ struct JpegRowEncoder::State
 };
 
 JpegRowEncoder::JpegRowEncoder(QSize size, bool grey, int quality, const QByteArray& comment)
-    : state(std::make_unique<State>())
-    , rowsLeft(size.height())
+    : RowEncoder(size.height())
+    , state(std::make_unique<State>())
 {
     state->destination.out = &encoded;
     state->info.err = jpeg_std_error(&state->errors.manager);
@@ -121,14 +121,8 @@ void JpegRowEncoder::start(QSize size, bool grey, int quality, const QByteArray&
                           unsigned(comment.size()));
 }
 
-bool JpegRowEncoder::write(const uchar* rows, qsizetype bytesPerLine, int count)
+bool JpegRowEncoder::writeRows(const uchar* rows, qsizetype bytesPerLine, int count)
 {
-    if (!failure.isEmpty())
-        return false;
-    if (count > rowsLeft) {
-        failure = tooManyRows();
-        return false;
-    }
     if (setjmp(state->errors.jump)) {
         takeError();
         return false;
@@ -141,18 +135,11 @@ bool JpegRowEncoder::write(const uchar* rows, qsizetype bytesPerLine, int count)
             pointers[i] = const_cast<JSAMPROW>(rows + (first + i) * bytesPerLine);
         jpeg_write_scanlines(&state->info, pointers, JDIMENSION(n));
     }
-    rowsLeft -= count;
     return true;
 }
 
-bool JpegRowEncoder::finish()
+bool JpegRowEncoder::finishFile()
 {
-    if (!failure.isEmpty())
-        return false;
-    if (rowsLeft != 0) {
-        failure = tooFewRows();
-        return false;
-    }
     if (setjmp(state->errors.jump)) {
         takeError();
         return false;

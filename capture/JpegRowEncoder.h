@@ -10,14 +10,13 @@ public:
     JpegRowEncoder(QSize size, bool grey, int quality, const QByteArray& comment);
     ~JpegRowEncoder() override;
 
-    bool write(const uchar* rows, qsizetype bytesPerLine, int count) override;
-    bool finish() override;
-
 private:
+    bool writeRows(const uchar* rows, qsizetype bytesPerLine, int count) override;
+    bool finishFile() override;
+
     struct State;
     void start(QSize size, bool grey, int quality, const QByteArray& comment);
     void takeError();
 
     std::unique_ptr<State> state;
-    int rowsLeft = 0;
 };

@@ -46,8 +46,8 @@ struct PngRowEncoder::State
 };
 
 PngRowEncoder::PngRowEncoder(QSize size, bool grey, int quality, const QByteArray& comment)
-    : state(std::make_unique<State>())
-    , rowsLeft(size.height())
+    : RowEncoder(size.height())
+    , state(std::make_unique<State>())
 {
     state->comment = comment;
     state->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state->errors, fail, ignoreWarning);
@@ -97,14 +97,8 @@ void PngRowEncoder::start(QSize size, bool grey, int quality)
     }
 }
 
-bool PngRowEncoder::write(const uchar* rows, qsizetype bytesPerLine, int count)
+bool PngRowEncoder::writeRows(const uchar* rows, qsizetype bytesPerLine, int count)
 {
-    if (!failure.isEmpty())
-        return false;
-    if (count > rowsLeft) {
-        failure = tooManyRows();
-        return false;
-    }
     png_structp png = state->png;
     if (setjmp(png_jmpbuf(png))) {
         failure = QString::fromLocal8Bit(state->errors.message);
@@ -112,18 +106,11 @@ bool PngRowEncoder::write(const uchar* rows, qsizetype bytesPerLine, int count)
     }
     for (int i = 0; i < count; ++i)
         png_write_row(png, rows + i * bytesPerLine);
-    rowsLeft -= count;
     return true;
 }
 
-bool PngRowEncoder::finish()
+bool PngRowEncoder::finishFile()
 {
-    if (!failure.isEmpty())
-        return false;
-    if (rowsLeft != 0) {
-        failure = tooFewRows();
-        return false;
-    }
     png_structp png = state->png;
     if (setjmp(png_jmpbuf(png))) {
         failure = QString::fromLocal8Bit(state->errors.message);

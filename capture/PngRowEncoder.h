@@ -10,13 +10,12 @@ public:
     PngRowEncoder(QSize size, bool grey, int quality, const QByteArray& comment);
     ~PngRowEncoder() override;
 
-    bool write(const uchar* rows, qsizetype bytesPerLine, int count) override;
-    bool finish() override;
-
 private:
+    bool writeRows(const uchar* rows, qsizetype bytesPerLine, int count) override;
+    bool finishFile() override;
+
     struct State;
     void start(QSize size, bool grey, int quality);
 
     std::unique_ptr<State> state;
-    int rowsLeft = 0;
 };

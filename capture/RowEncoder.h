@@ -24,9 +24,9 @@ public:
                                               const QByteArray& comment);
 
     // The next `count` rows, `bytesPerLine` apart. False once anything failed.
-    virtual bool write(const uchar* rows, qsizetype bytesPerLine, int count) = 0;
+    bool write(const uchar* rows, qsizetype bytesPerLine, int count);
     // Ends the file after the last row. False when it failed.
-    virtual bool finish() = 0;
+    bool finish();
 
     // The whole file, once finished.
     QByteArray& bytes() { return encoded; }
@@ -34,10 +34,18 @@ public:
     const QString& error() const { return failure; }
 
 protected:
-    // A caller that hands over more or fewer rows than the image has.
-    static QString tooManyRows() { return tr("more rows than the image has"); }
-    static QString tooFewRows() { return tr("the image ended before its last row"); }
+    explicit RowEncoder(int height)
+        : rowsLeft(height)
+    {
+    }
+
+    // The format's own work, once the rows are known to fit the image.
+    virtual bool writeRows(const uchar* rows, qsizetype bytesPerLine, int count) = 0;
+    virtual bool finishFile() = 0;
 
     QByteArray encoded;
     QString failure;
+
+private:
+    int rowsLeft;
 };

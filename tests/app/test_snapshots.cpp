@@ -2,6 +2,7 @@
 // barcodes typed into the view, what the composite holds, and failures.
 #include "GlobalHotkey.h"
 #include "InteractiveScene.h"
+#include "JpegComment.h"
 #include "MainWindow.h"
 #include "Prompt.h"
 #include "WindowTestSupport.h"
@@ -282,24 +283,6 @@ void SnapshotsTest::writeFailureIsReported()
     QVERIFY(imageFiles(".").isEmpty());
 }
 
-// The comment of the JPEG file: its COM segments, walked up to the scan.
-QString jpegComment(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    const QByteArray bytes = file.readAll();
-    QByteArray comment;
-    for (int at = 2; at + 4 <= bytes.size() && uchar(bytes[at]) == 0xff;) {
-        const int length = (uchar(bytes[at + 2]) << 8) | uchar(bytes[at + 3]);
-        if (uchar(bytes[at + 1]) == 0xfe)
-            comment += bytes.mid(at + 4, length - 2);
-        if (uchar(bytes[at + 1]) == 0xda)
-            break;
-        at += 2 + length;
-    }
-    return QString::fromUtf8(comment);
-}
 
 // Each way of asking for a snapshot, through the window's own wiring, is
 // named in the file and in the folder's log.
@@ -329,7 +312,7 @@ void SnapshotsTest::recordSaysWhatMadeTheSnapshot()
     const QStringList files = imageFiles(".");
     QCOMPARE(files.size(), 1);
     QVERIFY2(files.first().startsWith(file), qPrintable(files.first()));
-    const QStringList lines = jpegComment(files.first()).split('\n', Qt::SkipEmptyParts);
+    const QStringList lines = QString::fromUtf8(jpegComment(files.first())).split('\n', Qt::SkipEmptyParts);
     QStringList expected{"Trigger: " + trigger};
     if (!barcodeLine.isEmpty())
         expected << barcodeLine;

@@ -1,5 +1,6 @@
 #include "GlobalPoolBlocker.h"
 #include "ImageConversion.h"
+#include "JpegComment.h"
 #include "SnapshotLog.h"
 #include "SnapshotOptions.h"
 #include "SnapshotRenderer.h"
@@ -119,27 +120,6 @@ QList<QStringList> readLog(const QString& folder = QStringLiteral("."))
     return lines;
 }
 
-// The text of a JPEG's COM segments, walked segment by segment up to the
-// start of the scan.
-QByteArray jpegComment(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.readAll();
-    QByteArray comment;
-    int at = 2;
-    while (at + 4 <= bytes.size() && uchar(bytes[at]) == 0xff) {
-        const uchar marker = uchar(bytes[at + 1]);
-        const int length = (uchar(bytes[at + 2]) << 8) | uchar(bytes[at + 3]);
-        if (marker == 0xfe)
-            comment += bytes.mid(at + 4, length - 2);
-        if (marker == 0xda)
-            break;
-        at += 2 + length;
-    }
-    return comment;
-}
 
 // Every report of a writer in the order it came: the path, and "written",
 // "failed" or the pending count of a drop.
