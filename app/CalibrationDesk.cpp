@@ -417,8 +417,8 @@ QString CalibrationDesk::measureSeams(const CalibrationOutcome& outcome)
     const QSize board = boardCorners(false).value_or(CornerFinder::defaultBoard());
     const int count = station.cameraCount;
     const auto grids = CornerFinder::detectAll(currentFrames(), count, board);
-    const QString line =
-        SeamMeasure::text(SeamMeasure::measure(grids, outcome.cameras, station.layoutMode, count, station.frame));
+    lastSeams = SeamMeasure::measure(grids, outcome.cameras, station.layoutMode, count, station.frame);
+    const QString line = SeamMeasure::text(lastSeams);
     qInfo().noquote() << line;
     return line;
 }

@@ -4,6 +4,7 @@
 #include "CornerFinder.h"
 #include "CornerRecord.h"
 #include "MarkingLayout.h"
+#include "SeamMeasure.h"
 
 #include <QObject>
 
@@ -54,6 +55,9 @@ public:
     void tilt();
     void findCorners();
     void clear();
+    // How well the seams of the last calibration run joined, for the
+    // snapshots' record.
+    const QList<SeamFigure>& seams() const { return lastSeams; }
     void execute();
     void enable(bool checked);
     void saveCorners();
@@ -103,4 +107,6 @@ private:
     MarkingLayout marking;
     // The last Find Corners, for the counts it offers the grid-count dialog.
     std::optional<FoundCorners> found;
+    // The last calibration's seams; none since the start until one is run.
+    QList<SeamFigure> lastSeams;
 };

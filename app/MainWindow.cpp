@@ -130,7 +130,7 @@ MainWindow::~MainWindow()
 void MainWindow::registerHotkey()
 {
     hotkey = new GlobalHotkey(this);
-    connect(hotkey, &GlobalHotkey::activated, this, &MainWindow::saveImage);
+    connect(hotkey, &GlobalHotkey::activated, this, [this] { saveImage(SnapshotTrigger::Hotkey); });
     if (hotkey->registerHotkey() == GlobalHotkey::Registration::Failed)
         Prompt::information(this, tr("Error"), tr("Register hotkey save img failed"));
 }
@@ -194,8 +194,8 @@ void MainWindow::createDesks()
 {
     viewDesk = new ViewDesk(*this, *ui, *settings, *scene, *livePictures, station, this);
     measuringDesk = new MeasuringDesk(*ui, *this, *settings, *scene, this);
-    snapshotDesk = new SnapshotDesk(
-        {*this, *settings, *scene, *livePictures, [this] { return settingDialog->saveCaptured(); }}, this);
+    snapshotDesk = new SnapshotDesk({*this, *settings, *scene, *livePictures, [this] { return settingDialog->saveCaptured(); },
+                                     [this] { return calibrationDesk->seams(); }}, station, this);
     calibrationDesk = new CalibrationDesk(
         {*this, *settings, *scene, *livePictures, *ui->gvMain, stitching, *ui->actionEnable}, station, this);
     connect(measuringDesk, &MeasuringDesk::status, statusLabel, &QLabel::setText);
@@ -276,7 +276,7 @@ void MainWindow::createStatusLabels()
 
 void MainWindow::connectActions()
 {
-    connect(ui->action_Save, &QAction::triggered, this, &MainWindow::saveImage);
+    connect(ui->action_Save, &QAction::triggered, this, [this] { saveImage(SnapshotTrigger::Toolbar); });
     connect(ui->action_Setting, &QAction::triggered, this, &MainWindow::openSetting);
     connect(ui->actionZoom_In, &QAction::triggered, this, &MainWindow::zoomIn);
     connect(ui->actionZoom_Out, &QAction::triggered, this, &MainWindow::zoomOut);
@@ -545,7 +545,7 @@ void MainWindow::on_actionBarcode_triggered() { calibrationDesk->placeBarcode();
 
 void MainWindow::on_actionDate_Time_triggered() { calibrationDesk->placeDateTime(); }
 
-void MainWindow::saveImage() { snapshotDesk->saveImage(); }
+void MainWindow::saveImage(SnapshotTrigger trigger) { snapshotDesk->saveImage(trigger); }
 
 void MainWindow::saveScanned(const QString& barcode) { snapshotDesk->saveScanned(barcode); }
 

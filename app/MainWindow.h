@@ -75,7 +75,7 @@ public slots:
 
     void setMark(double x, double y, int item_type, Mark* mark);
 
-    void saveImage() override;
+    void saveImage(SnapshotTrigger trigger = SnapshotTrigger::Toolbar) override;
     void saveScanned(const QString& barcode);
     void saveImageByName(const QString& name);
 

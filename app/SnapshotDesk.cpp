@@ -7,6 +7,7 @@
 #include "SettingKeys.h"
 #include "SnapshotNames.h"
 #include "SnapshotOptions.h"
+#include "SnapshotRecords.h"
 #include "SnapshotWriter.h"
 
 #include <QDateTime>
@@ -15,11 +16,13 @@
 #include <QFileInfo>
 #include <QUrl>
 
-SnapshotDesk::SnapshotDesk(const Parts& parts, QObject* parent)
+SnapshotDesk::SnapshotDesk(const Parts& parts, const Station& station, QObject* parent)
     : QObject(parent)
     , parts(parts)
+    , station(station)
     , writer(new SnapshotWriter(this))
 {
+    writer->setPictureType(CameraPicture::Type);
     connect(writer, &SnapshotWriter::written, this, [this](const QString& path, bool ok, const QString& error) {
         emit status(SnapshotWriter::statusText(path, ok, error));
     });
@@ -27,44 +30,50 @@ SnapshotDesk::SnapshotDesk(const Parts& parts, QObject* parent)
             [this](const QString&, int pending) { emit status(SnapshotWriter::droppedText(pending)); });
 }
 
-void SnapshotDesk::saveImage()
+void SnapshotDesk::saveImage(SnapshotTrigger trigger)
 {
     parts.pictures.showNewest();
     if (!parts.saveCaptured())
         return;
-    saveImageByName(SnapshotNames::dateTimeName(QDateTime::currentDateTime()));
+    const SnapshotRecord record = recordOf(trigger);
+    saveImageByName(SnapshotNames::dateTimeName(record.time), record);
 }
 
 void SnapshotDesk::saveScanned(const QString& barcode)
 {
     parts.pictures.showNewest();
-    if (parts.saveCaptured())
-        saveImageByName(SnapshotNames::nameForBarcode(barcode, QDateTime::currentDateTime()));
+    if (!parts.saveCaptured())
+        return;
+    const SnapshotRecord record = recordOf(SnapshotTrigger::Barcode, barcode);
+    saveImageByName(SnapshotNames::nameForBarcode(barcode, record.time), record);
 }
 
-void SnapshotDesk::saveImageByName(const QString& name)
+void SnapshotDesk::saveImageByName(const QString& name, const SnapshotRecord& record)
 {
     if (!parts.pictures.picture(0)) {
         emit status(tr("No image"));
         return;
     }
-    writeSnapshot(name);
+    if (const auto target = snapshotTarget(name, record))
+        writer->snapshot(parts.scene, *target, [this](bool rendering) { parts.pictures.showFullResolution(rendering); });
 }
 
-std::optional<SnapshotTarget> SnapshotDesk::snapshotTarget(const QString& name)
+SnapshotRecord SnapshotDesk::recordOf(SnapshotTrigger trigger, const QString& barcode) const
+{
+    return SnapshotRecords::make(station, trigger, barcode, parts.pictures.isCalibrated(),
+                                 parts.seams ? parts.seams() : QList<SeamFigure>());
+}
+
+std::optional<SnapshotTarget> SnapshotDesk::snapshotTarget(const QString& name, const SnapshotRecord& record)
 {
     const SnapshotOptions options = SnapshotOptions::read(parts.settings);
     if (!options.hasUsableFolder()) {
         Prompt::information(&parts.window, tr("notice"), tr("Please select valid path!"));
         return std::nullopt;
     }
-    return options.targetFor(name);
-}
-
-void SnapshotDesk::writeSnapshot(const QString& name)
-{
-    if (const auto target = snapshotTarget(name))
-        writer->snapshot(parts.scene, *target, [this](bool rendering) { parts.pictures.showFullResolution(rendering); });
+    SnapshotTarget target = options.targetFor(name);
+    target.record = record;
+    return target;
 }
 
 CameraPicture* SnapshotDesk::pictureForSaveSingle() const
@@ -83,7 +92,8 @@ void SnapshotDesk::saveSingle()
     contextPicture = nullptr;
     if (!picture)
         return;
-    if (const auto target = snapshotTarget(SnapshotNames::dateTimeName(QDateTime::currentDateTime())))
+    const SnapshotRecord record = recordOf(SnapshotTrigger::SaveSingle);
+    if (const auto target = snapshotTarget(SnapshotNames::dateTimeName(record.time), record))
         writer->write(parts.pictures.fullResolution(*picture), *target);
 }
 

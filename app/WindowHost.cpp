@@ -53,7 +53,7 @@ void WindowHost::refreshCameraControls()
         settingDialog->refreshCameraControls();
 }
 
-void WindowHost::saveImage() { window.saveImage(); }
+void WindowHost::saveImage() { window.saveImage(SnapshotTrigger::Serial); }
 
 void WindowHost::showStatus(const QString& text) { window.showStatus(text); }
 

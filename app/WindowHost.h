@@ -2,6 +2,7 @@
 
 #include "RemoteHost.h"
 #include "SettingHost.h"
+#include "SnapshotRecord.h"
 
 class InteractiveScene;
 class QSettings;
@@ -21,7 +22,7 @@ public:
         virtual void streamVideo() = 0;
         virtual void applySerialPort() = 0;
         virtual void applyMeasureUnits() = 0;
-        virtual void saveImage() = 0;
+        virtual void saveImage(SnapshotTrigger trigger) = 0;
         virtual void showStatus(const QString& text) = 0;
         virtual void keepStatusShown() = 0;
 

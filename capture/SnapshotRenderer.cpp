@@ -15,10 +15,10 @@
 namespace SnapshotRenderer {
 namespace {
 
-// Rows of a grey render's colour band: a few megabytes for four cameras
-// side by side, and few enough bands that walking the scene's items for
-// each costs nothing.
-constexpr int bandRows = 256;
+// Rows of a band: a few megabytes for four cameras side by side, few enough
+// bands that walking the scene's items for each costs little, and enough of
+// them that the encoder, following band by band, ends soon after the render.
+constexpr int bandRows = 64;
 
 // The scene area `item` promises to paint opaquely, when that is a
 // rectangle: a picture without alpha, or an item that says so through its
@@ -131,7 +131,17 @@ qint64 imageBytes(QSize size, bool grey)
     return row * size.height();
 }
 
-QImage render(QGraphicsScene& scene, QImage canvas)
+bool showsOnlyPictures(const QGraphicsScene& scene, int pictureType)
+{
+    const QRectF shown = area(scene);
+    for (const QGraphicsItem* item : scene.items(shown)) {
+        if (item->isVisible() && item->type() != pictureType)
+            return false;
+    }
+    return true;
+}
+
+QImage render(QGraphicsScene& scene, QImage canvas, const RowsDone& rowsDone)
 {
     const QRectF shown = area(scene);
     const QSize size = sizeFor(shown);
@@ -141,11 +151,22 @@ QImage render(QGraphicsScene& scene, QImage canvas)
     makeFit(canvas, size, QImage::Format_RGB32);
     if (canvas.isNull())
         return canvas;
-    drawRows(scene, shown, uncoveredRegion(scene, shown, size), canvas, 0, size);
+    const QRegion uncovered = uncoveredRegion(scene, shown, size);
+    if (!rowsDone) {
+        drawRows(scene, shown, uncovered, canvas, 0, size);
+        return canvas;
+    }
+    for (int top = 0; top < size.height(); top += bandRows) {
+        const int rows = std::min(bandRows, size.height() - top);
+        // The canvas's own rows, so the encoder reads them where they are drawn.
+        QImage band(canvas.scanLine(top), size.width(), rows, canvas.bytesPerLine(), QImage::Format_RGB32);
+        drawRows(scene, shown, uncovered, band, top, size);
+        rowsDone(top + rows);
+    }
     return canvas;
 }
 
-QImage renderGrey(QGraphicsScene& scene, QImage& band, QImage canvas)
+QImage renderGrey(QGraphicsScene& scene, QImage& band, QImage canvas, const RowsDone& rowsDone)
 {
     const QRectF shown = area(scene);
     const QSize size = sizeFor(shown);
@@ -162,6 +183,8 @@ QImage renderGrey(QGraphicsScene& scene, QImage& band, QImage canvas)
         const cv::Mat colour(rows, size.width(), CV_8UC4, band.bits(), size_t(band.bytesPerLine()));
         cv::Mat grey(rows, size.width(), CV_8UC1, canvas.scanLine(top), size_t(canvas.bytesPerLine()));
         cv::cvtColor(colour, grey, cv::COLOR_BGRA2GRAY);
+        if (rowsDone)
+            rowsDone(top + rows);
     }
     return canvas;
 }

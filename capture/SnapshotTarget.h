@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SnapshotRecord.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -13,8 +15,10 @@ struct SnapshotTarget
     // 0 to 100 as configured; for PNG it sets the compression the way Qt's
     // PNG writer maps it.
     int quality = 75;
-    // Every camera picture is grey: the snapshot is rendered and written as
-    // 8-bit grey, a quarter of the memory and less to encode. Coloured marks
-    // and overlays are burnt in as the grey of their colours.
+    // Every camera picture is grey. A picture handed over is then written as
+    // 8-bit grey; a snapshot of the scene only when nothing but the camera
+    // pictures is visible in it, so that marks and overlays keep their colours.
     bool grey = false;
+    // Written into JPEG and PNG files and into the folder's log.
+    SnapshotRecord record;
 };

@@ -1,15 +1,21 @@
 #include "SnapshotWriter.h"
 
+#include "BandFeed.h"
 #include "ImageConversion.h"
+#include "NewFile.h"
+#include "RowEncoder.h"
+#include "SnapshotLog.h"
 #include "SnapshotRenderer.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QDebug>
-#include <QGraphicsScene>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsScene>
 #include <QImageWriter>
 #include <QMetaObject>
-#include <QSaveFile>
 #include <QThread>
 
 #include <algorithm>
@@ -27,6 +33,8 @@ struct SnapshotWriter::Job
     qint64 heldBytes = 0;      // counted against the bound
     QByteArray encoded;
     QString error;
+    QString writtenPath; // the target's path, or the free name next to it
+    double encodeMs = 0;
     bool done = false;
     bool droppedForMemory = false;
     int pendingWhenDropped = 0;
@@ -71,6 +79,13 @@ QString encodeImage(const QImage& image, const SnapshotTarget& target, QByteArra
     const QImage source = encodable(image, target.grey);
     if (source.isNull())
         return nothingToSaveError();
+    if (auto encoder = RowEncoder::create(target.format, source.size(), target.grey, target.quality,
+                                          target.record.comment())) {
+        if (!encoder->write(source.constBits(), source.bytesPerLine(), source.height()) || !encoder->finish())
+            return encoder->error();
+        bytes = std::move(encoder->bytes());
+        return QString();
+    }
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, target.format);
@@ -81,27 +96,12 @@ QString encodeImage(const QImage& image, const SnapshotTarget& target, QByteArra
     return QString();
 }
 
-// The existing file is kept when writing fails.
-QString writeFile(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (file.write(bytes) != bytes.size()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        return error;
-    }
-    if (!file.commit())
-        return file.errorString();
-    return QString();
-}
-
 } // namespace
 
 SnapshotWriter::SnapshotWriter(QObject* parent, qint64 memoryBound)
     : QObject(parent)
     , bound(memoryBound)
+    , pictureType(QGraphicsPixmapItem::Type)
 {
     // Several snapshots are encoded at once; their files still go to disk
     // in order, whichever finishes first.
@@ -139,22 +139,52 @@ void SnapshotWriter::snapshot(QGraphicsScene& scene, const SnapshotTarget& targe
                               const std::function<void(bool)>& aroundRender)
 {
     const QSize size = SnapshotRenderer::imageSize(scene);
-    const JobPointer job = admit(target, SnapshotRenderer::imageBytes(size, target.grey));
+    SnapshotTarget rendered = target;
+    rendered.grey = target.grey && SnapshotRenderer::showsOnlyPictures(scene, pictureType);
+    const JobPointer job = admit(rendered, SnapshotRenderer::imageBytes(size, rendered.grey));
     if (!job)
         return;
-    if (target.format.isEmpty()) {
+    if (rendered.format.isEmpty()) {
         finishWithoutFile(job, unknownTypeError());
         return;
     }
-    const QImage::Format format = target.grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32;
+    const QImage::Format format = rendered.grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32;
+    job->renderedHere = true;
+    QImage canvas = takeSpare(format);
+    if (canvas.size() != size)
+        canvas = QImage(size, format);
+    if (size.isEmpty() || canvas.isNull()) {
+        finishWithoutFile(job, nothingToSaveError());
+        return;
+    }
+    // The encoder follows the render band by band, reading the job's image
+    // while the render paints the rows below through a view of the same
+    // memory; the render never waits for it.
+    std::shared_ptr<BandFeed> feed;
+    std::shared_ptr<RowEncoder> encoder =
+        RowEncoder::create(rendered.format, size, rendered.grey, rendered.quality, rendered.record.comment());
+    if (encoder) {
+        feed = std::make_shared<BandFeed>();
+        uchar* const pixels = canvas.bits();
+        const qsizetype bytesPerLine = canvas.bytesPerLine();
+        job->image = std::exchange(canvas, QImage(pixels, size.width(), size.height(), bytesPerLine, format));
+        workers.start([this, job, feed, encoder] { encodeBands(job, feed, encoder); });
+    }
+    SnapshotRenderer::RowsDone rowsDone;
+    if (feed)
+        rowsDone = [&feed](int rows) { feed->publish(rows); };
     if (aroundRender)
         aroundRender(true);
-    job->image = target.grey ? SnapshotRenderer::renderGrey(scene, greyBand, takeSpare(format))
-                             : SnapshotRenderer::render(scene, takeSpare(format));
+    const QImage image = rendered.grey ? SnapshotRenderer::renderGrey(scene, greyBand, std::move(canvas), rowsDone)
+                                       : SnapshotRenderer::render(scene, std::move(canvas), rowsDone);
     if (aroundRender)
         aroundRender(false);
-    job->renderedHere = true;
-    if (job->image.isNull()) {
+    if (feed) {
+        feed->close();
+        return;
+    }
+    job->image = image;
+    if (image.isNull()) {
         finishWithoutFile(job, nothingToSaveError());
         return;
     }
@@ -192,9 +222,44 @@ void SnapshotWriter::finishWithoutFile(const JobPointer& job, const QString& err
 void SnapshotWriter::encode(const JobPointer& job)
 {
     QByteArray bytes;
+    QElapsedTimer clock;
+    clock.start();
     const QString error = encodeImage(job->image, job->target, bytes);
-    QImage image = std::exchange(job->image, QImage());
+    job->encodeMs = clock.nsecsElapsed() / 1e6;
     std::unique_lock<std::mutex> locked(lock);
+    encodedLocked(job, std::move(bytes), error);
+    finishLocked(job, locked);
+}
+
+void SnapshotWriter::encodeBands(const JobPointer& job, const std::shared_ptr<BandFeed>& feed,
+                                 const std::shared_ptr<RowEncoder>& encoder)
+{
+    const QImage& image = job->image;
+    int done = 0;
+    qint64 busyNs = 0;
+    while (done < image.height()) {
+        const int ready = feed->waitBeyond(done);
+        if (ready <= done)
+            break;
+        QElapsedTimer clock;
+        clock.start();
+        encoder->write(image.constScanLine(done), image.bytesPerLine(), ready - done);
+        busyNs += clock.nsecsElapsed();
+        done = ready;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    const bool ok = done == image.height() && encoder->finish();
+    job->encodeMs = (busyNs + clock.nsecsElapsed()) / 1e6;
+    const QString error = ok ? QString() : done < image.height() ? nothingToSaveError() : encoder->error();
+    std::unique_lock<std::mutex> locked(lock);
+    encodedLocked(job, ok ? std::move(encoder->bytes()) : QByteArray(), error);
+    finishLocked(job, locked);
+}
+
+void SnapshotWriter::encodedLocked(const JobPointer& job, QByteArray bytes, const QString& error)
+{
+    QImage image = std::exchange(job->image, QImage());
     if (job->renderedHere)
         keepSpareLocked(std::move(image));
     held += bytes.size() - job->heldBytes;
@@ -202,7 +267,6 @@ void SnapshotWriter::encode(const JobPointer& job)
     job->heldBytes = bytes.size();
     job->encoded = std::move(bytes);
     job->error = error;
-    finishLocked(job, locked);
 }
 
 void SnapshotWriter::finishLocked(const JobPointer& job, std::unique_lock<std::mutex>& locked)
@@ -216,14 +280,33 @@ void SnapshotWriter::finishLocked(const JobPointer& job, std::unique_lock<std::m
     while (!queue.empty() && queue.front()->done) {
         const JobPointer next = queue.front();
         queue.pop_front();
-        if (!next->droppedForMemory && next->error.isEmpty()) {
-            locked.unlock();
-            next->error = writeFile(next->target.path, next->encoded);
-            locked.lock();
-        }
+        locked.unlock();
+        store(*next);
+        locked.lock();
         reportLocked(*next);
     }
     flushing = false;
+}
+
+void SnapshotWriter::store(Job& job)
+{
+    job.writtenPath = job.target.path;
+    if (!job.droppedForMemory && job.error.isEmpty())
+        job.error = NewFile::write(job.target.path, job.encoded, job.writtenPath);
+    using SnapshotLog::Result;
+    SnapshotLog::Entry entry{job.target.record, QFileInfo(job.writtenPath).fileName(), Result::Written, QString(),
+                             job.encodeMs};
+    if (job.droppedForMemory) {
+        entry.result = Result::Dropped;
+        entry.reason = droppedText(job.pendingWhenDropped);
+    } else if (!job.error.isEmpty()) {
+        entry.result = Result::Failed;
+        entry.reason = job.error;
+    }
+    const QString folder = QFileInfo(job.target.path).path();
+    const QString error = SnapshotLog::append(folder, entry);
+    if (!error.isEmpty())
+        qWarning().noquote() << "snapshot log" << QDir(folder).filePath(SnapshotLog::fileName()) << error;
 }
 
 void SnapshotWriter::reportLocked(const Job& job)
@@ -231,7 +314,7 @@ void SnapshotWriter::reportLocked(const Job& job)
     // Posted under the lock, so the reports arrive in the queue's order. The
     // destructor waits for the workers, so `this` outlives every task; a
     // report still queued when the writer goes is dropped with it.
-    const QString path = job.target.path;
+    const QString path = job.writtenPath;
     if (job.droppedForMemory) {
         const int pending = job.pendingWhenDropped;
         qWarning().noquote() << droppedText(pending) << path;

@@ -13,13 +13,17 @@
 #include <mutex>
 #include <vector>
 
+class BandFeed;
+class RowEncoder;
 class QGraphicsScene;
 
 // Encodes snapshots on several worker threads, so the GUI thread pays only
-// for the render, and puts their files in place and reports them in the
-// order they were handed over. What the snapshots not yet on disk hold is
-// bounded: one that would pass the bound is dropped and reported as such,
-// never silently.
+// for the render: a JPEG or PNG snapshot is encoded band by band while the
+// render goes on. Files are put in place and reported in the order they were
+// handed over, each under a name of its own (a file is never replaced), and
+// every snapshot, written, failed or dropped, gets its line in the folder's
+// log. What the snapshots not yet on disk hold is bounded: one that would
+// pass the bound is dropped and reported as such, never silently.
 class SnapshotWriter : public QObject
 {
     Q_OBJECT
@@ -35,12 +39,18 @@ public:
     // The smaller of 1 GiB and a quarter of the physical memory.
     static qint64 defaultMemoryBound();
 
+    // Items of this type are the camera pictures (QGraphicsPixmapItem's
+    // until told otherwise): a scene that shows nothing else is grey when
+    // the target is.
+    void setPictureType(int type) { pictureType = type; }
+
     // Writes `image` (in grey when the target says so).
     void write(const QImage& image, const SnapshotTarget& target);
 
     // Renders the scene (SnapshotRenderer::area) here, on the calling thread, and
-    // writes it like write(). A scene that cannot be rendered is reported
-    // as a failure. `aroundRender`, when given, is called with true just
+    // writes it like write(), in grey only when the target is grey and the
+    // scene shows nothing but pictures. A scene that cannot be rendered is
+    // reported as a failure. `aroundRender`, when given, is called with true just
     // before the render and with false just after it, and not at all for a
     // snapshot that is dropped: what it prepares is spent only on one taken.
     void snapshot(QGraphicsScene& scene, const SnapshotTarget& target,
@@ -63,6 +73,7 @@ public:
     static QString droppedText(int pending);
 
 signals:
+    // `path`: where it went, with the suffix that kept its name unique.
     void written(const QString& path, bool ok, const QString& error);
     // `pending`: the snapshots that were still being written when it came.
     void dropped(const QString& path, int pending);
@@ -76,10 +87,17 @@ private:
     JobPointer admit(const SnapshotTarget& target, qint64 bytes);
     void finishWithoutFile(const JobPointer& job, const QString& error);
     void encode(const JobPointer& job);
+    // Encodes the rows of the job's image as `feed` says they are drawn.
+    void encodeBands(const JobPointer& job, const std::shared_ptr<BandFeed>& feed,
+                     const std::shared_ptr<RowEncoder>& encoder);
+    // With `locked` held: the encoded job's file and memory are settled.
+    void encodedLocked(const JobPointer& job, QByteArray bytes, const QString& error);
     // With `locked` held: marks `job` done, and unless another thread is at
     // it, writes and reports every done job at the head of the queue.
     void finishLocked(const JobPointer& job, std::unique_lock<std::mutex>& locked);
     void reportLocked(const Job& job);
+    // The job's file on disk (unless it failed before) and its log line.
+    static void store(Job& job);
 
     QImage takeSpare(QImage::Format format);
     void keepSpareLocked(QImage image);
@@ -95,5 +113,6 @@ private:
     int droppedTotal = 0;
     std::vector<QImage> spares;
     QImage greyBand; // GUI thread only
+    int pictureType;
     QThreadPool workers;
 };

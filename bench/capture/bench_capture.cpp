@@ -5,6 +5,7 @@
 // snapshot against a JPEG one; and the sustained rate, snapshots written
 // per second when the next is triggered as soon as fewer than two are
 // pending. Run it pinned: `taskset -c 0,1 bench_capture`.
+#include "RowEncoder.h"
 #include "SnapshotRenderer.h"
 #include "SnapshotWriter.h"
 
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
@@ -50,18 +52,25 @@ QPixmap cameraPicture(int camera, bool grey)
     return QPixmap::fromImage(image);
 }
 
+// Colour pictures with text overlays; grey pictures alone, as a grey station
+// without marks or overlays shows them (anything drawn over them may be
+// coloured, which makes the snapshot a colour one).
 QGraphicsScene* buildScene(bool grey)
 {
     auto* built = new QGraphicsScene;
     for (int camera = 0; camera < 4; ++camera) {
         built->addPixmap(cameraPicture(camera, grey))->setPos(camera * cameraSize.width(), 0);
+        if (grey)
+            continue;
         QGraphicsSimpleTextItem* label = built->addSimpleText(QStringLiteral("Camera %1").arg(camera));
         label->setPos(camera * cameraSize.width() + 40, 40);
         label->setScale(4);
     }
-    QGraphicsSimpleTextItem* stamp = built->addSimpleText(QStringLiteral("2024-01-31 15:45:02  12345"));
-    stamp->setPos(100, 1300);
-    stamp->setScale(5);
+    if (!grey) {
+        QGraphicsSimpleTextItem* stamp = built->addSimpleText(QStringLiteral("2024-01-31 15:45:02  12345"));
+        stamp->setPos(100, 1300);
+        stamp->setScale(5);
+    }
     built->setSceneRect(0, 0, 4 * cameraSize.width(), cameraSize.height());
     return built;
 }
@@ -95,7 +104,7 @@ QString pathFor(const QByteArray& format, const QString& name = QStringLiteral("
 
 SnapshotTarget targetFor(const QByteArray& format, bool grey, const QString& name = QStringLiteral("snapshot"))
 {
-    return SnapshotTarget{pathFor(format, name), format, quality, grey};
+    return SnapshotTarget{pathFor(format, name), format, quality, grey, {}};
 }
 
 // The composite the writer encodes: 8-bit grey or 32-bit colour.
@@ -135,10 +144,22 @@ void BM_EncodeAlone(benchmark::State& state)
     state.SetLabel(QByteArray(format + ' ' + kindOf(state)).constData());
 }
 
+// The composite encoded in one piece by the encoder snapshots use, and written.
+void encodeWhole(const QImage& image, const QByteArray& format, bool grey)
+{
+    const auto encoder = RowEncoder::create(format, image.size(), grey, quality, QByteArray());
+    encoder->write(image.constBits(), image.bytesPerLine(), image.height());
+    encoder->finish();
+    QFile file(pathFor(format, "whole"));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(encoder->bytes());
+}
+
 // The machine's load drifts: each iteration measures the snapshot and what
 // it is compared with back to back, and the ratios are of the sums.
 // gui_blocked_ms: the render and the hand-over; to_file_ms: from the trigger
-// to the file on disk.
+// to the file on disk; against Qt's writer (encode_alone) and against the
+// snapshots' own encoder given the whole composite at once (own_encode).
 void BM_Snapshot(benchmark::State& state)
 {
     const QByteArray format = formatOf(state);
@@ -148,8 +169,10 @@ void BM_Snapshot(benchmark::State& state)
     double blocked = 0;
     double toFile = 0;
     double encodeAlone = 0;
+    double ownEncode = 0;
     for (auto _ : state) {
         encodeAlone += secondsOf([&] { image.save(pathFor(format, "alone"), format.constData(), quality); });
+        ownEncode += secondsOf([&] { encodeWhole(image, format, grey); });
         QElapsedTimer timer;
         timer.start();
         writer.snapshot(scene(grey), targetFor(format, grey));
@@ -166,6 +189,8 @@ void BM_Snapshot(benchmark::State& state)
     state.counters["to_file_ms"] = toFile / n * 1e3;
     state.counters["encode_alone_ms"] = encodeAlone / n * 1e3;
     state.counters["to_file_x_encode"] = toFile / encodeAlone;
+    state.counters["own_encode_ms"] = ownEncode / n * 1e3;
+    state.counters["to_file_x_own_encode"] = toFile / ownEncode;
     state.SetLabel(QByteArray(format + ' ' + kindOf(state)).constData());
 }
 

@@ -1255,6 +1255,37 @@
     </message>
 </context>
 <context>
+    <name>NewFile</name>
+    <message>
+        <location filename="../../capture/NewFile.cpp" line="+45"/>
+        <source>every name like %1 is taken</source>
+        <translation>所有类似 %1 的文件名都已被占用</translation>
+    </message>
+</context>
+<context>
+    <name>RowEncoder</name>
+    <message>
+        <location filename="../../capture/RowEncoder.h" line="+38"/>
+        <source>more rows than the image has</source>
+        <translation>行数超过图像的行数</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>the image ended before its last row</source>
+        <translation>图像在最后一行之前结束</translation>
+    </message>
+    <message>
+        <location filename="../../capture/JpegRowEncoder.cpp" line="+168"/>
+        <source>JPEG encoding failed</source>
+        <translation>JPEG 编码失败</translation>
+    </message>
+    <message>
+        <location filename="../../capture/PngRowEncoder.cpp" line="+57"/>
+        <source>not enough memory to encode the image</source>
+        <translation>内存不足，无法编码图像</translation>
+    </message>
+</context>
+<context>
     <name>SnapshotWriter</name>
     <message>
         <location filename="../../capture/SnapshotWriter.cpp" line="+41"/>

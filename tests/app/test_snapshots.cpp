@@ -1,5 +1,8 @@
 // Snapshots of the whole scene through the main window: names and paths,
 // barcodes typed into the view, what the composite holds, and failures.
+#include "GlobalHotkey.h"
+#include "InteractiveScene.h"
+#include "JpegComment.h"
 #include "MainWindow.h"
 #include "Prompt.h"
 #include "WindowTestSupport.h"
@@ -47,6 +50,8 @@ private slots:
     void nothingWritten();
     void writeFailureIsReported_data();
     void writeFailureIsReported();
+    void recordSaysWhatMadeTheSnapshot_data();
+    void recordSaysWhatMadeTheSnapshot();
 
 private:
     std::unique_ptr<MainWindow> start(const QMap<QString, QVariant>& extra = {}, bool feed = true);
@@ -276,6 +281,53 @@ void SnapshotsTest::writeFailureIsReported()
     QVERIFY2(statusText(*window).contains(QDir::cleanPath(QDir::current().absoluteFilePath(folder)) + "/snapshot-"),
              qPrintable(statusText(*window)));
     QVERIFY(imageFiles(".").isEmpty());
+}
+
+
+// Each way of asking for a snapshot, through the window's own wiring, is
+// named in the file and in the folder's log.
+void SnapshotsTest::recordSaysWhatMadeTheSnapshot_data()
+{
+    QTest::addColumn<QString>("trigger");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("barcodeLine");
+    QTest::newRow("toolbar") << "toolbar" << "snapshot-" << QString();
+    QTest::newRow("hotkey") << "hotkey" << "snapshot-" << QString();
+    QTest::newRow("barcode") << "barcode" << "12,3_4" << QStringLiteral("Barcode: 12,3\"4");
+}
+
+void SnapshotsTest::recordSaysWhatMadeTheSnapshot()
+{
+    QFETCH(QString, trigger);
+    QFETCH(QString, file);
+    QFETCH(QString, barcodeLine);
+    auto window = start();
+    if (trigger == QLatin1String("toolbar"))
+        action(*window, "action_Save")->trigger();
+    else if (trigger == QLatin1String("hotkey"))
+        emit window->findChild<GlobalHotkey*>()->activated();
+    else
+        emit window->findChild<InteractiveScene*>()->scanned(QStringLiteral("12,3\"4"));
+    QTRY_VERIFY_WITH_TIMEOUT(statusText(*window).startsWith("Saved image "), statusWaitMs);
+    const QStringList files = imageFiles(".");
+    QCOMPARE(files.size(), 1);
+    QVERIFY2(files.first().startsWith(file), qPrintable(files.first()));
+    const QStringList lines = QString::fromUtf8(jpegComment(files.first())).split('\n', Qt::SkipEmptyParts);
+    QStringList expected{"Trigger: " + trigger};
+    if (!barcodeLine.isEmpty())
+        expected << barcodeLine;
+    expected << "Cameras: 0 = demo, 1 = demo" << "Calibration: off";
+    QCOMPARE(lines.mid(1, expected.size()), expected);
+    QVERIFY2(lines.value(0).startsWith("Time: " + QDate::currentDate().toString(Qt::ISODate) + "T"),
+             qPrintable(lines.value(0)));
+    QVERIFY2(lines.last().startsWith("Program: Vistrel "), qPrintable(lines.last()));
+
+    QFile log("snapshots.csv");
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QList<QByteArray> logLines = log.readAll().split('\n');
+    QCOMPARE(logLines.size(), 3);
+    QVERIFY2(logLines[1].contains("," + trigger.toUtf8() + ","), logLines[1].constData());
+    QVERIFY2(logLines[1].contains(",written,"), logLines[1].constData());
 }
 
 QTEST_MAIN(SnapshotsTest)

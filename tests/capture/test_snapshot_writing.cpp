@@ -1,9 +1,14 @@
 #include "GlobalPoolBlocker.h"
+#include "ImageConversion.h"
+#include "JpegComment.h"
+#include "SnapshotLog.h"
 #include "SnapshotOptions.h"
 #include "SnapshotRenderer.h"
 #include "SnapshotWriter.h"
 
+#include <QBuffer>
 #include <QFileInfo>
+#include <QImageWriter>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
@@ -74,8 +79,47 @@ QImage noiseImage(QSize size)
 
 SnapshotTarget target(const QString& path, const QByteArray& format, int quality = 75, bool grey = false)
 {
-    return SnapshotTarget{path, format, quality, grey};
+    return SnapshotTarget{path, format, quality, grey, {}};
 }
+
+// The folder's log, one list of fields a line, the header first; parsed as
+// a spreadsheet would, quoted fields with their commas, quotes and breaks.
+QList<QStringList> readLog(const QString& folder = QStringLiteral("."))
+{
+    QFile file(QDir(folder).filePath(SnapshotLog::fileName()));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QString text = QString::fromUtf8(file.readAll());
+    QList<QStringList> lines;
+    QStringList fields;
+    QString current;
+    bool quoted = false;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == QLatin1Char('"') && i + 1 < text.size() && text[i + 1] == QLatin1Char('"')) {
+                current += c;
+                ++i;
+            } else if (c == QLatin1Char('"')) {
+                quoted = false;
+            } else {
+                current += c;
+            }
+        } else if (c == QLatin1Char('"')) {
+            quoted = true;
+        } else if (c == QLatin1Char(',')) {
+            fields << std::exchange(current, QString());
+        } else if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) {
+            fields << std::exchange(current, QString());
+            lines << std::exchange(fields, QStringList());
+            ++i;
+        } else {
+            current += c;
+        }
+    }
+    return lines;
+}
+
 
 // Every report of a writer in the order it came: the path, and "written",
 // "failed" or the pending count of a drop.
@@ -143,6 +187,12 @@ private slots:
     void unrenderableSceneIsReported();
     void greyRenderIsTheColourRenderInGrey_data();
     void greyRenderIsTheColourRenderInGrey();
+    void greyOnlyWhenNothingColouredIsShown_data();
+    void greyOnlyWhenNothingColouredIsShown();
+    void bandedEncodingIsTheWholeEncode_data();
+    void bandedEncodingIsTheWholeEncode();
+    void filesCarryTheirRecord_data();
+    void filesCarryTheirRecord();
     void burstBeyondTheBoundIsDroppedAndReported();
     void oneSnapshotIsAlwaysTaken();
     void preparedOnlyForSnapshotsTaken();
@@ -343,7 +393,7 @@ void TestSnapshotWriting::reportsFailures_data()
     QTest::addColumn<QByteArray>("format");
     QTest::addColumn<bool>("withImage");
     QTest::newRow("missing folder") << "missing/a.jpg" << QByteArray("jpg") << true;
-    QTest::newRow("path is a folder") << "." << QByteArray("png") << true;
+    QTest::newRow("path is a folder") << "./sub" << QByteArray("png") << true;
     QTest::newRow("unknown type") << "./a" << QByteArray() << true;
     QTest::newRow("no picture") << "./b.jpg" << QByteArray("jpg") << false;
 }
@@ -353,6 +403,7 @@ void TestSnapshotWriting::reportsFailures()
     QFETCH(QString, path);
     QFETCH(QByteArray, format);
     QFETCH(bool, withImage);
+    QVERIFY(QDir().mkdir(QStringLiteral("sub")));
     SnapshotWriter writer;
     QSignalSpy spy(&writer, &SnapshotWriter::written);
     writer.write(withImage ? filledImage({8, 8}, Qt::red) : QImage(), target(path, format));
@@ -365,7 +416,19 @@ void TestSnapshotWriting::reportsFailures()
     QVERIFY(!status.startsWith(QStringLiteral("Saved image")));
     QVERIFY(status.contains(QFileInfo(path).absoluteFilePath()));
     QVERIFY(status.contains(error));
-    QCOMPARE(QDir(QStringLiteral(".")).entryList(QDir::Files), QStringList());
+    // No picture; the log, where there is a folder for it, says what failed and why.
+    const QFileInfo info(path);
+    const bool folderExists = info.dir().exists();
+    QCOMPARE(QDir(QStringLiteral(".")).entryList(QDir::Files),
+             folderExists ? QStringList{SnapshotLog::fileName()} : QStringList());
+    QCOMPARE(QDir(QStringLiteral("sub")).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
+    if (folderExists) {
+        const QList<QStringList> log = readLog();
+        QCOMPARE(log.size(), 2);
+        QCOMPARE(log[1].value(1), info.fileName());
+        QCOMPARE(log[1].value(4), QStringLiteral("failed"));
+        QCOMPARE(log[1].value(5), error);
+    }
 }
 
 void TestSnapshotWriting::keepsTheOrderOfSeveralWrites()
@@ -378,10 +441,17 @@ void TestSnapshotWriting::keepsTheOrderOfSeveralWrites()
         paths << QStringLiteral("./shot%1.png").arg(i);
         writer.write(filledImage({800, 600}, colours[i]), target(paths.last(), "png"));
     }
-    // Two in the same millisecond share a name: the later one is on disk.
+    // Three in the same millisecond, or a barcode used again, share a name:
+    // each gets one of its own, in trigger order, and none replaces another.
+    // A name taken before the writer came keeps its file.
+    QFile taken(QStringLiteral("./same-1.bmp"));
+    QVERIFY(taken.open(QIODevice::WriteOnly));
+    taken.write("kept");
+    taken.close();
     writer.write(filledImage({32, 32}, Qt::red), target(QStringLiteral("./same.bmp"), "bmp"));
     writer.write(filledImage({32, 32}, Qt::blue), target(QStringLiteral("./same.bmp"), "bmp"));
-    paths << QStringLiteral("./same.bmp") << QStringLiteral("./same.bmp");
+    writer.write(filledImage({32, 32}, Qt::green), target(QStringLiteral("./same.bmp"), "bmp"));
+    paths << QStringLiteral("./same.bmp") << QStringLiteral("./same-2.bmp") << QStringLiteral("./same-3.bmp");
 
     QTRY_COMPARE(spy.count(), paths.size());
     for (int i = 0; i < paths.size(); ++i) {
@@ -390,7 +460,16 @@ void TestSnapshotWriting::keepsTheOrderOfSeveralWrites()
     }
     for (int i = 0; i < 5; ++i)
         QCOMPARE(QImage(paths[i]).pixelColor(1, 1), colours[i]);
-    QCOMPARE(QImage(QStringLiteral("./same.bmp")).pixelColor(1, 1), QColor(Qt::blue));
+    QCOMPARE(QImage(QStringLiteral("./same.bmp")).pixelColor(1, 1), QColor(Qt::red));
+    QCOMPARE(QImage(QStringLiteral("./same-2.bmp")).pixelColor(1, 1), QColor(Qt::blue));
+    QCOMPARE(QImage(QStringLiteral("./same-3.bmp")).pixelColor(1, 1), QColor(Qt::green));
+    QVERIFY(taken.open(QIODevice::ReadOnly));
+    QCOMPARE(taken.readAll(), QByteArray("kept"));
+    // The log names each file as it was written.
+    QStringList logged;
+    for (const QStringList& line : readLog().mid(1))
+        logged << QStringLiteral("./") + line.value(1);
+    QCOMPARE(logged, paths);
 }
 
 void TestSnapshotWriting::doesNotShareTheCallersImage()
@@ -476,6 +555,170 @@ void TestSnapshotWriting::greyRenderIsTheColourRenderInGrey()
     QCOMPARE(grey, expected);
 }
 
+// Grey camera pictures with a mark of the given kind beside or over them.
+void TestSnapshotWriting::greyOnlyWhenNothingColouredIsShown_data()
+{
+    QTest::addColumn<bool>("greyCameras");
+    QTest::addColumn<QString>("mark");
+    QTest::addColumn<bool>("greyFile");
+    QTest::newRow("grey pictures alone") << true << "none" << true;
+    QTest::newRow("a red mark over them") << true << "red" << false;
+    QTest::newRow("a red text beside them") << true << "text" << false;
+    QTest::newRow("a hidden mark") << true << "hidden" << true;
+    QTest::newRow("colour cameras") << false << "none" << false;
+}
+
+void TestSnapshotWriting::greyOnlyWhenNothingColouredIsShown()
+{
+    QFETCH(bool, greyCameras);
+    QFETCH(QString, mark);
+    QFETCH(bool, greyFile);
+    QGraphicsScene scene;
+    scene.addPixmap(filled({200, 120}, QColor(90, 90, 90)));
+    scene.addPixmap(filled({200, 120}, QColor(160, 160, 160)))->setPos(200, 0);
+    scene.setSceneRect(0, 0, 400, 120);
+    if (mark == QLatin1String("red") || mark == QLatin1String("hidden")) {
+        QGraphicsRectItem* rect = scene.addRect(40, 40, 100, 50, QPen(Qt::red, 6));
+        rect->setVisible(mark == QLatin1String("red"));
+    } else if (mark == QLatin1String("text")) {
+        QGraphicsSimpleTextItem* text = scene.addSimpleText(QStringLiteral("2024-01-31 15:45:02"));
+        text->setBrush(Qt::red);
+        text->setPos(10, 125);
+    }
+    SnapshotWriter writer;
+    Reports reports(writer);
+    for (const char* format : {"bmp", "jpg", "png"})
+        writer.snapshot(scene, target(QStringLiteral("./shot.%1").arg(format), format, 95, greyCameras));
+    QTRY_COMPARE(reports.outcomes, (QStringList{"written", "written", "written"}));
+    for (const char* format : {"bmp", "jpg", "png"}) {
+        const QImage back(QStringLiteral("./shot.%1").arg(format));
+        QVERIFY2(back.depth() == (greyFile ? 8 : 32), format);
+        if (mark == QLatin1String("red")) {
+            // The mark's pen is red in the file, not the grey of red.
+            const QColor pen = back.pixelColor(40, 65);
+            QVERIFY2(pen.red() > 200 && pen.green() < 60 && pen.blue() < 60, qPrintable(pen.name()));
+        }
+    }
+}
+
+// The file the encoder writes band by band while the render goes on holds
+// the picture a whole render encoded at once by Qt's writer holds, at the
+// same quality.
+void TestSnapshotWriting::bandedEncodingIsTheWholeEncode_data()
+{
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<bool>("grey");
+    QTest::addColumn<int>("quality");
+    for (const bool grey : {false, true}) {
+        const char* kind = grey ? "grey" : "colour";
+        QTest::addRow("JPEG 75, %s", kind) << QByteArray("jpg") << grey << 75;
+        QTest::addRow("JPEG 20, %s", kind) << QByteArray("jpg") << grey << 20;
+        QTest::addRow("JPEG 100, %s", kind) << QByteArray("jpg") << grey << 100;
+        QTest::addRow("PNG 75, %s", kind) << QByteArray("png") << grey << 75;
+    }
+}
+
+void TestSnapshotWriting::bandedEncodingIsTheWholeEncode()
+{
+    QFETCH(QByteArray, format);
+    QFETCH(bool, grey);
+    QFETCH(int, quality);
+    // Taller than many bands and not a multiple of one, of a width that is
+    // no multiple of JPEG's blocks.
+    QGraphicsScene scene;
+    if (grey) {
+        for (int c = 0; c < 3; ++c) {
+            QImage noise = noiseImage({157, 701});
+            const QImage level = ImageConversion::converted(noise, QImage::Format_Grayscale8);
+            scene.addPixmap(QPixmap::fromImage(ImageConversion::converted(level, QImage::Format_RGB32)))
+                ->setPos(c * 157, 0);
+        }
+        scene.setSceneRect(0, 0, 471, 701);
+    } else {
+        addCamerasWithMarks(scene, QSize(118, 701));
+        scene.setSceneRect(0, 0, 472, 701);
+    }
+    SnapshotWriter writer;
+    Reports reports(writer);
+    const QString path = QStringLiteral("./banded.") + QString::fromLatin1(format);
+    writer.snapshot(scene, target(path, format, quality, grey));
+    QTRY_COMPARE(reports.outcomes, QStringList{"written"});
+
+    QImage band;
+    const QImage whole = grey ? SnapshotRenderer::renderGrey(scene, band) : SnapshotRenderer::render(scene);
+    QBuffer encoded;
+    encoded.open(QIODevice::WriteOnly);
+    QImageWriter qtWriter(&encoded, format);
+    qtWriter.setQuality(quality);
+    QVERIFY(qtWriter.write(whole));
+    QImage expected = QImage::fromData(encoded.data());
+    QImage actual(path);
+    QCOMPARE(actual.size(), whole.size());
+    QCOMPARE(actual.isGrayscale(), grey);
+    const QImage::Format common = grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32;
+    expected = ImageConversion::converted(expected, common);
+    actual = ImageConversion::converted(actual, common);
+    const int channels = grey ? 1 : 4;
+    const cv::Mat a(actual.height(), actual.width(), CV_8UC(channels), actual.bits(), size_t(actual.bytesPerLine()));
+    const cv::Mat e(expected.height(), expected.width(), CV_8UC(channels), expected.bits(),
+                    size_t(expected.bytesPerLine()));
+    double largest = 0;
+    cv::minMaxLoc(cv::Mat(cv::abs(a - e)).reshape(1), nullptr, &largest);
+    // PNG loses nothing; a JPEG only the encoder's rounding.
+    QVERIFY2(largest <= (format == "png" ? 0 : 2), qPrintable(QString::number(largest)));
+}
+
+void TestSnapshotWriting::filesCarryTheirRecord_data()
+{
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<bool>("grey");
+    QTest::addColumn<bool>("wholeImage");
+    for (const char* format : {"jpg", "png"}) {
+        for (const bool grey : {false, true}) {
+            QTest::addRow("%s, %s, rendered", format, grey ? "grey" : "colour") << QByteArray(format) << grey << false;
+            QTest::addRow("%s, %s, handed over", format, grey ? "grey" : "colour") << QByteArray(format) << grey
+                                                                                   << true;
+        }
+    }
+}
+
+void TestSnapshotWriting::filesCarryTheirRecord()
+{
+    QFETCH(QByteArray, format);
+    QFETCH(bool, grey);
+    QFETCH(bool, wholeImage);
+    QGraphicsScene scene;
+    scene.addPixmap(filled({64, 40}, Qt::gray));
+    scene.setSceneRect(0, 0, 64, 40);
+    SnapshotTarget where = target(QStringLiteral("./traced.") + QString::fromLatin1(format), format, 75, grey);
+    where.record.time = QDateTime(QDate(2024, 1, 31), QTime(15, 45, 2, 123), Qt::OffsetFromUTC, 3600);
+    where.record.trigger = SnapshotTrigger::Barcode;
+    where.record.barcode = QString::fromUtf8("批次-7,\"A\"");
+    where.record.cameras = {{0, QStringLiteral("KS2560A0001")}, {1, QStringLiteral("KS2560A0002")}};
+    where.record.calibrated = true;
+    where.record.seams = QStringLiteral("0-1 0.4 px");
+    where.record.program = QStringLiteral("Vistrel 1.0");
+    SnapshotWriter writer;
+    Reports reports(writer);
+    if (wholeImage)
+        writer.write(filledImage({64, 40}, Qt::gray), where);
+    else
+        writer.snapshot(scene, where);
+    QTRY_COMPARE(reports.outcomes, QStringList{"written"});
+    const QByteArray comment = format == "jpg" ? jpegComment(where.path)
+                                               : QImage(where.path).text(QStringLiteral("Comment")).toUtf8();
+    QCOMPARE(comment, where.record.comment());
+    QCOMPARE(QString::fromUtf8(comment).split('\n').value(2), QString::fromUtf8("Barcode: 批次-7,\"A\""));
+    // The log's line: the same time, trigger and barcode, quoted for the comma and quotes.
+    const QList<QStringList> log = readLog();
+    QCOMPARE(log.size(), 2);
+    QCOMPARE(log[0], (QStringList{"time", "file", "trigger", "barcode", "result", "reason", "encode_ms"}));
+    QCOMPARE(log[1].mid(0, 6), (QStringList{"2024-01-31T15:45:02.123+01:00", QFileInfo(where.path).fileName(),
+                                            "barcode", where.record.barcode, "written", QString()}));
+    bool number = false;
+    QVERIFY(log[1].value(6).toDouble(&number) >= 0 && number);
+}
+
 void TestSnapshotWriting::burstBeyondTheBoundIsDroppedAndReported()
 {
     // A slow snapshot holds most of the bound while a burst comes in, as a
@@ -515,6 +758,15 @@ void TestSnapshotWriting::burstBeyondTheBoundIsDroppedAndReported()
         QVERIFY2(!QFile::exists(paths[i]), qPrintable(paths[i]));
         const int pending = outcome.toInt();
         QVERIFY2(pending >= 1 && pending <= 4, qPrintable(outcome));
+    }
+    // The log has a line for every trigger, a dropped one with its reason.
+    const QList<QStringList> log = readLog();
+    QCOMPARE(log.size(), paths.size() + 1);
+    for (int i = 0; i < paths.size(); ++i) {
+        QCOMPARE(QStringLiteral("./") + log[i + 1].value(1), paths[i]);
+        const bool written = reports.outcomes[i] == QLatin1String("written");
+        QCOMPARE(log[i + 1].value(4), written ? QStringLiteral("written") : QStringLiteral("dropped"));
+        QCOMPARE(log[i + 1].value(5), written ? QString() : SnapshotWriter::droppedText(reports.outcomes[i].toInt()));
     }
 }
 
@@ -592,7 +844,7 @@ void TestSnapshotWriting::largeSnapshotsNeverWaitOnQtsPool()
     QTRY_COMPARE_WITH_TIMEOUT(reports.paths.size(), paths.size(), 30000);
     QVERIFY2(pool.open(), "a snapshot waited for Qt's global thread pool");
     QCOMPARE(reports.count(QStringLiteral("written")), paths.size());
-    QCOMPARE(QImage(QStringLiteral("./grey.png")).format(), QImage::Format_Grayscale8);
+    QCOMPARE(QImage(QStringLiteral("./single.jpg")).format(), QImage::Format_Grayscale8);
 }
 
 void TestSnapshotWriting::statusTexts()
