@@ -1,10 +1,11 @@
 #include "CalibrationFile.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QXmlStreamReader>
 
-#include <exception>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -35,75 +36,219 @@ QList<QPointF> cornerList(const cv::Mat& rows)
     return corners;
 }
 
-// OpenCV's storage parser reads past the end of some malformed texts (a
-// file cut off inside a tag brings the program down), so only a well-formed
-// XML document with the storage's root element is handed to it.
-bool isWellFormedStorage(const QByteArray& content, QString& problem)
+// What a file holds under one matrix name, as far as the reader got.
+struct StoredMatrix
 {
-    QXmlStreamReader xml(content);
-    bool rootSeen = false;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement() && !rootSeen) {
-            rootSeen = true;
-            if (xml.name() != QLatin1String("opencv_storage")) {
-                problem = QStringLiteral("not a calibration file");
-                return false;
-            }
-        } else if (xml.isDTD() || xml.isEntityReference()) {
-            problem = QStringLiteral("not a calibration file");
-            return false;
-        }
-    }
-    if (xml.hasError() || !rootSeen) {
-        problem = QStringLiteral("not well-formed XML: %1").arg(xml.hasError() ? xml.errorString() : "no content");
-        return false;
-    }
-    return true;
-}
-
-// The element code OpenCV writes into a matrix node's "dt" field.
-std::string elementCode(int type)
-{
-    return type == CV_64FC1 ? "d" : "f";
-}
-
-QString typeName(int type)
-{
-    return QString::fromStdString(cv::typeToString(type));
-}
-
-// The matrix stored under `name`, if it has the expected shape and type and
-// only finite values; otherwise an empty matrix and the reason in `problem`.
-cv::Mat readMatrix(const cv::FileStorage& storage, const char* name, int rows, int cols, int type,
-                   QString& problem)
-{
-    const cv::FileNode node = storage[name];
-    if (node.empty() || node.isNone()) {
-        problem = QStringLiteral("node \"%1\" missing").arg(QLatin1String(name));
-        return cv::Mat();
-    }
-    // The header is checked before OpenCV reads the node: a damaged header
-    // could otherwise make it allocate gigabytes or leak what it allocated.
-    const bool expectedHeader = node.isMap() && node["rows"].isInt() && int(node["rows"]) == rows && node["cols"].isInt() && int(node["cols"]) == cols
-                                && node["dt"].isString() && node["dt"].string() == elementCode(type)
-                                && node["data"].isSeq() && node["data"].size() == std::size_t(rows) * cols;
+    bool seen = false;
     cv::Mat value;
-    if (expectedHeader)
-        node >> value;
-    if (value.rows != rows || value.cols != cols || value.type() != type) {
-        problem = QStringLiteral("node \"%1\" is not a %2 x %3 %4 matrix")
-                      .arg(QLatin1String(name))
-                      .arg(rows)
-                      .arg(cols)
-                      .arg(typeName(type));
+};
+
+// The three nodes a file must hold, and how a refusal names them.
+struct MatrixNode
+{
+    const char* name;
+    int rows;
+    int cols;
+    int type;
+};
+
+const MatrixNode matrixLayout{matrixNode, 3, 3, CV_64FC1};
+const MatrixNode sourceLayout{sourceNode, 4, 2, CV_32FC1};
+const MatrixNode destinationLayout{destinationNode, 4, 2, CV_32FC1};
+
+QString describe(const MatrixNode& node)
+{
+    if (&node == &matrixLayout)
+        return CalibrationFile::tr("the perspective matrix (%1)").arg(QLatin1String(node.name));
+    if (&node == &sourceLayout)
+        return CalibrationFile::tr("the marked corners (%1)").arg(QLatin1String(node.name));
+    return CalibrationFile::tr("the destination corners (%1)").arg(QLatin1String(node.name));
+}
+
+QString shapeProblem(const MatrixNode& node)
+{
+    return node.type == CV_64FC1
+               ? CalibrationFile::tr("%1 is not a table of %2 x %3 double-precision numbers")
+                     .arg(describe(node))
+                     .arg(node.rows)
+                     .arg(node.cols)
+               : CalibrationFile::tr("%1 is not a table of %2 x %3 single-precision numbers")
+                     .arg(describe(node))
+                     .arg(node.rows)
+                     .arg(node.cols);
+}
+
+// OpenCV's names for values that are not finite.
+bool namesNonFinite(const QStringRef& token)
+{
+    const QString word = token.toString().toLower();
+    return word == QLatin1String(".nan") || word == QLatin1String(".inf") || word == QLatin1String("-.inf")
+           || word == QLatin1String("+.inf");
+}
+
+// The numbers of a matrix node's "data" text, into a matrix of the node's
+// shape and type; an empty matrix and the reason otherwise.
+cv::Mat matrixFromText(const MatrixNode& node, const QString& text, QString& problem)
+{
+    const QVector<QStringRef> tokens = text.splitRef(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    if (tokens.size() != node.rows * node.cols) {
+        problem = shapeProblem(node);
         return cv::Mat();
     }
-    if (!cv::checkRange(value)) {
-        problem = QStringLiteral("node \"%1\" holds values that are not finite").arg(QLatin1String(name));
-        return cv::Mat();
+    cv::Mat value(node.rows, node.cols, node.type);
+    for (int i = 0; i < tokens.size(); ++i) {
+        bool number = false;
+        const double v = tokens[i].toDouble(&number);
+        if (!number && !namesNonFinite(tokens[i])) {
+            problem = CalibrationFile::tr("%1 holds something that is not a number").arg(describe(node));
+            return cv::Mat();
+        }
+        const bool finite = number && (node.type == CV_64FC1 ? std::isfinite(v) : std::isfinite(float(v)));
+        if (!finite) {
+            problem = CalibrationFile::tr("%1 holds a value that is not finite (NaN or infinity)").arg(describe(node));
+            return cv::Mat();
+        }
+        if (node.type == CV_64FC1)
+            value.at<double>(i / node.cols, i % node.cols) = v;
+        else
+            value.at<float>(i / node.cols, i % node.cols) = float(v);
     }
     return value;
+}
+
+// One matrix node, with the reader on its start element. The node must hold
+// the header OpenCV writes ("rows", "cols", "dt") and "data", nothing else.
+cv::Mat readMatrixNode(QXmlStreamReader& xml, const MatrixNode& node, QString& problem)
+{
+    int rows = -1;
+    int cols = -1;
+    QString elementCode;
+    QString data;
+    bool dataSeen = false;
+    while (xml.readNextStartElement()) {
+        const QStringRef field = xml.name();
+        const bool known = field == QLatin1String("rows") || field == QLatin1String("cols")
+                           || field == QLatin1String("dt") || field == QLatin1String("data");
+        if (!known) {
+            problem = shapeProblem(node);
+            return cv::Mat();
+        }
+        const QString fieldName = field.toString();
+        const QString text = xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+        if (xml.hasError())
+            return cv::Mat();
+        if (fieldName == QLatin1String("rows"))
+            rows = text.trimmed().toInt();
+        else if (fieldName == QLatin1String("cols"))
+            cols = text.trimmed().toInt();
+        else if (fieldName == QLatin1String("dt"))
+            elementCode = text.trimmed();
+        else {
+            data = text;
+            dataSeen = true;
+        }
+    }
+    if (xml.hasError())
+        return cv::Mat();
+    const QLatin1String expectedCode(node.type == CV_64FC1 ? "d" : "f");
+    if (rows != node.rows || cols != node.cols || elementCode != expectedCode || !dataSeen) {
+        problem = shapeProblem(node);
+        return cv::Mat();
+    }
+    return matrixFromText(node, data, problem);
+}
+
+StoredMatrix* slotFor(QStringRef name, StoredMatrix& matrix, StoredMatrix& source, StoredMatrix& destination)
+{
+    if (name == QLatin1String(matrixNode))
+        return &matrix;
+    if (name == QLatin1String(sourceNode))
+        return &source;
+    if (name == QLatin1String(destinationNode))
+        return &destination;
+    return nullptr;
+}
+
+const MatrixNode& layoutOf(const StoredMatrix* stored, const StoredMatrix& matrix, const StoredMatrix& source)
+{
+    if (stored == &matrix)
+        return matrixLayout;
+    if (stored == &source)
+        return sourceLayout;
+    return destinationLayout;
+}
+
+// A picture of no area, or one turned inside out, shows nothing of its camera.
+bool spansAnArea(const QList<QPointF>& corners)
+{
+    // Around the outline: top-left, top-right, bottom-right, bottom-left.
+    const QPointF outline[4] = {corners[0], corners[1], corners[3], corners[2]};
+    double area = 0;
+    for (int k = 0; k < 4; ++k) {
+        const QPointF a = outline[k];
+        const QPointF b = outline[(k + 1) % 4];
+        const QPointF c = outline[(k + 2) % 4];
+        const double turn = (b.x() - a.x()) * (c.y() - b.y()) - (b.y() - a.y()) * (c.x() - b.x());
+        if (!(turn > 0))
+            return false;
+        area += a.x() * b.y() - b.x() * a.y();
+    }
+    return area / 2 >= 1;
+}
+
+// Reads the storage XML that OpenCV writes for the three nodes, without
+// OpenCV: its parser recurses as deep as the elements nest, so a small file
+// could exhaust the stack. QXmlStreamReader does not recurse.
+std::optional<SlotCalibration> parseStorage(const QByteArray& content, QString& problem)
+{
+    QXmlStreamReader xml(content);
+    StoredMatrix matrix;
+    StoredMatrix source;
+    StoredMatrix destination;
+    bool rootSeen = false;
+    while (!xml.atEnd() && problem.isEmpty()) {
+        xml.readNext();
+        if (xml.isDTD() || xml.isEntityReference()) {
+            problem = CalibrationFile::tr("it is not a calibration file");
+        } else if (xml.isStartElement() && !rootSeen) {
+            rootSeen = true;
+            if (xml.name() != QLatin1String("opencv_storage"))
+                problem = CalibrationFile::tr("it is not a calibration file");
+        } else if (xml.isStartElement()) {
+            StoredMatrix* stored = slotFor(xml.name(), matrix, source, destination);
+            if (!stored) {
+                xml.skipCurrentElement(); // another program's node
+                continue;
+            }
+            const MatrixNode& layout = layoutOf(stored, matrix, source);
+            if (stored->seen) {
+                problem = CalibrationFile::tr("%1 is there twice").arg(describe(layout));
+                break;
+            }
+            stored->seen = true;
+            stored->value = readMatrixNode(xml, layout, problem);
+        }
+    }
+    if (problem.isEmpty() && (xml.hasError() || !rootSeen))
+        problem = CalibrationFile::tr("it is damaged or cut off (line %1)").arg(xml.lineNumber());
+    if (!problem.isEmpty())
+        return std::nullopt;
+    for (const StoredMatrix* stored : {&matrix, &destination, &source}) {
+        if (!stored->seen) {
+            problem = CalibrationFile::tr("%1 is missing").arg(describe(layoutOf(stored, matrix, source)));
+            return std::nullopt;
+        }
+    }
+    SlotCalibration calibration;
+    calibration.matrix = matrix.value;
+    calibration.sourceCorners = cornerList(source.value);
+    calibration.destinationCorners = cornerList(destination.value);
+    if (!spansAnArea(calibration.destinationCorners)) {
+        problem = CalibrationFile::tr("%1 do not span a picture: they lie on one point or line, or cross")
+                      .arg(describe(destinationLayout));
+        return std::nullopt;
+    }
+    return calibration;
 }
 
 } // namespace
@@ -149,37 +294,15 @@ std::optional<SlotCalibration> CalibrationFile::read(const QString& fileName, QS
     if (!file.open(QIODevice::ReadOnly))
         return fail(file.errorString());
     if (file.size() > largestPlausibleFile)
-        return fail(QStringLiteral("too large"));
+        return fail(tr("it is far larger than a calibration file"));
     const QByteArray content = file.readAll();
     if (content.trimmed().isEmpty())
-        return fail(QStringLiteral("empty"));
-
+        return fail(tr("it is empty"));
     QString problem;
-    if (!isWellFormedStorage(content, problem))
+    std::optional<SlotCalibration> calibration = parseStorage(content, problem);
+    if (!calibration)
         return fail(problem);
-
-    try {
-        cv::FileStorage storage(content.toStdString(), cv::FileStorage::READ | cv::FileStorage::MEMORY);
-        if (!storage.isOpened())
-            return fail(QStringLiteral("not a calibration file"));
-        SlotCalibration calibration;
-        calibration.matrix = readMatrix(storage, matrixNode, 3, 3, CV_64FC1, problem);
-        if (calibration.matrix.empty())
-            return fail(problem);
-        const cv::Mat destination = readMatrix(storage, destinationNode, 4, 2, CV_32FC1, problem);
-        if (destination.empty())
-            return fail(problem);
-        const cv::Mat source = readMatrix(storage, sourceNode, 4, 2, CV_32FC1, problem);
-        if (source.empty())
-            return fail(problem);
-        calibration.sourceCorners = cornerList(source);
-        calibration.destinationCorners = cornerList(destination);
-        return calibration;
-    } catch (const cv::Exception& e) {
-        return fail(QString::fromStdString(e.msg));
-    } catch (const std::exception& e) {
-        return fail(QString::fromLocal8Bit(e.what()));
-    }
+    return calibration;
 }
 
 QStringList CalibrationFile::writeAll(const std::array<SlotCalibration, 4>& calibrations, int cameraCount)

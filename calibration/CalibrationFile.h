@@ -28,8 +28,9 @@ public:
 
     // The matrix and both corner lists (no tables). Nothing when the file
     // cannot be read, is not well-formed, lacks a node or holds a matrix of
-    // another shape or type, or values that are not finite; `error` then
-    // names the file and what is wrong with it.
+    // another shape or type, values that are not finite, or destination
+    // corners that enclose no picture; `error` then names the file and says
+    // what is wrong with it in the operator's words.
     static std::optional<SlotCalibration> read(const QString& fileName, QString* error);
 
     // Writes the files of the slots below `cameraCount`; one message per

@@ -11,9 +11,10 @@ seconds="${FUZZ_SECONDS:-60}"
 jobs="${JOBS:-$(nproc)}"
 
 # target, folder under tests/ holding it and its fuzz/corpus, longest input
+# (the calibration corpus holds a file of elements nested 30,000 deep, 210 KB)
 fuzzers=(
     "fuzz_mark_lines marks 4096"
-    "fuzz_calibration_file calibration 8192"
+    "fuzz_calibration_file calibration 262144"
     "fuzz_serial_commands remote 8192"
 )
 

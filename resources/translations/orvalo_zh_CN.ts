@@ -229,6 +229,62 @@
         <source>Calibration file %1 is not usable (%2); calibration is off.</source>
         <translation>标定文件 %1 无法使用（%2）；标定已关闭。</translation>
     </message>
+    <message>
+        <source>the perspective matrix (%1)</source>
+        <translation>透视矩阵（%1）</translation>
+    </message>
+    <message>
+        <source>the marked corners (%1)</source>
+        <translation>标记的角点（%1）</translation>
+    </message>
+    <message>
+        <source>the destination corners (%1)</source>
+        <translation>目标角点（%1）</translation>
+    </message>
+    <message>
+        <source>%1 is not a table of %2 x %3 double-precision numbers</source>
+        <translation>%1 不是 %2 x %3 的双精度数表</translation>
+    </message>
+    <message>
+        <source>%1 is not a table of %2 x %3 single-precision numbers</source>
+        <translation>%1 不是 %2 x %3 的单精度数表</translation>
+    </message>
+    <message>
+        <source>%1 holds something that is not a number</source>
+        <translation>%1 含有不是数字的内容</translation>
+    </message>
+    <message>
+        <source>%1 holds a value that is not finite (NaN or infinity)</source>
+        <translation>%1 含有非有限值（NaN 或无穷大）</translation>
+    </message>
+    <message>
+        <source>it is not a calibration file</source>
+        <translation>它不是标定文件</translation>
+    </message>
+    <message>
+        <source>%1 is there twice</source>
+        <translation>%1 出现了两次</translation>
+    </message>
+    <message>
+        <source>it is damaged or cut off (line %1)</source>
+        <translation>文件已损坏或不完整（第 %1 行）</translation>
+    </message>
+    <message>
+        <source>%1 is missing</source>
+        <translation>缺少%1</translation>
+    </message>
+    <message>
+        <source>%1 do not span a picture: they lie on one point or line, or cross</source>
+        <translation>%1 围不成画面：它们落在一点或一条线上，或相互交叉</translation>
+    </message>
+    <message>
+        <source>it is far larger than a calibration file</source>
+        <translation>它远大于标定文件</translation>
+    </message>
+    <message>
+        <source>it is empty</source>
+        <translation>它是空的</translation>
+    </message>
 </context>
 <context>
     <name>CalibrationLoader</name>

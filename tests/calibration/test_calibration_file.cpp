@@ -7,6 +7,7 @@
 
 #include <QtTest>
 
+#include <cmath>
 #include <functional>
 #include <random>
 #include <limits>
@@ -67,6 +68,8 @@ private slots:
     void namesTheSlotsFile();
     void writesThreeNodesOfTheRightTypes();
     void readsBackWhatWasWritten();
+    void readsWhatOpenCvReads();
+    void passesOverNodesOfOtherPrograms();
     void rejectsUnusableFiles_data();
     void rejectsUnusableFiles();
     void reportsAFailedWriteAndKeepsTheOldFile();
@@ -151,6 +154,59 @@ void TestCalibrationFile::readsBackWhatWasWritten()
     QVERIFY(read->map1.empty());
 }
 
+// The files are read without OpenCV; every value OpenCV writes must come
+// back exactly as OpenCV itself reads it.
+void TestCalibrationFile::readsWhatOpenCvReads()
+{
+    std::mt19937 random(20261231);
+    std::uniform_real_distribution<double> mantissa(-1, 1);
+    std::uniform_int_distribution<int> exponent(-300, 300);
+    for (int round = 0; round < 50; ++round) {
+        cv::Mat matrix(3, 3, CV_64FC1);
+        for (int k = 0; k < 9; ++k)
+            matrix.at<double>(k / 3, k % 3) = mantissa(random) * std::pow(10.0, exponent(random));
+        matrix.at<double>(0, 0) = round == 0 ? -0.0 : std::numeric_limits<double>::denorm_min() * round;
+        matrix.at<double>(2, 2) = round == 1 ? std::numeric_limits<double>::max() : 1.0;
+        cv::Mat source(4, 2, CV_32FC1);
+        for (int k = 0; k < 8; ++k)
+            source.at<float>(k / 2, k % 2) = float(mantissa(random) * std::pow(10.0, exponent(random) % 38));
+        source.at<float>(3, 1) = round == 2 ? std::numeric_limits<float>::max() : std::numeric_limits<float>::min();
+        const cv::Mat destination = (cv::Mat_<float>(4, 2) << 0.1f, 0.2f, 640.3f, 0.2f, 0.1f, 480.7f, 640.3f, 480.7f);
+        writeText("Cal0.xml", fileWith(matrix, source, destination));
+
+        cv::FileStorage storage("Cal0.xml", cv::FileStorage::READ);
+        cv::Mat m, s, d;
+        storage["calibrate"] >> m;
+        storage["corner_src"] >> s;
+        storage["corner_dst"] >> d;
+        QString error;
+        const std::optional<SlotCalibration> read = CalibrationFile::read("Cal0.xml", &error);
+        QVERIFY2(read, qPrintable(error));
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(read->matrix.data), 72),
+                 QByteArray(reinterpret_cast<const char*>(m.data), 72));
+        for (int k = 0; k < 4; ++k) {
+            QCOMPARE(read->sourceCorners[k], QPointF(s.at<float>(k, 0), s.at<float>(k, 1)));
+            QCOMPARE(read->destinationCorners[k], QPointF(d.at<float>(k, 0), d.at<float>(k, 1)));
+        }
+    }
+}
+
+void TestCalibrationFile::passesOverNodesOfOtherPrograms()
+{
+    QVERIFY(CalibrationFile::write("Cal0.xml", sampleCalibration(), nullptr));
+    QFile file("Cal0.xml");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray text = file.readAll();
+    file.close();
+    text.replace("<corner_src", "<!-- a note -->\n<notes>" + QByteArray("<a>").repeated(30000)
+                                    + QByteArray("</a>").repeated(30000) + "</notes>\n<corner_src");
+    writeText("Cal0.xml", text);
+    QString error;
+    const std::optional<SlotCalibration> read = CalibrationFile::read("Cal0.xml", &error);
+    QVERIFY2(read, qPrintable(error));
+    QCOMPARE(read->destinationCorners, sampleCalibration().destinationCorners);
+}
+
 void TestCalibrationFile::rejectsUnusableFiles_data()
 {
     QTest::addColumn<QByteArray>("text");
@@ -164,38 +220,59 @@ void TestCalibrationFile::rejectsUnusableFiles_data()
     QTest::newRow("not XML") << QByteArray("this is not a calibration\n\x01\x02") << "";
     QTest::newRow("cut off") << valid.left(valid.size() / 2) << "";
     QTest::newRow("unclosed tag") << QByteArray("<?xml version=\"1.0\"?>\n<opencv_storage>\n<calibrate") << "";
-    QTest::newRow("no calibrate") << fileWith(cv::Mat(), corners, corners) << "\"calibrate\" missing";
-    QTest::newRow("no corner_src") << fileWith(matrix, cv::Mat(), corners) << "\"corner_src\" missing";
-    QTest::newRow("no corner_dst") << fileWith(matrix, corners, cv::Mat()) << "\"corner_dst\" missing";
+    QTest::newRow("no calibrate") << fileWith(cv::Mat(), corners, corners) << "(calibrate) is missing";
+    QTest::newRow("no corner_src") << fileWith(matrix, cv::Mat(), corners) << "(corner_src) is missing";
+    QTest::newRow("no corner_dst") << fileWith(matrix, corners, cv::Mat()) << "(corner_dst) is missing";
     cv::Mat singleMatrix;
     matrix.convertTo(singleMatrix, CV_32F);
-    QTest::newRow("matrix in single precision") << fileWith(singleMatrix, corners, corners) << "\"calibrate\" is not";
-    QTest::newRow("matrix 2x3") << fileWith(matrix.rowRange(0, 2), corners, corners) << "\"calibrate\" is not";
+    QTest::newRow("matrix in single precision") << fileWith(singleMatrix, corners, corners) << "(calibrate) is not a table";
+    QTest::newRow("matrix 2x3") << fileWith(matrix.rowRange(0, 2), corners, corners) << "(calibrate) is not a table";
     cv::Mat doubleCorners;
     corners.convertTo(doubleCorners, CV_64F);
-    QTest::newRow("corners in double precision") << fileWith(matrix, doubleCorners, corners) << "\"corner_src\" is not";
-    QTest::newRow("three corners") << fileWith(matrix, corners, corners.rowRange(0, 3)) << "\"corner_dst\" is not";
-    QTest::newRow("two-channel corners") << fileWith(matrix, corners, corners.reshape(2)) << "\"corner_dst\" is not";
+    QTest::newRow("corners in double precision") << fileWith(matrix, doubleCorners, corners) << "(corner_src) is not a table";
+    QTest::newRow("three corners") << fileWith(matrix, corners, corners.rowRange(0, 3)) << "(corner_dst) is not a table";
+    QTest::newRow("two-channel corners") << fileWith(matrix, corners, corners.reshape(2)) << "(corner_dst) is not a table";
     QTest::newRow("text instead of matrix") << storageText([&](cv::FileStorage& fs) {
         fs << "calibrate" << matrix << "corner_src" << "oops" << "corner_dst" << corners;
-    }) << "\"corner_src\" is not";
+    }) << "(corner_src) is not a table";
     QTest::newRow("list instead of matrix") << storageText([&](cv::FileStorage& fs) {
         fs << "calibrate" << "[" << 1 << 2 << 3 << "]" << "corner_src" << corners << "corner_dst" << corners;
-    }) << "\"calibrate\" is not";
+    }) << "(calibrate) is not a table";
     QByteArray wrongCount = valid;
     wrongCount.replace("<rows>3</rows>", "<rows>30</rows>");
-    QTest::newRow("rows disagree with data") << wrongCount << "\"calibrate\" is not";
+    QTest::newRow("rows disagree with data") << wrongCount << "(calibrate) is not a table";
     QByteArray huge = valid;
     huge.replace("<rows>3</rows>\n  <cols>3</cols>", "<rows>300000</rows>\n  <cols>300000</cols>");
     QVERIFY(huge != valid);
-    QTest::newRow("header asking for gigabytes") << huge << "\"calibrate\" is not";
+    QTest::newRow("header asking for gigabytes") << huge << "(calibrate) is not a table";
     cv::Mat notFinite = matrix.clone();
     notFinite.at<double>(0, 2) = std::numeric_limits<double>::quiet_NaN();
     QTest::newRow("NaN in the matrix") << fileWith(notFinite, corners, corners) << "not finite";
     cv::Mat infiniteCorner = corners.clone();
     infiniteCorner.at<float>(2, 1) = std::numeric_limits<float>::infinity();
     QTest::newRow("infinite corner") << fileWith(matrix, corners, infiniteCorner) << "not finite";
-    QTest::newRow("huge file") << QByteArray(2 << 20, ' ') << "too large";
+    QTest::newRow("huge file") << QByteArray(2 << 20, ' ') << "far larger";
+    QByteArray word = valid;
+    word.replace(word.indexOf("600."), 4, "six");
+    QTest::newRow("a word among the numbers") << word << "not a number";
+    QByteArray twice = valid;
+    twice.replace("</opencv_storage>", valid.mid(valid.indexOf("<corner_dst"),
+                                                 valid.indexOf("</corner_dst>") + 13 - valid.indexOf("<corner_dst"))
+                                           + "\n</opencv_storage>");
+    QTest::newRow("a node twice") << twice << "(corner_dst) is there twice";
+    // OpenCV's own parser recurses once per level and runs out of stack on this.
+    QByteArray deep = valid;
+    deep.replace("<rows>3</rows>", QByteArray("<a>").repeated(30000) + QByteArray("</a>").repeated(30000) + "<rows>3</rows>");
+    QTest::newRow("elements nested 30000 deep") << deep << "(calibrate) is not a table";
+
+    auto withDestination = [&](std::initializer_list<float> values) {
+        return fileWith(matrix, corners, cv::Mat_<float>(4, 2, std::vector<float>(values).data()).clone());
+    };
+    QTest::newRow("destination on one point") << withDestination({50, 50, 50, 50, 50, 50, 50, 50}) << "do not span";
+    QTest::newRow("destination on a line") << withDestination({0, 0, 100, 0, 200, 0, 300, 0}) << "do not span";
+    QTest::newRow("destination crossed") << withDestination({0, 0, 100, 0, 100, 80, 0, 80}) << "do not span";
+    QTest::newRow("destination mirrored") << withDestination({100, 0, 0, 0, 100, 80, 0, 80}) << "do not span";
+    QTest::newRow("destination under a pixel") << withDestination({0, 0, 0.5f, 0, 0, 0.5f, 0.5f, 0.5f}) << "do not span";
 }
 
 void TestCalibrationFile::rejectsUnusableFiles()
