@@ -69,11 +69,26 @@ void CalibrationDesk::loadStored(const std::array<cv::Size, 4>& delivered)
     }
     if (!loaded.complete)
         enabled = false;
-    if (!loaded.errors.isEmpty())
-        emit status(loaded.errors.join(' '));
+    QStringList problems = loaded.errors;
+    const QString marksProblem = restoreMarks();
+    if (!marksProblem.isEmpty())
+        problems << marksProblem;
+    if (!problems.isEmpty())
+        emit status(problems.join(' '));
     parts.pictures.setCalibrated(enabled);
     parts.enableAction.setChecked(enabled);
     parts.enableAction.setEnabled(loaded.complete);
+}
+
+// The marks come back as they were left; corners stay out of view until marking.
+QString CalibrationDesk::restoreMarks()
+{
+    const int read = parts.scene.restoreMarks(markFileIndex);
+    CornerMarks::fileAllHidden(parts.scene, cornerSrc, cornerCells());
+    const QString file = MarkFile::path(markFileIndex);
+    if (read < 0)
+        return tr("Could not read the marks from %1").arg(file);
+    return parts.scene.loadedPartly() ? MarkFile::partlyLoadedText(file) : QString();
 }
 
 void CalibrationDesk::retranslate()
@@ -106,20 +121,14 @@ void CalibrationDesk::markPlaced(double x, double y, int itemType, Mark* mark)
     }
     if (itemType != ItemType::Coordinates)
         return;
-    const auto hit = cornerCells().locate(QPointF(x, y));
+    const auto hit = CornerMarks::file(parts.scene, cornerSrc, cornerCells(), QPointF(x, y), mark);
     if (!hit)
         return;
-    QList<CornerRecord>& corners = cornerSrc[hit->camera];
-    corners.append(CornerRecord{hit->point, CornerMarks::idOf(mark)});
-    while (corners.size() > 4) {
-        if (CoordinatesMark* oldest = CornerMarks::markOf(parts.scene, corners.takeFirst().id))
-            parts.scene.removeCoordinatesMark(oldest);
-    }
     emit status(tr("#%1: %2 %3 Total:%4")
                     .arg(hit->camera)
                     .arg(hit->point.x())
                     .arg(hit->point.y())
-                    .arg(corners.size()));
+                    .arg(cornerSrc[hit->camera].size()));
 }
 
 void CalibrationDesk::forgetCornerMark(Mark* mark) { CornerOrder::detachCorner(cornerSrc, CornerMarks::idOf(mark)); }
@@ -195,6 +204,8 @@ void CalibrationDesk::loadCorners()
     const QString file = MarkFile::path(markFileIndex);
     if (loaded < 0)
         emit status(tr("Could not read the marks from %1").arg(file));
+    else if (parts.scene.loadedPartly())
+        emit status(MarkFile::partlyLoadedText(file));
     else
         emit status(loaded == 1 ? tr("Loaded 1 mark from %1").arg(file)
                                 : tr("Loaded %1 marks from %2").arg(loaded).arg(file));
@@ -377,7 +388,7 @@ void CalibrationDesk::placeFoundCorners(const FoundCorners& proposal)
 void CalibrationDesk::execute()
 {
     const int count = station.cameraCount;
-    if (!CornerOrder::cornersComplete(parts.scene.marks().size(), cornerSrc, count)) {
+    if (!CornerOrder::cornersComplete(parts.scene.cornerCount(), cornerSrc, count)) {
         Prompt::information(&parts.window, tr("Info"), CornerOrder::incompleteMessage());
         return;
     }

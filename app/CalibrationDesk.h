@@ -49,7 +49,8 @@ public:
     };
     CalibrationDesk(const Parts& parts, const Station& station, QObject* parent = nullptr);
 
-    // The stored calibrations of frames that the threads deliver at these sizes.
+    // The stored calibrations of frames that the threads deliver at these
+    // sizes, and the marks of the mark file.
     void loadStored(const std::array<cv::Size, 4>& delivered);
 
     void tilt();
@@ -80,6 +81,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What went wrong, if anything.
+    QString restoreMarks();
     void forgetCornerMark(Mark* mark);
     bool confirmClear();
     void storeOverlayLines();

@@ -56,4 +56,34 @@ void removeAll(InteractiveScene& scene, QList<CornerRecord>& corners)
     }
 }
 
+std::optional<CameraCells::Hit> file(InteractiveScene& scene, CornerLists& corners, const CameraCells& cells,
+                                     const QPointF& scenePoint, const Mark* mark)
+{
+    const auto hit = cells.locate(scenePoint);
+    if (!hit)
+        return std::nullopt;
+    QList<CornerRecord>& camera = corners[hit->camera];
+    camera.append(CornerRecord{hit->point, idOf(mark)});
+    while (camera.size() > 4) {
+        if (CoordinatesMark* oldest = markOf(scene, camera.takeFirst().id))
+            scene.removeCoordinatesMark(oldest);
+    }
+    return hit;
+}
+
+void fileAllHidden(InteractiveScene& scene, CornerLists& corners, const CameraCells& cells)
+{
+    QList<CoordinatesMark*> found;
+    for (Mark* mark : scene.marks()) {
+        if (auto* corner = dynamic_cast<CoordinatesMark*>(mark))
+            found << corner;
+    }
+    // Filing may delete a mark that a fifth corner of its camera replaces.
+    for (CoordinatesMark* corner : found) {
+        if (markOf(scene, idOf(corner)))
+            file(scene, corners, cells, corner->point(), corner);
+    }
+    setShown(scene, false);
+}
+
 } // namespace CornerMarks

@@ -23,9 +23,9 @@ public:
     // bottom edge, each edge ordered by x. Records move whole.
     static void sortCorners(QList<CornerRecord>& corners);
 
-    // Whether a run can start: exactly four marks per camera in the scene
-    // (`markCount` counts marks of every kind), and four corners recorded for
-    // every camera in use and for camera 0.
+    // Whether a run can start: exactly four corner marks per camera in the
+    // scene (`markCount` counts corner marks only; measurement marks stay out
+    // of it), and four corners recorded for every camera in use and for camera 0.
     static bool cornersComplete(int markCount, const CornerLists& corners, int cameraCount);
     // The same without the marks: four corners for camera 0 and each camera in use.
     static bool recordsComplete(const CornerLists& corners, int cameraCount);

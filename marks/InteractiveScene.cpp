@@ -17,6 +17,7 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
 #include <QKeyEvent>
@@ -192,20 +193,55 @@ void InteractiveScene::cancelPendingCorner()
         mode = ItemType::Idle;
 }
 
-bool InteractiveScene::saveMarks(int index)
+bool InteractiveScene::saveMarks(int index, QString* error)
 {
     if (items().isEmpty())
         return false;
+    const QString path = MarkFile::path(index);
+    // Read before the file is opened for writing, which may truncate it in place.
+    const QByteArray unreadLines = unreadLinesOf(index);
     // Written aside and put in place whole, so that a failed write keeps the old file.
-    QSaveFile file(MarkFile::path(index));
+    QSaveFile file(path);
     file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (!MarkFile::write(file, markList)) {
+    auto fail = [&] {
+        if (error)
+            *error = file.errorString();
         file.cancelWriting();
         return false;
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return fail();
+    if (!MarkFile::write(file, markList))
+        return fail();
+    const qint64 marksEnd = file.pos();
+    if (!unreadLines.isEmpty() && file.write(unreadLines) != unreadLines.size())
+        return fail();
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
     }
-    return file.commit();
+    if (unreadLines.isEmpty()) {
+        unread.reset();
+    } else {
+        const QFileInfo written(path);
+        unread = UnreadLines{index, marksEnd, written.size(), written.lastModified()};
+    }
+    return true;
+}
+
+QByteArray InteractiveScene::unreadLinesOf(int index) const
+{
+    if (!unread || unread->index != index)
+        return QByteArray();
+    const QString path = MarkFile::path(index);
+    const QFileInfo info(path);
+    if (info.size() != unread->size || info.lastModified() != unread->modified)
+        return QByteArray(); // replaced meanwhile: what was left unread is not there any more
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(unread->from))
+        return QByteArray();
+    return file.readAll();
 }
 
 int InteractiveScene::loadMarks(int index)
@@ -213,16 +249,35 @@ int InteractiveScene::loadMarks(int index)
     if (items().isEmpty())
         return -1;
     clearMarks();
-    QFile file(MarkFile::path(index));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return -1;
-    return addMarksFrom(file);
+    return readMarkFile(index);
 }
 
-int InteractiveScene::addMarksFrom(QIODevice& device)
+int InteractiveScene::restoreMarks(int index)
 {
-    int added = 0;
-    for (const QString& line : MarkFile::readLines(device)) {
+    if (!QFileInfo::exists(MarkFile::path(index)))
+        return 0;
+    return readMarkFile(index);
+}
+
+int InteractiveScene::readMarkFile(int index)
+{
+    unread.reset();
+    QFile file(MarkFile::path(index));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const MarksAdded added = addMarksFrom(file);
+    if (added.unreadFrom >= 0) {
+        const QFileInfo info(file);
+        unread = UnreadLines{index, added.unreadFrom, info.size(), info.lastModified()};
+    }
+    return added.count;
+}
+
+InteractiveScene::MarksAdded InteractiveScene::addMarksFrom(QIODevice& device)
+{
+    MarksAdded added;
+    QString line;
+    while (added.count < MarkFile::maxMarks && MarkFile::readLine(device, line)) {
         std::unique_ptr<Mark> mark = MarkFile::markFromLine(line, this);
         if (!mark)
             continue;
@@ -230,9 +285,18 @@ int InteractiveScene::addMarksFrom(QIODevice& device)
             emit finished(corner->point().x(), corner->point().y(), ItemType::Coordinates, corner);
         markList.append(mark.get());
         addItem(mark.release());
-        ++added;
+        ++added.count;
     }
+    if (!device.atEnd())
+        added.unreadFrom = device.pos();
     return added;
+}
+
+int InteractiveScene::cornerCount() const
+{
+    return int(std::count_if(markList.cbegin(), markList.cend(), [](const Mark* mark) {
+        return mark->itemType == ItemType::Coordinates && dynamic_cast<const CoordinatesMark*>(mark);
+    }));
 }
 
 void InteractiveScene::restoreBarcodeMark(const QString& line)

@@ -11,6 +11,7 @@
 #include "MeasureKind.h"
 #include "MeasureUnits.h"
 
+#include <QDateTime>
 #include <QGraphicsScene>
 #include <QList>
 #include <QSizeF>
@@ -19,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CoordinatesMark;
 class Mark;
@@ -71,15 +73,32 @@ public:
 
     // Writes the mark file "mark<index>.txt". True once the file holds the
     // marks; false when the scene holds nothing at all (the file is not
-    // touched) or the file could not be written (the old one stays as it was).
-    bool saveMarks(int index);
+    // touched) or the file could not be written (the old one stays as it
+    // was, and `error`, when given, says why). The lines of the file that
+    // its last load left unread stay after the marks.
+    bool saveMarks(int index, QString* error = nullptr);
     // Replaces the marks with those of the mark file; a missing file adds
     // none. The number of marks read, -1 when the file could not be read
     // (or the scene holds nothing to load into).
     int loadMarks(int index);
-    // Adds the marks of every line of the device, as loading does after
-    // clearing; the number added.
-    int addMarksFrom(QIODevice& device);
+    // The marks of the mark file in a scene that holds nothing yet, as a
+    // start finds them: 0 when there is no file, -1 when it cannot be read.
+    int restoreMarks(int index);
+    // Whether the last load of a mark file stopped at MarkFile::maxMarks
+    // with more lines to come.
+    bool loadedPartly() const { return unread.has_value(); }
+
+    struct MarksAdded
+    {
+        int count = 0;
+        // Where the lines not read begin; -1 when every line was read.
+        qint64 unreadFrom = -1;
+    };
+    // Adds the marks of the device's lines, as loading does after clearing,
+    // up to MarkFile::maxMarks of them.
+    MarksAdded addMarksFrom(QIODevice& device);
+    // The corner marks among the marks.
+    int cornerCount() const;
 
     // Recreate the overlays from their stored lines, if they do not exist yet.
     void restoreBarcodeMark(const QString& line);
@@ -180,4 +199,18 @@ private:
     // which depend on the scene's size; while it is measured they get the last size.
     mutable bool measuring = false;
     mutable QSizeF lastArea;
+
+    // The part of a mark file that its last load did not read, and the file
+    // as it was then: saving keeps that part only while the file is unchanged.
+    struct UnreadLines
+    {
+        int index;
+        qint64 from;
+        qint64 size;
+        QDateTime modified;
+    };
+    int readMarkFile(int index);
+    // The unread lines of the file, when they are still those of its last load.
+    QByteArray unreadLinesOf(int index) const;
+    std::optional<UnreadLines> unread;
 };

@@ -4,6 +4,8 @@
 #include "MarkKinds.h"
 #include "MarkLine.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QIODevice>
 
 
@@ -21,19 +23,35 @@ std::unique_ptr<Mark> markFromLine(const QString& line, MarkHost* scene)
     return kind ? kind->read(fields, scene) : nullptr;
 }
 
+QString partlyLoadedText(const QString& file)
+{
+    return QCoreApplication::translate("MarkFile",
+                                       "%1 holds more than %2 marks: the first %2 are shown, the rest stay in the file.")
+        .arg(QDir::toNativeSeparators(file))
+        .arg(maxMarks);
+}
+
+bool readLine(QIODevice& device, QString& line)
+{
+    if (device.atEnd())
+        return false;
+    QByteArray bytes = device.readLine();
+    if (bytes.isEmpty())
+        return false; // a read error: even an empty line brings its line end
+    if (bytes.endsWith('\n'))
+        bytes.chop(1);
+    if (bytes.endsWith('\r'))
+        bytes.chop(1);
+    line = QString::fromLatin1(bytes);
+    return true;
+}
+
 QStringList readLines(QIODevice& device)
 {
     QStringList lines;
-    while (!device.atEnd()) {
-        QByteArray line = device.readLine();
-        if (line.isEmpty())
-            break; // a read error: even an empty line brings its line end
-        if (line.endsWith('\n'))
-            line.chop(1);
-        if (line.endsWith('\r'))
-            line.chop(1);
-        lines << QString::fromLatin1(line);
-    }
+    QString line;
+    while (readLine(device, line))
+        lines << line;
     return lines;
 }
 

@@ -1446,4 +1446,11 @@
         <translation>无法进入工作文件夹 %1。</translation>
     </message>
 </context>
+<context>
+    <name>MarkFile</name>
+    <message>
+        <source>%1 holds more than %2 marks: the first %2 are shown, the rest stay in the file.</source>
+        <translation>%1 中的标记超过 %2 个：只显示前 %2 个，其余的保留在文件中。</translation>
+    </message>
+</context>
 </TS>

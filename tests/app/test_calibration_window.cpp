@@ -4,6 +4,7 @@
 #include "CalibrationFile.h"
 #include "ImageConversion.h"
 #include "MainWindow.h"
+#include "Mark.h"
 #include "Prompt.h"
 #include "SnapshotRenderer.h"
 #include "WindowTestSupport.h"
@@ -106,6 +107,7 @@ private slots:
     void incompleteCornersAreRefused();
     void cancelledDialogChangesNothing();
     void runWritesFilesAndEnablesCalibration();
+    void measurementMarksOutliveRunsAndStarts();
     void unusableFileAtStartTurnsCalibrationOff_data();
     void unusableFileAtStartTurnsCalibrationOff();
     void unsupportedFrameSizeAtStartTurnsCalibrationOff_data();
@@ -237,6 +239,71 @@ void CalibrationWindowTest::runWritesFilesAndEnablesCalibration()
     QVERIFY(window->isCalibrationEnabled());
     QVERIFY(action(*window, "actionEnable")->isEnabled());
     QVERIFY(action(*window, "actionEnable")->isChecked());
+}
+
+namespace {
+
+const QByteArray measurementLines = "HLine #00ff00 1 1 | 0 100\r\nLine #ff0000 3 1 | 10 10 200 100\r\n";
+
+QList<QByteArray> linesOf(const QByteArray& content, const QByteArray& typeWord)
+{
+    QList<QByteArray> found;
+    for (const QByteArray& line : content.split('\n')) {
+        if (line.startsWith(typeWord + ' '))
+            found << line.trimmed();
+    }
+    return found;
+}
+
+} // namespace
+
+// Measurement marks neither block a run nor drop out of the mark file, and
+// the next start shows them again, with the corners filed but out of view.
+void CalibrationWindowTest::measurementMarksOutliveRunsAndStarts()
+{
+    {
+        QFile file("mark0.txt");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(measurementLines);
+    }
+    {
+        auto window = startTwoDemoCameras();
+        QList<Mark*> shown;
+        for (Mark* mark : itemsOf<Mark>(*window)) {
+            if (mark->isVisible())
+                shown << mark;
+        }
+        QCOMPARE(shown.size(), 2);
+        markTwoCameras(*window);
+        bool dialogShown = false;
+        answerCountDialog(prompts, [](QDialog& dialog) { enterCounts(dialog, {{5, 4}, {2, 2}}); }, &dialogShown);
+        action(*window, "actionExecute")->trigger();
+        QVERIFY(dialogShown);
+        QVERIFY2(prompts.isEmpty(), qPrintable(prompts.join('\n')));
+        QVERIFY(window->isCalibrationEnabled());
+        const QByteArray saved = fileContent("mark0.txt");
+        QCOMPARE(linesOf(saved, "Coordinates").size(), 8);
+        QCOMPARE(linesOf(saved, "HLine"), QList<QByteArray>{"HLine #00ff00 1 1 | 0 100"});
+        QCOMPARE(linesOf(saved, "Line"), QList<QByteArray>{"Line #ff0000 3 1 | 10 10 200 100"});
+    }
+    const QByteArray afterRun = fileContent("mark0.txt");
+
+    auto window = std::make_unique<MainWindow>();
+    for (int slot = 0; slot < 2; ++slot)
+        feedFrame(*window, slot, demoFrame, 30 + slot);
+    QCOMPARE(cornerMarks(*window).size(), 8);
+    for (const CoordinatesMark* corner : cornerMarks(*window))
+        QVERIFY(!corner->isVisible());
+    QCOMPARE(itemsOf<Mark>(*window).size(), 10);
+    action(*window, "actionSave_Corner")->trigger();
+    QCOMPARE(fileContent("mark0.txt"), afterRun);
+
+    // The corners read at the start are those of the next run.
+    bool dialogShown = false;
+    answerCountDialog(prompts, cancel, &dialogShown);
+    action(*window, "actionExecute")->trigger();
+    QVERIFY(dialogShown);
+    QVERIFY2(prompts.isEmpty(), qPrintable(prompts.join('\n')));
 }
 
 void CalibrationWindowTest::unusableFileAtStartTurnsCalibrationOff_data()

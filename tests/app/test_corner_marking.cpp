@@ -159,8 +159,12 @@ void CornerMarkingTest::loadCornerRefillsBothCameras()
     for (const QByteArray& line : lines)
         QVERIFY2(line.startsWith("Coordinates"), line.constData());
 
+    // The start files the saved corners, out of view until marking.
     auto window = start(1);
-    QVERIFY(!executeReachesCountDialog(*window)); // nothing marked yet
+    QCOMPARE(cornerMarks(*window).size(), 8);
+    for (const CoordinatesMark* corner : cornerMarks(*window))
+        QVERIFY(!corner->isVisible());
+    QVERIFY(executeReachesCountDialog(*window));
     prompts.clear();
     action(*window, "actionLoad_Corner")->trigger();
     QCOMPARE(cornerMarks(*window).size(), 8);

@@ -183,7 +183,7 @@ void TestCornerOrder::checksTheCornersOfTheRun_data()
     QTest::addColumn<bool>("complete");
 
     QTest::newRow("two cameras, eight marks") << 2 << 8 << QList<int>{4, 4, 0, 0} << true;
-    QTest::newRow("two cameras and a line mark") << 2 << 9 << QList<int>{4, 4, 0, 0} << false;
+    QTest::newRow("two cameras and a ninth corner mark") << 2 << 9 << QList<int>{4, 4, 0, 0} << false;
     QTest::newRow("a camera short of a corner") << 2 << 8 << QList<int>{4, 3, 0, 0} << false;
     // Corners filed under a camera that is not in use still count as marks.
     QTest::newRow("corners on an unused camera") << 2 << 8 << QList<int>{4, 0, 4, 0} << false;

@@ -91,6 +91,8 @@ private slots:
     void loadReportsCornersBeforeAdding();
     void loadWithoutItemsDoesNothing();
     void loadWhileCornerPending();
+    void oversizedFileKeepsWhatItDoesNotLoad();
+    void restoreFillsAnEmptyScene();
     void cornerSampleMarksEveryTarget();
     void measurementSampleHoldsEveryKind();
     void sceneSizeStaysPut();
@@ -598,8 +600,10 @@ void TestInteractiveScene::saveFailureKeepsOldFile()
 {
     QVERIFY(QDir().mkdir("mark0.txt"));
     events.loadLines("Coordinates #0000ff 1 1 | 100 100\n");
-    QVERIFY(!scene->saveMarks(0));
+    QString error;
+    QVERIFY(!scene->saveMarks(0, &error));
     QVERIFY(QFileInfo("mark0.txt").isDir());
+    QVERIFY2(!error.isEmpty() && error != "Unknown error", qPrintable(error));
 }
 
 void TestInteractiveScene::loadEveryKind()
@@ -666,6 +670,54 @@ void TestInteractiveScene::loadWhileCornerPending()
     QCOMPARE(prompts.size(), 1);
     QCOMPARE(scene->marks().size(), 2);
     QVERIFY(scene->pendingMark());
+}
+
+// A file of more marks than one file may bring in: the first ones come in,
+// and saving writes the rest back untouched after the scene's marks, unless
+// the file was replaced since it was read.
+void TestInteractiveScene::oversizedFileKeepsWhatItDoesNotLoad()
+{
+    QByteArray loadedPart;
+    QByteArray rest;
+    for (int i = 0; i < MarkFile::maxMarks; ++i)
+        loadedPart += "HLine #00ff00 1 1 | 0 " + QByteArray::number(i) + "\r\n";
+    for (int i = 0; i < 300; ++i)
+        rest += "VLine #00ff00 1 1 | " + QByteArray::number(i) + " 0\r\nnot a mark\r\n";
+    writeFile("mark0.txt", loadedPart + rest);
+    events.loadLines("HLine #00ff00 1 1 | 0 1\n");
+
+    QCOMPARE(scene->loadMarks(0), MarkFile::maxMarks);
+    QVERIFY(scene->loadedPartly());
+    QCOMPARE(scene->marks().size(), MarkFile::maxMarks);
+    QVERIFY(MarkFile::partlyLoadedText("mark0.txt").contains(QString::number(MarkFile::maxMarks)));
+
+    scene->setItemType(ItemType::Coordinates);
+    events.press(QPointF(5, 6));
+    QVERIFY(scene->saveMarks(0));
+    const QByteArray added = "Coordinates #0000ff 1 1 | 5 6\r\n";
+    QCOMPARE(readFile("mark0.txt"), loadedPart + added + rest);
+    // Saved again, the rest is still carried.
+    QVERIFY(scene->saveMarks(0));
+    QCOMPARE(readFile("mark0.txt"), loadedPart + added + rest);
+
+    writeFile("mark0.txt", "Line #ff0000 3 1 | 1 2 3 4\r\n");
+    QVERIFY(scene->saveMarks(0));
+    QCOMPARE(readFile("mark0.txt"), loadedPart + added);
+
+    writeFile("mark0.txt", "Line #ff0000 3 1 | 1 2 3 4\r\n");
+    QCOMPARE(scene->loadMarks(0), 1);
+    QVERIFY(!scene->loadedPartly());
+}
+
+void TestInteractiveScene::restoreFillsAnEmptyScene()
+{
+    InteractiveScene fresh(nullptr, InteractiveScene::DeleteKey::RemovesSelected);
+    QCOMPARE(fresh.restoreMarks(0), 0);
+    writeFile("mark0.txt", everyKind.toLatin1());
+    QCOMPARE(fresh.restoreMarks(0), 10);
+    QCOMPARE(fresh.cornerCount(), 2);
+    QVERIFY(QDir().mkdir("mark1.txt"));
+    QCOMPARE(fresh.restoreMarks(1), -1);
 }
 
 // The run folder's corner sample: the four corners of every simulated camera
