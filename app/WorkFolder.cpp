@@ -10,6 +10,30 @@ QString WorkFolder::perUserPath()
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/vistrel");
 }
 
+WorkFolder::Choice WorkFolder::choose(const QString& named, const QString& startFolder)
+{
+    if (!named.isEmpty())
+        return {named, Choice::Why::Named};
+    if (QFileInfo(QDir(startFolder).filePath(QStringLiteral("setting.ini"))).isFile())
+        return {startFolder, Choice::Why::HoldsSettings};
+    return {perUserPath(), Choice::Why::PerUser};
+}
+
+QString WorkFolder::Choice::logLine() const
+{
+    const QString where = QDir::toNativeSeparators(folder);
+    switch (why) {
+    case Why::Named:
+        return QStringLiteral("Working folder %1: named by --workdir").arg(where);
+    case Why::HoldsSettings:
+        return QStringLiteral("Working folder %1: the folder started in, which holds setting.ini").arg(where);
+    case Why::PerUser:
+        break;
+    }
+    return QStringLiteral("Working folder %1: the per-user folder, as the folder started in holds no setting.ini")
+        .arg(where);
+}
+
 QStringList WorkFolder::seed(const QString& folder, const QStringList& samples)
 {
     if (!QDir().mkpath(folder))
@@ -38,9 +62,16 @@ QString WorkFolder::unusableReason(const QString& folder)
         return tr("The working folder %1 does not exist.").arg(QDir::toNativeSeparators(folder));
     if (!info.isDir())
         return tr("%1 is not a folder.").arg(QDir::toNativeSeparators(folder));
-    if (!info.isWritable())
-        return tr("The working folder %1 cannot be written.").arg(QDir::toNativeSeparators(folder));
     return {};
+}
+
+QString WorkFolder::readOnlyWarning(const QString& folder)
+{
+    if (QFileInfo(folder).isWritable())
+        return {};
+    return tr("The working folder %1 cannot be written: changed settings, calibrations, marks and snapshots "
+              "saved there will not be kept.")
+        .arg(QDir::toNativeSeparators(folder));
 }
 
 QString WorkFolder::enter(const QString& folder)

@@ -7,14 +7,16 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QDir>
+#include <QTimer>
 
 #include <cstdio>
 
 namespace {
 
-QString workDirOf(const StartOptions& options)
+WorkFolder::Choice workFolderOf(const StartOptions& options)
 {
-    return options.workDir.isEmpty() ? WorkFolder::perUserPath() : options.workDir;
+    return WorkFolder::choose(options.workDir, QDir::currentPath());
 }
 
 // Help, version and refusals need no display, so they are answered before a
@@ -23,7 +25,7 @@ int answerWithoutWindow(int argc, char* argv[], const QStringList& arguments, co
 {
     QCoreApplication app(argc, argv);
     // The command line's texts, Qt's own among them, in the language they are shown in.
-    Translation translation(workDirOf(untranslated));
+    Translation translation(workFolderOf(untranslated).folder);
     translation.use(CommandLine::messageLanguage(untranslated));
     const StartOptions options = CommandLine::parse(arguments);
     const bool refused = options.action == StartOptions::Action::Refuse;
@@ -36,12 +38,14 @@ int answerWithoutWindow(int argc, char* argv[], const QStringList& arguments, co
 // when no other was named; false, after saying why, when it cannot be used.
 bool enterWorkFolder(const StartOptions& options)
 {
-    const QString folder = workDirOf(options);
+    const WorkFolder::Choice choice = workFolderOf(options);
+    const QString& folder = choice.folder;
+    qInfo().noquote() << choice.logLine();
     // The window installs the language its settings choose; until then the system's.
     Translation translation(folder);
     translation.use(CommandLine::messageLanguage(options));
     QStringList problems;
-    if (options.workDir.isEmpty())
+    if (choice.why == WorkFolder::Choice::Why::PerUser)
         problems = WorkFolder::seed(folder, InstalledFiles::ofRunningProgram().samples());
     const QString unusable = WorkFolder::enter(folder);
     for (const QString& problem : problems)
@@ -72,5 +76,13 @@ int main(int argc, char* argv[])
     if (!window.startedUp())
         return 1;
     window.show();
+    // In the window, which is where an operator started from a desktop menu looks.
+    const QString readOnly = WorkFolder::readOnlyWarning(QDir::currentPath());
+    if (!readOnly.isEmpty()) {
+        qWarning().noquote() << readOnly;
+        QTimer::singleShot(0, &window, [&window, readOnly] {
+            Prompt::warning(&window, QCoreApplication::translate("WorkFolder", "Warning"), readOnly);
+        });
+    }
     return app.exec();
 }

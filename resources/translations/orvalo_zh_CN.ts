@@ -1436,14 +1436,17 @@
         <translation>%1 不是文件夹。</translation>
     </message>
     <message>
-        <location line="+2"/>
-        <source>The working folder %1 cannot be written.</source>
-        <translation>工作文件夹 %1 无法写入。</translation>
-    </message>
-    <message>
         <location line="+10"/>
         <source>Cannot enter the working folder %1.</source>
         <translation>无法进入工作文件夹 %1。</translation>
+    </message>
+    <message>
+        <source>The working folder %1 cannot be written: changed settings, calibrations, marks and snapshots saved there will not be kept.</source>
+        <translation>工作文件夹 %1 无法写入：更改的设置、标定、标记以及保存在那里的抓拍都不会被保留。</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
     </message>
 </context>
 <context>

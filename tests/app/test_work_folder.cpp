@@ -41,6 +41,9 @@ private slots:
     void usableFolders_data();
     void usableFolders();
     void enterMakesFolderCurrent();
+    void choosesTheFolderToWorkIn_data();
+    void choosesTheFolderToWorkIn();
+    void readOnlyFolderIsWorkedInWithAWarning();
 
 private:
     std::unique_ptr<QTemporaryDir> dir;
@@ -164,6 +167,57 @@ void WorkFolderTest::enterMakesFolderCurrent()
     QDir::setCurrent(before);
     QCOMPARE(QFileInfo(entered).canonicalFilePath(), QFileInfo(path("share")).canonicalFilePath());
     QCOMPARE(after, entered);
+}
+
+void WorkFolderTest::choosesTheFolderToWorkIn_data()
+{
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<QString>("settingsEntry"); // what the start folder holds as "setting.ini"
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("named, start folder a station's") << "named" << "file" << "named" << "named by --workdir";
+    QTest::newRow("station folder") << "" << "file" << "start" << "which holds setting.ini";
+    QTest::newRow("no settings there") << "" << "" << "per-user" << "holds no setting.ini";
+    QTest::newRow("setting.ini a folder") << "" << "folder" << "per-user" << "holds no setting.ini";
+}
+
+void WorkFolderTest::choosesTheFolderToWorkIn()
+{
+    QFETCH(QString, named);
+    QFETCH(QString, settingsEntry);
+    QFETCH(QString, chosen);
+    QFETCH(QString, logged);
+    const QString start = path("start");
+    QVERIFY(QDir().mkpath(start));
+    if (settingsEntry == "file")
+        QVERIFY(writeFile(start + "/setting.ini", "[Camera]\nMode=0\n"));
+    else if (settingsEntry == "folder")
+        QVERIFY(QDir().mkpath(start + "/setting.ini"));
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", path("data").toLocal8Bit());
+    const WorkFolder::Choice choice = WorkFolder::choose(named.isEmpty() ? QString() : path(named), start);
+    qputenv("XDG_DATA_HOME", saved);
+
+    const QString expected = chosen == "named" ? path("named") : chosen == "start" ? start : path("data/vistrel");
+    QCOMPARE(choice.folder, expected);
+    QCOMPARE(choice.why == WorkFolder::Choice::Why::PerUser, chosen == "per-user");
+    QVERIFY2(choice.logLine().contains(expected) && choice.logLine().contains(logged), qPrintable(choice.logLine()));
+}
+
+// Worked in, not refused: the window says what will not be kept.
+void WorkFolderTest::readOnlyFolderIsWorkedInWithAWarning()
+{
+    const QString folder = path("share");
+    QCOMPARE(WorkFolder::readOnlyWarning(folder), QString());
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    const bool writableAnyway = QFileInfo(folder).isWritable(); // the superuser writes everywhere
+    const QString warning = WorkFolder::readOnlyWarning(folder);
+    const QString unusable = WorkFolder::unusableReason(folder);
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QCOMPARE(unusable, QString());
+    if (writableAnyway)
+        QSKIP("this user can write into a folder without write permission");
+    QVERIFY2(warning.contains(folder) && warning.contains("cannot be written"), qPrintable(warning));
 }
 
 QTEST_GUILESS_MAIN(WorkFolderTest)
