@@ -1,8 +1,9 @@
 #include "CalibrationFile.h"
 
+#include "FileWriting.h"
+
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 
 #include <cmath>
@@ -273,13 +274,13 @@ bool CalibrationFile::write(const QString& fileName, const SlotCalibration& cali
         return false;
     }
 
-    QSaveFile file(fileName);
-    const bool written = file.open(QIODevice::WriteOnly)
-                         && file.write(text.data(), qint64(text.size())) == qint64(text.size())
-                         && file.commit();
-    if (!written && error)
-        *error = tr("Cannot write calibration file %1: %2").arg(fileName, file.errorString());
-    return written;
+    const QString failed = FileWriting::save(fileName, QByteArray::fromStdString(text));
+    if (failed.isEmpty())
+        return true;
+    FileWriting::logFailure(QStringLiteral("calibration file"), fileName, failed);
+    if (error)
+        *error = tr("Cannot write calibration file %1: %2").arg(fileName, failed);
+    return false;
 }
 
 std::optional<SlotCalibration> CalibrationFile::read(const QString& fileName, QString* error)

@@ -1,5 +1,7 @@
 #include "NewFile.h"
 
+#include "FileWriting.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -27,14 +29,15 @@ QString NewFile::write(const QString& path, const QByteArray& bytes, QString& wr
     for (int attempt = 0; attempt < attemptLimit; ++attempt) {
         const QString name = candidate(path, attempt);
         QFile file(name);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        // Unbuffered, so that a full disk says so rather than "Unknown error".
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
             if (file.exists() && !QFileInfo(name).isDir())
                 continue;
             return file.errorString();
         }
         written = name;
-        if (file.write(bytes) != bytes.size() || !file.flush()) {
-            const QString error = file.errorString();
+        const QString error = FileWriting::writeWhole(file, bytes);
+        if (!error.isEmpty()) {
             file.remove();
             return error;
         }

@@ -1,6 +1,7 @@
 #include "SnapshotWriter.h"
 
 #include "BandFeed.h"
+#include "FileWriting.h"
 #include "ImageConversion.h"
 #include "NewFile.h"
 #include "RowEncoder.h"
@@ -325,6 +326,8 @@ void SnapshotWriter::reportLocked(const Job& job)
     held -= job.heldBytes;
     --writing;
     const QString error = job.error;
+    if (!error.isEmpty())
+        FileWriting::logFailure(QStringLiteral("snapshot"), path, error);
     QMetaObject::invokeMethod(
         this, [this, path, error] { emit written(path, error.isEmpty(), error); }, Qt::QueuedConnection);
 }

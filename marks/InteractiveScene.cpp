@@ -13,8 +13,10 @@
 #include "ReshapeMarkCommand.h"
 #include "TextMark.h"
 
+#include "FileWriting.h"
 #include "Prompt.h"
 
+#include <QBuffer>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
@@ -22,7 +24,6 @@
 #include <QGraphicsView>
 #include <QKeyEvent>
 #include <QLineF>
-#include <QSaveFile>
 #include <QWidget>
 
 #include <algorithm>
@@ -198,30 +199,20 @@ bool InteractiveScene::saveMarks(int index, QString* error)
     if (items().isEmpty())
         return false;
     const QString path = MarkFile::path(index);
-    // Read before the file is opened for writing, which may truncate it in place.
-    const QByteArray unreadLines = unreadLinesOf(index);
-    // Written aside and put in place whole, so that a failed write keeps the old file.
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true);
-    auto fail = [&] {
+    QByteArray content;
+    QBuffer buffer(&content);
+    buffer.open(QIODevice::WriteOnly);
+    MarkFile::write(buffer, markList);
+    const qint64 marksEnd = content.size();
+    content += unreadLinesOf(index);
+    const QString failed = FileWriting::save(path, content, true);
+    if (!failed.isEmpty()) {
+        FileWriting::logFailure(QStringLiteral("mark file"), path, failed);
         if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        return fail();
-    if (!MarkFile::write(file, markList))
-        return fail();
-    const qint64 marksEnd = file.pos();
-    if (!unreadLines.isEmpty() && file.write(unreadLines) != unreadLines.size())
-        return fail();
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
+            *error = failed;
         return false;
     }
-    if (unreadLines.isEmpty()) {
+    if (content.size() == marksEnd) {
         unread.reset();
     } else {
         const QFileInfo written(path);
