@@ -25,6 +25,24 @@ bool isReservedStem(const QString& stem)
     return reserved.match(stem).hasMatch();
 }
 
+// The longest start of `name` whose UTF-8 takes at most `bytes`, never
+// splitting a character (nor a surrogate pair).
+QString cutToBytes(const QString& name, int bytes)
+{
+    int used = 0;
+    int end = 0;
+    while (end < name.size()) {
+        const bool pair = name.at(end).isHighSurrogate() && end + 1 < name.size() && name.at(end + 1).isLowSurrogate();
+        const int length = pair ? 2 : 1;
+        const int size = name.midRef(end, length).toUtf8().size();
+        if (used + size > bytes)
+            break;
+        used += size;
+        end += length;
+    }
+    return name.left(end);
+}
+
 } // namespace
 
 QString dateTimeName(const QDateTime& when)
@@ -59,6 +77,7 @@ QString safeBarcodeName(const QString& barcode)
     for (QChar c : barcode)
         name += isUnsafeCharacter(c) ? QChar(QLatin1Char('_')) : c;
     name.replace(QStringLiteral(".."), QStringLiteral("_"));
+    name = cutToBytes(name, maxBarcodeNameBytes);
     const int dot = name.indexOf(QLatin1Char('.'));
     const QString stem = dot < 0 ? name : name.left(dot);
     if (isReservedStem(stem))

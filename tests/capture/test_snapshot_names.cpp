@@ -1,5 +1,6 @@
 #include "SnapshotNames.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TestSnapshotNames : public QObject
@@ -14,6 +15,8 @@ private slots:
     void unsafeBarcodes_data();
     void unsafeBarcodes();
     void emptyBarcodeTakesTheDateTimeName();
+    void longBarcodesAreCutBetweenCharacters_data();
+    void longBarcodesAreCutBetweenCharacters();
     void folders_data();
     void folders();
 };
@@ -98,6 +101,33 @@ void TestSnapshotNames::unsafeBarcodes()
     // Whatever was typed, the file lands directly in the folder.
     const QFileInfo file(QDir(QStringLiteral("/shots")).filePath(safe + QStringLiteral(".jpg")));
     QCOMPARE(file.absolutePath(), QStringLiteral("/shots"));
+}
+
+void TestSnapshotNames::longBarcodesAreCutBetweenCharacters_data()
+{
+    QTest::addColumn<QString>("barcode");
+    QTest::addColumn<QString>("name");
+    const QString face = QString::fromUtf8("\xF0\x9F\x98\x80"); // four bytes, a surrogate pair
+    QTest::newRow("200 bytes stay") << QString(200, 'a') << QString(200, 'a');
+    QTest::newRow("300 ASCII") << QString(300, 'a') << QString(200, 'a');
+    QTest::newRow("three-byte characters") << QString(100, QChar(0x7801)) << QString(66, QChar(0x7801));
+    QTest::newRow("surrogate pairs") << face.repeated(60) << face.repeated(50);
+    QTest::newRow("pair across the bound") << QString(198, 'a') + face << QString(198, 'a');
+    QTest::newRow("unsafe characters first") << QString(150, '/') + QString(100, 'b')
+                                             << QString(150, '_') + QString(50, 'b');
+}
+
+void TestSnapshotNames::longBarcodesAreCutBetweenCharacters()
+{
+    QFETCH(QString, barcode);
+    QFETCH(QString, name);
+    const QString safe = SnapshotNames::safeBarcodeName(barcode);
+    QCOMPARE(safe, name);
+    QVERIFY(safe.toUtf8().size() <= SnapshotNames::maxBarcodeNameBytes);
+    // The snapshot of such a barcode can be written.
+    QTemporaryDir dir;
+    QFile file(dir.filePath(safe + ".jpg"));
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.errorString()));
 }
 
 void TestSnapshotNames::emptyBarcodeTakesTheDateTimeName()
