@@ -45,6 +45,9 @@ inline const SettingKey<QString> dateTimeMark{QStringLiteral("File/DTMark"), QSt
 inline const SettingKey<QString> dateTimeFormat{QStringLiteral("File/DTFormat"),
                                                 QStringLiteral("yyyy-MM-dd HH:mm:ss")};
 inline const SettingKey<int> saveDelayMs{QStringLiteral("File/Delay"), 0};
+// The longest delay between a trigger and its snapshot; a longer one would
+// hold every later trigger for as long (2147483647 ms: 24.8 days).
+inline constexpr int longestSaveDelayMs = 60000;
 inline const SettingKey<double> zoom{QStringLiteral("File/Zoom"), 1}; // written only
 inline const SettingKey<QString> snapshotFolder{QStringLiteral("File/Path"), QStringLiteral(".")};
 inline const SettingKey<int> snapshotType{QStringLiteral("File/Type"), 1}; // 0 BMP, 1 JPEG, 2 PNG

@@ -2,6 +2,7 @@
 
 #include "RemoteCommand.h"
 #include "RemoteHost.h"
+#include "SettingKeys.h"
 #include "korvid2.h"
 
 #include <QDebug>
@@ -76,8 +77,18 @@ void CommandExecutor::setDelay(const RemoteCommand& command)
         return;
     echo(command);
     const std::optional<int> delay = command.integerValue();
-    if (delay && *delay >= 1)
-        host.setSaveDelay(*delay);
+    if (!delay || *delay < 1)
+        return;
+    if (*delay > Keys::longestSaveDelayMs) {
+        const QString refusal = tr("%1 refused: the longest delay is %2 ms; the delay stays %3 ms.")
+                                    .arg(command.text().trimmed())
+                                    .arg(Keys::longestSaveDelayMs)
+                                    .arg(host.saveDelay());
+        qInfo().noquote() << refusal;
+        host.showStatus(refusal);
+        return;
+    }
+    host.setSaveDelay(*delay);
 }
 
 void CommandExecutor::setRealParameter(const RemoteCommand& command, int (*apply)(int, double))

@@ -73,7 +73,7 @@ void CapturePage::loadOptions()
 
     fillSerialPorts(options.read(Keys::serialPort));
 
-    saveDelayMs = options.read(Keys::saveDelayMs);
+    saveDelayMs = std::clamp(options.read(Keys::saveDelayMs), 0, Keys::longestSaveDelayMs);
     ui.leDelaySave->setText(QString::number(saveDelayMs));
 
     dateTimeFormat = options.read(Keys::dateTimeFormat);
@@ -126,9 +126,12 @@ void CapturePage::takeTypedPath()
     host.settings().store(Keys::snapshotFolder, folder);
 }
 
-// A text that is no number, or a negative one, means no delay; the field
-// shows the delay in effect.
-void CapturePage::takeTypedDelay() { setSaveDelay(std::max(0, ui.leDelaySave->text().trimmed().toInt(nullptr, 10))); }
+// A text that is no number, or a negative one, means no delay, and a longer
+// one than the longest is that; the field shows the delay in effect.
+void CapturePage::takeTypedDelay()
+{
+    setSaveDelay(std::clamp(ui.leDelaySave->text().trimmed().toInt(nullptr, 10), 0, Keys::longestSaveDelayMs));
+}
 
 void CapturePage::setSaveDelay(int ms)
 {

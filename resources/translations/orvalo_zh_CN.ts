@@ -1456,4 +1456,11 @@
         <translation>%1 中的标记超过 %2 个：只显示前 %2 个，其余的保留在文件中。</translation>
     </message>
 </context>
+<context>
+    <name>CommandExecutor</name>
+    <message>
+        <source>%1 refused: the longest delay is %2 ms; the delay stays %3 ms.</source>
+        <translation>%1 已拒绝：最长延时为 %2 毫秒；延时保持 %3 毫秒。</translation>
+    </message>
+</context>
 </TS>

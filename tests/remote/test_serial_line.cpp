@@ -133,6 +133,14 @@ void TestSerialLine::commands_data()
                                  << QStringList{"COMMAND:SETDELAY -5"} << 0 << 0 << none;
     QTest::newRow("setdelay too large") << QByteArrayList{"SETDELAY 1e20\r\n"} << 3 << inOrder << false
                                         << QStringList{} << QStringList{"COMMAND:SETDELAY 1e20"} << 0 << 0 << none;
+    QTest::newRow("setdelay the longest") << QByteArrayList{"SETDELAY 60000\r\n"} << 3 << inOrder << false
+                                          << QStringList{} << QStringList{"COMMAND:SETDELAY 60000"} << 0 << 0
+                                          << QVector<int>{60000};
+    QTest::newRow("setdelay beyond the longest")
+        << QByteArrayList{"SETDELAY 2147483647\r\n"} << 3 << inOrder << false << QStringList{}
+        << QStringList{"COMMAND:SETDELAY 2147483647",
+                       "SETDELAY 2147483647 refused: the longest delay is 60000 ms; the delay stays 0 ms."}
+        << 0 << 0 << none;
     QTest::newRow("setdelay alone") << QByteArrayList{"SETDELAY\r\n"} << 3 << inOrder << false << QStringList{}
                                     << QStringList{} << 0 << 0 << none;
     QTest::newRow("exposure to every camera in slot order")

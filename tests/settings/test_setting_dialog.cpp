@@ -985,6 +985,8 @@ void TestSettingDialog::delayField_data()
     QTest::newRow("blanks around") << " 250 " << 250;
     QTest::newRow("negative") << "-5" << 0;
     QTest::newRow("too large for an int") << "99999999999" << 0;
+    QTest::newRow("the longest") << "60000" << 60000;
+    QTest::newRow("longer than the longest") << "2147483647" << 60000;
     QTest::newRow("empty") << "" << 0;
 }
 
