@@ -202,6 +202,7 @@ void MainWindow::createDesks()
     connect(snapshotDesk, &SnapshotDesk::status, statusLabel, &QLabel::setText);
     connect(calibrationDesk, &CalibrationDesk::status, statusLabel, &QLabel::setText);
     connect(indicators, &StatusIndicators::snapshotFolderRequested, snapshotDesk, &SnapshotDesk::openSnapshotFolder);
+    connect(viewDesk, &ViewDesk::status, statusLabel, &QLabel::setText);
     connect(viewDesk, &ViewDesk::scaleChanged, measuringDesk, &MeasuringDesk::followViewZoom);
     connect(viewDesk, &ViewDesk::scaleChanged, indicators, &StatusIndicators::showZoom);
     connect(calibrationDesk, &CalibrationDesk::fitRequested, viewDesk, &ViewDesk::fit);
@@ -462,7 +463,7 @@ void MainWindow::showFrame(int id, const CapturedFrame& frame)
         return;
     }
     picture = livePictures->create(frame, QPointF());
-    picture->setPos(viewDesk->firstPosition(id, picture->pictureSize()));
+    picture->setPos(viewDesk->firstPosition(id, picture->pictureSize(), true));
     picture->setFlags(QGraphicsItem::ItemIsMovable);
     viewDesk->fit();
     livePictures->show(*picture, frame);

@@ -10,7 +10,6 @@
 #include "Rearrangement.h"
 #include "SettingKeys.h"
 #include "Station.h"
-#include "Truncation.h"
 #include "ZoomFit.h"
 
 #include <QSettings>
@@ -43,7 +42,7 @@ ViewDesk::ViewDesk(QMainWindow& window, Ui::MainWindow& ui, QSettings& settings,
     window.addAction(ui.actionExit_full_screen);
 }
 
-QRectF ViewDesk::slotPictureRect(int slot) const
+QRectF ViewDesk::slotPictureRect(int slot)
 {
     if (slot < 0 || slot >= station.cameraCount)
         return QRectF();
@@ -54,13 +53,19 @@ QRectF ViewDesk::slotPictureRect(int slot) const
     return QRectF(firstPosition(slot, size), size);
 }
 
-QPointF ViewDesk::firstPosition(int slot, QSizeF pictureSize) const
+QPointF ViewDesk::firstPosition(int slot, QSizeF pictureSize, bool sayWhenRefused)
 {
     if (!settings.contains(Keys::pictureX(slot).name) && !settings.contains(Keys::pictureY(slot).name))
         return Rearrangement::firstPosition(slot, station.layoutMode, pictureSize);
     // Positions are stored as doubles; toInt() would read "100.5" as 0.
-    return QPointF(truncateToInt(readSetting(settings, Keys::pictureX(slot))),
-                   truncateToInt(readSetting(settings, Keys::pictureY(slot))));
+    const auto stored = Rearrangement::storedPosition(readSetting(settings, Keys::pictureX(slot)),
+                                                      readSetting(settings, Keys::pictureY(slot)));
+    if (stored)
+        return *stored;
+    if (sayWhenRefused)
+        emit status(tr("The stored position of camera %1 is out of reach; its picture starts beside the others.")
+                        .arg(slot));
+    return Rearrangement::firstPosition(slot, station.layoutMode, pictureSize);
 }
 
 // The display plans and the marks' labels follow the view's scale.

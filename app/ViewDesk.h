@@ -42,15 +42,17 @@ public:
     void restoreGeometry();
     void storeGeometry();
 
-    // The stored position, or beside the other pictures on a first start.
-    QPointF firstPosition(int slot, QSizeF pictureSize) const;
+    // The stored position, or beside the other pictures on a first start
+    // and where the stored one is out of reach (said when `sayWhenRefused`).
+    QPointF firstPosition(int slot, QSizeF pictureSize, bool sayWhenRefused = false);
 
 signals:
+    void status(const QString& text);
     // The view's scale changed, by the operator or a fit.
     void scaleChanged(double scale);
 
 private:
-    QRectF slotPictureRect(int slot) const;
+    QRectF slotPictureRect(int slot);
     QList<QPointF> picturePositions() const;
     bool allPicturesShown() const;
     void transformChanged();

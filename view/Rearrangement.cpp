@@ -1,5 +1,7 @@
 #include "Rearrangement.h"
 
+#include <cmath>
+
 #include <algorithm>
 
 namespace {
@@ -77,4 +79,13 @@ QPointF Rearrangement::firstPosition(int slot, int layoutMode, QSizeF cell)
     if (layoutMode == 0)
         return QPointF((slot % 2) * cell.width(), (slot / 2) * cell.height());
     return QPointF(slot * cell.width(), 0);
+}
+
+std::optional<QPointF> Rearrangement::storedPosition(double x, double y)
+{
+    for (const double coordinate : {x, y}) {
+        if (!(std::abs(coordinate) <= farthestStoredPosition))
+            return std::nullopt;
+    }
+    return QPointF(std::trunc(x), std::trunc(y));
 }

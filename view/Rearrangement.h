@@ -7,6 +7,8 @@
 #include <QSizeF>
 #include <QVector>
 
+#include <optional>
+
 // The result of Rearrange, as data: the window moves the pictures, stores the
 // positions and writes the serial numbers it names.
 struct Rearrangement
@@ -42,4 +44,12 @@ struct Rearrangement
     // Where a slot's picture of `cell` size goes when no position is stored
     // for it: side by side in row layout, in its quadrant in the 2 x 2 grid.
     static QPointF firstPosition(int slot, int layoutMode, QSizeF cell);
+
+    // The farthest from the origin a stored position may lie in either
+    // direction: far beyond any arrangement of four pictures, near enough
+    // that fitting the view never shrinks the pictures to nothing.
+    static constexpr double farthestStoredPosition = 1e6;
+    // A stored position in whole pixels, truncated toward zero; none when a
+    // coordinate is not a number or lies beyond farthestStoredPosition.
+    static std::optional<QPointF> storedPosition(double x, double y);
 };

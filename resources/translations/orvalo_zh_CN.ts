@@ -1412,6 +1412,10 @@
         <source>Restart to continue.</source>
         <translation>请重新启动程序以继续。</translation>
     </message>
+    <message>
+        <source>The stored position of camera %1 is out of reach; its picture starts beside the others.</source>
+        <translation>相机 %1 保存的位置超出范围；其画面从其他画面旁边开始。</translation>
+    </message>
 </context>
 <context>
     <name>WorkFolder</name>

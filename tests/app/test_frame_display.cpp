@@ -124,6 +124,12 @@ void FrameDisplayTest::firstPictureTakesStoredPositionAndFitsView_data()
     QTest::newRow("stored cell") << QVariant(640) << QVariant(0) << QPointF(640, 0) << QRectF(0, 0, 704, 48);
     QTest::newRow("stored fraction truncated") << QVariant("100.75") << QVariant("50.5") << QPointF(100, 50)
                                                << QRectF(0, 0, 164, 98);
+    // Beyond reach: as if nothing were stored.
+    QTest::newRow("1e308") << QVariant("1e308") << QVariant(0) << QPointF(128, 0) << QRectF(0, 0, 192, 48);
+    QTest::newRow("-2^31") << QVariant(0) << QVariant(-2147483648.0) << QPointF(128, 0) << QRectF(0, 0, 192, 48);
+    QTest::newRow("2^31") << QVariant(2147483648.0) << QVariant(2147483648.0) << QPointF(128, 0)
+                          << QRectF(0, 0, 192, 48);
+    QTest::newRow("not a number") << QVariant("nan") << QVariant(0) << QPointF(128, 0) << QRectF(0, 0, 192, 48);
 }
 
 void FrameDisplayTest::firstPictureTakesStoredPositionAndFitsView()
@@ -154,6 +160,8 @@ void FrameDisplayTest::firstPictureTakesStoredPositionAndFitsView()
     QCOMPARE(gv->transform().m11(), scale);
     QCOMPARE(gv->transform().m22(), scale);
     QCOMPARE(storedSetting("File/Zoom").toDouble(), scale);
+    const bool refused = storedX.isValid() && expected == QPointF(128, 0);
+    QCOMPARE(statusText(*window).contains("The stored position of camera 2 is out of reach"), refused);
 }
 
 void FrameDisplayTest::frozenDisplayKeepsPictureUntilSnapshot()
