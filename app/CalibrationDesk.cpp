@@ -179,8 +179,9 @@ void CalibrationDesk::saveCorners()
                != QMessageBox::Save)
         return;
     const QString file = MarkFile::path(markFileIndex);
-    if (!scene.saveMarks(markFileIndex)) {
-        emit status(tr("Could not save the marks to %1").arg(file));
+    QString error;
+    if (!scene.saveMarks(markFileIndex, &error)) {
+        emit status(tr("Could not save the marks to %1: %2").arg(file, error));
         return;
     }
     const auto saved = std::count_if(scene.marks().cbegin(), scene.marks().cend(),
@@ -415,12 +416,15 @@ void CalibrationDesk::execute()
     }
     const CalibrationStore::Written written =
         CalibrationStore::keep(parts.settings, outcome, *counts, count, station.layoutMode, station.frame);
-    parts.scene.saveMarks(markFileIndex);
+    QStringList failures = written.unwrittenFiles;
+    QString markError;
+    if (!parts.scene.saveMarks(markFileIndex, &markError) && !markError.isEmpty())
+        failures << tr("Could not save the marks to %1: %2").arg(MarkFile::path(markFileIndex), markError);
     parts.pictures.setCalibrated(true);
     parts.enableAction.setEnabled(true);
     parts.enableAction.setChecked(true);
     finishMarking();
-    emit status((QStringList{measureSeams(outcome)} + written.unwrittenFiles).join(' '));
+    emit status((QStringList{measureSeams(outcome)} + failures).join(' '));
 }
 
 QString CalibrationDesk::measureSeams(const CalibrationOutcome& outcome)

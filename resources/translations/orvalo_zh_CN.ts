@@ -188,8 +188,8 @@
         <translation>画面中没有标记，仍要保存吗？</translation>
     </message>
     <message>
-        <source>Could not save the marks to %1</source>
-        <translation>无法将标记保存到 %1</translation>
+        <source>Could not save the marks to %1: %2</source>
+        <translation>无法将标记保存到 %1：%2</translation>
     </message>
     <message>
         <source>Saved 1 mark to %1</source>

@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QDialog>
 #include <QPushButton>
@@ -34,6 +36,7 @@ private slots:
     void saveCornerWithoutMarksAsks_data();
     void saveCornerWithoutMarksAsks();
     void clearDetachesCornerRecords();
+    void failedSaveSaysWhyAndIsLogged();
 
 private:
     std::unique_ptr<MainWindow> start(int mode, int slotCount = 2, bool feed = true);
@@ -222,6 +225,19 @@ void CornerMarkingTest::clearDetachesCornerRecords()
     QVERIFY(!executeReachesCountDialog(*window));
     QCOMPARE(prompts, (QStringList{"Delete all marks and both overlays? Undo brings them back.",
                                    "Please mark 4 corners for each camera first."}));
+}
+
+void CornerMarkingTest::failedSaveSaysWhyAndIsLogged()
+{
+    QVERIFY(QDir().mkdir("mark0.txt"));
+    auto window = start(1);
+    markCorner(*window, QPointF(10, 10));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Save failed: mark file .*mark0.txt - .+"));
+    action(*window, "actionSave_Corner")->trigger();
+    const QString status = statusText(*window);
+    QVERIFY2(status.startsWith("Could not save the marks to mark0.txt: ") && !status.contains("Unknown error"),
+             qPrintable(status));
+    QVERIFY(QFileInfo("mark0.txt").isDir());
 }
 
 QTEST_MAIN(CornerMarkingTest)
