@@ -417,6 +417,8 @@ void CalibrationDesk::execute()
     const CalibrationStore::Written written =
         CalibrationStore::keep(parts.settings, outcome, *counts, count, station.layoutMode, station.frame);
     QStringList failures = written.unwrittenFiles;
+    if (!written.settingsWritten)
+        failures << tr("Could not save the settings to %1.").arg(parts.settings.fileName());
     QString markError;
     if (!parts.scene.saveMarks(markFileIndex, &markError) && !markError.isEmpty())
         failures << tr("Could not save the marks to %1: %2").arg(MarkFile::path(markFileIndex), markError);

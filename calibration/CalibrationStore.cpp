@@ -1,6 +1,7 @@
 #include "CalibrationStore.h"
 
 #include "CalibrationFile.h"
+#include "FileWriting.h"
 #include "SettingKeys.h"
 #include "StitchedPlacement.h"
 
@@ -35,5 +36,8 @@ CalibrationStore::Written CalibrationStore::keep(QSettings& settings, const Cali
     storeLayout(settings, outcome, layoutMode, cameraCount, frame);
     settings.sync();
     written.settingsWritten = settings.status() == QSettings::NoError;
+    if (!written.settingsWritten)
+        FileWriting::logFailure(QStringLiteral("settings"), settings.fileName(),
+                                QStringLiteral("the settings file cannot be written"));
     return written;
 }

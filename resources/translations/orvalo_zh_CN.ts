@@ -215,6 +215,10 @@
         <source>Info</source>
         <translation>提示</translation>
     </message>
+    <message>
+        <source>Could not save the settings to %1.</source>
+        <translation>无法将设置保存到 %1。</translation>
+    </message>
 </context>
 <context>
     <name>CalibrationFile</name>

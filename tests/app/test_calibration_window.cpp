@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -108,6 +109,7 @@ private slots:
     void cancelledDialogChangesNothing();
     void runWritesFilesAndEnablesCalibration();
     void measurementMarksOutliveRunsAndStarts();
+    void runSaysWhatItCouldNotSave();
     void unusableFileAtStartTurnsCalibrationOff_data();
     void unusableFileAtStartTurnsCalibrationOff();
     void unsupportedFrameSizeAtStartTurnsCalibrationOff_data();
@@ -304,6 +306,27 @@ void CalibrationWindowTest::measurementMarksOutliveRunsAndStarts()
     action(*window, "actionExecute")->trigger();
     QVERIFY(dialogShown);
     QVERIFY2(prompts.isEmpty(), qPrintable(prompts.join('\n')));
+}
+
+// The calibration holds, and the status line and the log name each file
+// that could not be written.
+void CalibrationWindowTest::runSaysWhatItCouldNotSave()
+{
+    auto window = startTwoDemoCameras();
+    markTwoCameras(*window);
+    QVERIFY(QFile::remove("setting.ini") && QDir().mkdir("setting.ini"));
+    QVERIFY(QDir().mkdir("mark0.txt"));
+    bool dialogShown = false;
+    answerCountDialog(prompts, [](QDialog& dialog) { enterCounts(dialog, {{5, 4}, {2, 2}}); }, &dialogShown);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Save failed: settings .*setting.ini - .+"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Save failed: mark file .*mark0.txt - .+"));
+    action(*window, "actionExecute")->trigger();
+    QVERIFY(dialogShown);
+    QVERIFY(window->isCalibrationEnabled());
+    const QString status = statusText(*window);
+    QVERIFY2(status.contains("Could not save the settings to ") && status.contains("setting.ini"), qPrintable(status));
+    QVERIFY2(status.contains("Could not save the marks to mark0.txt: "), qPrintable(status));
+    QVERIFY(QFile::exists("Cal1.xml"));
 }
 
 void CalibrationWindowTest::unusableFileAtStartTurnsCalibrationOff_data()
