@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -36,13 +38,6 @@ QList<QPointF> cornerList(const cv::Mat& rows)
         corners.append(QPointF(rows.at<float>(k, 0), rows.at<float>(k, 1)));
     return corners;
 }
-
-// What a file holds under one matrix name, as far as the reader got.
-struct StoredMatrix
-{
-    bool seen = false;
-    cv::Mat value;
-};
 
 // The three nodes a file must hold, and how a refusal names them.
 struct MatrixNode
@@ -159,26 +154,6 @@ cv::Mat readMatrixNode(QXmlStreamReader& xml, const MatrixNode& node, QString& p
     return matrixFromText(node, data, problem);
 }
 
-StoredMatrix* slotFor(QStringRef name, StoredMatrix& matrix, StoredMatrix& source, StoredMatrix& destination)
-{
-    if (name == QLatin1String(matrixNode))
-        return &matrix;
-    if (name == QLatin1String(sourceNode))
-        return &source;
-    if (name == QLatin1String(destinationNode))
-        return &destination;
-    return nullptr;
-}
-
-const MatrixNode& layoutOf(const StoredMatrix* stored, const StoredMatrix& matrix, const StoredMatrix& source)
-{
-    if (stored == &matrix)
-        return matrixLayout;
-    if (stored == &source)
-        return sourceLayout;
-    return destinationLayout;
-}
-
 // A picture of no area, or one turned inside out, shows nothing of its camera.
 bool spansAnArea(const QList<QPointF>& corners)
 {
@@ -202,10 +177,14 @@ bool spansAnArea(const QList<QPointF>& corners)
 // could exhaust the stack. QXmlStreamReader does not recurse.
 std::optional<SlotCalibration> parseStorage(const QByteArray& content, QString& problem)
 {
+    struct NodeRead
+    {
+        const MatrixNode& layout;
+        bool seen = false;
+        cv::Mat value;
+    };
+    std::array<NodeRead, 3> nodes{{{matrixLayout, false, {}}, {sourceLayout, false, {}}, {destinationLayout, false, {}}}};
     QXmlStreamReader xml(content);
-    StoredMatrix matrix;
-    StoredMatrix source;
-    StoredMatrix destination;
     bool rootSeen = false;
     while (!xml.atEnd() && problem.isEmpty()) {
         xml.readNext();
@@ -216,34 +195,33 @@ std::optional<SlotCalibration> parseStorage(const QByteArray& content, QString& 
             if (xml.name() != QLatin1String("opencv_storage"))
                 problem = CalibrationFile::tr("it is not a calibration file");
         } else if (xml.isStartElement()) {
-            StoredMatrix* stored = slotFor(xml.name(), matrix, source, destination);
-            if (!stored) {
+            const QStringRef name = xml.name();
+            const auto node = std::find_if(nodes.begin(), nodes.end(),
+                                           [&name](const NodeRead& n) { return name == QLatin1String(n.layout.name); });
+            if (node == nodes.end())
                 xml.skipCurrentElement(); // another program's node
-                continue;
+            else if (node->seen)
+                problem = CalibrationFile::tr("%1 is there twice").arg(describe(node->layout));
+            else {
+                node->seen = true;
+                node->value = readMatrixNode(xml, node->layout, problem);
             }
-            const MatrixNode& layout = layoutOf(stored, matrix, source);
-            if (stored->seen) {
-                problem = CalibrationFile::tr("%1 is there twice").arg(describe(layout));
-                break;
-            }
-            stored->seen = true;
-            stored->value = readMatrixNode(xml, layout, problem);
         }
     }
     if (problem.isEmpty() && (xml.hasError() || !rootSeen))
         problem = CalibrationFile::tr("it is damaged or cut off (line %1)").arg(xml.lineNumber());
     if (!problem.isEmpty())
         return std::nullopt;
-    for (const StoredMatrix* stored : {&matrix, &destination, &source}) {
-        if (!stored->seen) {
-            problem = CalibrationFile::tr("%1 is missing").arg(describe(layoutOf(stored, matrix, source)));
+    for (const NodeRead& node : nodes) {
+        if (!node.seen) {
+            problem = CalibrationFile::tr("%1 is missing").arg(describe(node.layout));
             return std::nullopt;
         }
     }
     SlotCalibration calibration;
-    calibration.matrix = matrix.value;
-    calibration.sourceCorners = cornerList(source.value);
-    calibration.destinationCorners = cornerList(destination.value);
+    calibration.matrix = nodes[0].value;
+    calibration.sourceCorners = cornerList(nodes[1].value);
+    calibration.destinationCorners = cornerList(nodes[2].value);
     if (!spansAnArea(calibration.destinationCorners)) {
         problem = CalibrationFile::tr("%1 do not span a picture: they lie on one point or line, or cross")
                       .arg(describe(destinationLayout));
