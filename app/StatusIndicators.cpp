@@ -65,9 +65,9 @@ QString StatusIndicators::seamsText(const QList<SeamFigure>& figures)
             worst = std::max(worst, *f.pixels);
     }
     if (poor > 0)
-        return tr("Seams: %n poor", nullptr, poor);
+        return tr("Seams: %1 poor").arg(poor);
     if (unchecked > 0)
-        return tr("Seams: %n unchecked", nullptr, unchecked);
+        return tr("Seams: %1 unchecked").arg(unchecked);
     return tr("Seams within %1 px").arg(worst, 0, 'f', 1);
 }
 
