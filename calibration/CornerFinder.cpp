@@ -20,6 +20,30 @@ QList<int> FoundCorners::missing(int cameraCount) const
     return without;
 }
 
+CornerLists FoundCorners::cornerLists(int cameraCount) const
+{
+    CornerLists corners;
+    for (int slot = 0; slot < std::min(cameraCount, int(proposals.size())); ++slot) {
+        if (proposals[slot]) {
+            for (const QPointF& corner : proposals[slot]->corners)
+                corners[slot].append(CornerRecord{corner, noCorner});
+        }
+    }
+    return corners;
+}
+
+GridCounts FoundCorners::gridCounts(int cameraCount) const
+{
+    GridCounts counts;
+    for (int slot = 0; slot < std::min(cameraCount, int(proposals.size())); ++slot) {
+        if (proposals[slot]) {
+            counts.x[slot] = proposals[slot]->xCount;
+            counts.y[slot] = proposals[slot]->yCount;
+        }
+    }
+    return counts;
+}
+
 QString FoundCorners::countList(const QString& stored, int cameraCount, bool across) const
 {
     QStringList parts = stored.split(QLatin1Char(','));

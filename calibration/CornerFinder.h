@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ChessboardGrid.h"
+#include "CornerRecord.h"
+#include "GridCounts.h"
 #include "CornerProposal.h"
 #include "IdentityBoard.h"
 #include "SeamMeasure.h"
@@ -24,6 +26,11 @@ struct FoundCorners
     bool identity = false;
     // Why the identity board gave no corners although cameras showed it.
     QString problem;
+
+    // The proposed corners as corner lists without marks, and their counts,
+    // as a run takes them unchanged; slots without a proposal stay empty.
+    CornerLists cornerLists(int cameraCount) const;
+    GridCounts gridCounts(int cameraCount) const;
 
     // The slots below `cameraCount` that got no proposal.
     QList<int> missing(int cameraCount) const;

@@ -49,17 +49,9 @@ FoundCorners findCorners(bool identity)
 
 CalibrationOutcome execute(const FoundCorners& found)
 {
-    CornerLists corners;
-    GridCounts counts;
-    for (int slot = 0; slot < cameraCount; ++slot) {
-        for (const QPointF& corner : found.proposals[slot]->corners)
-            corners[slot].append(CornerRecord{corner, noCorner});
-        counts.x[slot] = found.proposals[slot]->xCount;
-        counts.y[slot] = found.proposals[slot]->yCount;
-    }
     const QSize frame = frames(found.identity)[0].size();
-    return CalibrationRun::compute(corners, counts, cameraCount, CameraCells(layoutMode, frame.width(), frame.height()),
-                                   {}, found.identity);
+    return CalibrationRun::compute(found.cornerLists(cameraCount), found.gridCounts(cameraCount), cameraCount,
+                                   CameraCells(layoutMode, frame.width(), frame.height()), {}, found.identity);
 }
 
 QList<SeamFigure> seams(bool identity, const CalibrationOutcome& outcome)

@@ -55,6 +55,14 @@ Finished runTool(const QString& folder, const QStringList& arguments, const QMap
     return finished;
 }
 
+QMap<QString, QString> fourSimulated(bool grid)
+{
+    QMap<QString, QString> environment{{"KORVID2_SIMULATED", "4"}};
+    if (grid)
+        environment["KORVID2_SIMULATED_LAYOUT"] = "grid";
+    return environment;
+}
+
 void writeSettingsIn(const QString& folder, const QMap<QString, QVariant>& values)
 {
     QSettings store(QDir(folder).filePath("setting.ini"), QSettings::IniFormat);
@@ -146,10 +154,7 @@ void HeadlessCalibrationTest::writesWhatTheWindowWrites()
     writeSettingsIn(headless, keys);
     writeSettingsIn(windowed, keys);
 
-    QMap<QString, QString> environment{{"KORVID2_SIMULATED", "4"}};
-    if (grid)
-        environment["KORVID2_SIMULATED_LAYOUT"] = "grid";
-    const Finished finished = runTool(headless, {}, environment);
+    const Finished finished = runTool(headless, {}, fourSimulated(grid));
     QCOMPARE(finished.exitCode, 0);
     QVERIFY2(finished.err.isEmpty(), qPrintable(finished.err));
     const QRegularExpression seamLine(QString::fromUtf8("^Seams: (\\d–\\d [0-9.]+ px(, )?)+$"),
@@ -251,22 +256,14 @@ void HeadlessCalibrationTest::exitStatusTellsTheSeams()
     QVERIFY(board == "plain" ? scale == 0 : scale > 10);
 }
 
-void HeadlessCalibrationTest::stitchedPictureShowsTheBoardAsPrinted_data()
-{
-    QTest::addColumn<korvid2test::SimulatedLayout>("layout");
-    QTest::newRow("row") << korvid2test::SimulatedLayout::Row;
-    QTest::newRow("2 x 2") << korvid2test::SimulatedLayout::Grid;
-}
+void HeadlessCalibrationTest::stitchedPictureShowsTheBoardAsPrinted_data() { writesWhatTheWindowWrites_data(); }
 
 void HeadlessCalibrationTest::stitchedPictureShowsTheBoardAsPrinted()
 {
     QFETCH(korvid2test::SimulatedLayout, layout);
     const bool grid = layout == korvid2test::SimulatedLayout::Grid;
     writeSettingsIn(dir->path(), {{"Camera/Mode", grid ? 0 : 1}});
-    QMap<QString, QString> environment{{"KORVID2_SIMULATED", "4"}};
-    if (grid)
-        environment["KORVID2_SIMULATED_LAYOUT"] = "grid";
-    const Finished finished = runTool(dir->path(), {"--stitched", "stitched.png"}, environment);
+    const Finished finished = runTool(dir->path(), {"--stitched", "stitched.png"}, fourSimulated(grid));
     QCOMPARE(finished.exitCode, 0);
     const cv::Mat stitched = greyOf(dir->filePath("stitched.png"));
     QVERIFY(!stitched.empty());

@@ -96,18 +96,6 @@ Station station(int layoutMode, double blur, double noise)
     return s;
 }
 
-CornerLists cornersOf(const FoundCorners& found, int count, GridCounts& counts)
-{
-    CornerLists corners;
-    for (int slot = 0; slot < count; ++slot) {
-        for (const QPointF& corner : found.proposals[slot]->corners)
-            corners[slot].append(CornerRecord{corner, noCorner});
-        counts.x[slot] = found.proposals[slot]->xCount;
-        counts.y[slot] = found.proposals[slot]->yCount;
-    }
-    return corners;
-}
-
 CalibrationOutcome execute(const CornerLists& corners, const GridCounts& counts, const Station& s)
 {
     return CalibrationRun::compute(corners, counts, s.count,
@@ -199,9 +187,7 @@ void IdentityCalibrationTest::stitchesOnTheTruth()
     const std::optional<FoundCorners> found = CornerFinder::findIdentity(s.frames, s.count, board, layoutMode);
     QVERIFY(found);
     QVERIFY2(found->problem.isEmpty(), qPrintable(found->problem));
-    GridCounts counts;
-    const CornerLists corners = cornersOf(*found, s.count, counts);
-    const CalibrationOutcome outcome = execute(corners, counts, s);
+    const CalibrationOutcome outcome = execute(found->cornerLists(s.count), found->gridCounts(s.count), s);
     QVERIFY2(outcome.accepted(), qPrintable(outcome.refusal));
 
     const double worst = worstTrueSeam(s, outcome);
@@ -217,8 +203,8 @@ void IdentityCalibrationTest::aCameraASquareOffIsPoor()
     const Station s = station(1, 0.8, 3.0);
     const std::optional<FoundCorners> found = CornerFinder::findIdentity(s.frames, s.count, defaultBoard(), 1);
     QVERIFY(found && found->problem.isEmpty());
-    GridCounts counts;
-    CornerLists corners = cornersOf(*found, s.count, counts);
+    const GridCounts counts = found->gridCounts(s.count);
+    CornerLists corners = found->cornerLists(s.count);
     // Camera 2's rectangle one square to the right, as a misplaced mark would put it.
     const std::optional<ChessboardGrid>& grid = found->grids[2];
     QVERIFY(grid);

@@ -62,16 +62,10 @@ HeadlessCalibration::Result HeadlessCalibration::run(QSettings& settings, const 
     if (!result.problems.isEmpty())
         return result;
 
-    CornerLists corners;
-    GridCounts counts;
-    for (int slot = 0; slot < count; ++slot) {
-        const ProposedCorners& proposal = *found.proposals[slot];
-        for (const QPointF& corner : proposal.corners)
-            corners[slot].append(CornerRecord{corner, noCorner});
-        counts.x[slot] = proposal.xCount;
-        counts.y[slot] = proposal.yCount;
-        result.report << cornerLine(slot, proposal, found.identity);
-    }
+    const CornerLists corners = found.cornerLists(count);
+    const GridCounts counts = found.gridCounts(count);
+    for (int slot = 0; slot < count; ++slot)
+        result.report << cornerLine(slot, *found.proposals[slot], found.identity);
     const QSize frame = station.frameSize;
     const CalibrationOutcome outcome = CalibrationRun::compute(
         corners, counts, count, CameraCells(layoutMode, frame.width(), frame.height()), {}, found.identity);
