@@ -400,7 +400,8 @@ void CalibrationDesk::execute()
     if (!counts)
         return;
     const IdentityBoard board = IdentityBoard::fromSettings(parts.settings);
-    const bool identity = found && found->identity;
+    // Square cells of a known size only when the identity board placed every camera's corners.
+    const bool identity = found && found->identity && found->missing(count).isEmpty();
     const CalibrationOutcome outcome = CalibrationRun::compute(cornerSrc, *counts, count, cornerCells(),
                                                                CornerMarks::placesIn(parts.scene), identity);
     if (!outcome.accepted()) {

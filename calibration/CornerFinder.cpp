@@ -115,6 +115,10 @@ std::optional<FoundCorners> CornerFinder::findIdentity(const std::array<QImage, 
 {
     FoundCorners found;
     found.identity = true;
+    // A board the settings describe wrongly is said rather than looked for.
+    found.problem = board.problem();
+    if (!found.problem.isEmpty())
+        return found;
     const int count = std::clamp(cameraCount, 0, int(frames.size()));
     cv::parallel_for_(cv::Range(0, count), [&](const cv::Range& range) {
         for (int slot = range.start; slot < range.end; ++slot)

@@ -56,7 +56,8 @@ public:
     // the board must show at least, across and down.
     static FoundCorners find(const std::array<QImage, 4>& frames, int cameraCount, QSize minimum);
     // Looks for the identity board in every frame and chooses all cameras'
-    // corners together; nothing when no camera shows it.
+    // corners together; nothing when no camera shows it, no proposal and the
+    // problem when the settings describe no board that can be found.
     static std::optional<FoundCorners> findIdentity(const std::array<QImage, 4>& frames, int cameraCount,
                                                     const IdentityBoard& board, int layoutMode);
     // The seams of a calibration measured on these frames by the identity of

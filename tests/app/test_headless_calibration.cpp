@@ -121,6 +121,8 @@ private slots:
     void stitchedPictureShowsTheBoardAsPrinted();
     void printedBoardIsTheBoardFound();
     void printedPdfHasTheBoardsSize();
+    void badBoardSettingsAreNamed_data();
+    void badBoardSettingsAreNamed();
     void wrongUseIsRefused_data();
     void wrongUseIsRefused();
 
@@ -308,6 +310,33 @@ void HeadlessCalibrationTest::printedPdfHasTheBoardsSize()
     QVERIFY2(box.hasMatch(), "no page size");
     QVERIFY(std::abs(box.captured(1).toDouble() - 420 / 25.4 * 72) < 1);
     QVERIFY(std::abs(box.captured(2).toDouble() - 297 / 25.4 * 72) < 1);
+}
+
+void HeadlessCalibrationTest::badBoardSettingsAreNamed_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QStringList>("arguments");
+    const QStringList calibrate{}, print{"--print-board", "board.pdf"};
+    QTest::newRow("markers as large as squares") << "File/BoardMarkerMM" << QVariant(15) << "must be smaller" << calibrate;
+    QTest::newRow("unknown dictionary") << "File/BoardDictionary" << QVariant("DICT_9X9_5") << "is unknown" << calibrate;
+    QTest::newRow("too few markers") << "File/BoardDictionary" << QVariant("DICT_4X4_50") << "too few markers" << print;
+    QTest::newRow("one square down") << "File/BoardSquaresY" << QVariant(1) << "3 to 200 squares" << print;
+}
+
+void HeadlessCalibrationTest::badBoardSettingsAreNamed()
+{
+    QFETCH(QString, key);
+    QFETCH(QVariant, value);
+    QFETCH(QString, said);
+    QFETCH(QStringList, arguments);
+    writeSettingsIn(dir->path(), {{key, value}});
+    const Finished finished = runTool(dir->path(), arguments, {{"KORVID2_SIMULATED", "4"}});
+    QCOMPARE(finished.exitCode, 1);
+    QVERIFY2(finished.err.contains(said), qPrintable(finished.err));
+    QVERIFY(!QFile::exists(dir->filePath("Cal0.xml")));
+    QVERIFY(!QFile::exists(dir->filePath("board.pdf")));
 }
 
 void HeadlessCalibrationTest::wrongUseIsRefused_data()

@@ -65,6 +65,7 @@ class CornerFindingTest : public QObject
     Q_OBJECT
 
 private slots:
+    void simulatedBoardIsThePrintedDefault();
     void proposalLiesOnSharedBoardLines_data();
     void proposalLiesOnSharedBoardLines();
     void frameWithoutBoardProposesNothing_data();
@@ -73,6 +74,18 @@ private slots:
     void proposalChoosesItsRectangle_data();
     void proposalChoosesItsRectangle();
 };
+
+void CornerFindingTest::simulatedBoardIsThePrintedDefault()
+{
+    QSettings none(QStringLiteral("/nonexistent/setting.ini"), QSettings::IniFormat);
+    const IdentityBoard printed = IdentityBoard::fromSettings(none);
+    const korvid2test::IdentityBoard simulated = korvid2test::simulatedIdentityBoard();
+    QCOMPARE(simulated.squaresAcross, printed.squaresAcross);
+    QCOMPARE(simulated.squaresDown, printed.squaresDown);
+    QCOMPARE(simulated.squareMm, printed.squareMm);
+    QCOMPARE(simulated.markerMm, printed.markerMm);
+    QCOMPARE(simulated.dictionary, IdentityBoard::dictionaryNumber(printed.dictionary));
+}
 
 void CornerFindingTest::proposalLiesOnSharedBoardLines_data()
 {

@@ -46,10 +46,6 @@ HeadlessCalibration::Result HeadlessCalibration::run(QSettings& settings, const 
     const int count = station.cameraCount;
     const int layoutMode = readSetting(settings, Keys::layoutMode);
     const IdentityBoard identityBoard = IdentityBoard::fromSettings(settings);
-    if (!identityBoard.problem().isEmpty()) {
-        result.problems << identityBoard.problem();
-        return result;
-    }
     std::optional<FoundCorners> identity = CornerFinder::findIdentity(station.frames, count, identityBoard, layoutMode);
     const FoundCorners found =
         identity ? *identity : CornerFinder::find(station.frames, count, boardOf(settings, board));
