@@ -63,6 +63,7 @@ QList<SeamFigure> seams(bool identity, const CalibrationOutcome& outcome)
 void BM_FindCorners(benchmark::State& state)
 {
     const bool identity = state.range(0) != 0;
+    frames(identity); // the simulated cameras render their pictures once, before the clock runs
     for (auto _ : state) {
         const FoundCorners found = findCorners(identity);
         benchmark::DoNotOptimize(found.proposals[0]);
