@@ -10,6 +10,7 @@
 #include "CornerGuidance.h"
 #include "CornerMarks.h"
 #include "CornerOrder.h"
+#include "IdentityBoard.h"
 #include "InteractiveScene.h"
 #include "ItemType.h"
 #include "LivePictures.h"
@@ -350,16 +351,23 @@ std::array<QImage, 4> CalibrationDesk::currentFrames() const
     return frames;
 }
 
+// The identity board first; a plain chessboard, whose counts are asked the
+// first time, when no camera shows it.
 void CalibrationDesk::findCorners()
 {
-    const std::optional<QSize> board = boardCorners(true);
-    if (!board)
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    found = CornerFinder::findIdentity(currentFrames(), station.cameraCount, IdentityBoard::fromSettings(parts.settings),
+                                       station.layoutMode);
+    QApplication::restoreOverrideCursor();
+    const std::optional<QSize> board = found ? std::nullopt : boardCorners(true);
+    if (!found && !board)
         return;
     parts.scene.cancelPendingCorner();
     beginMarking();
     parts.pictures.setFlags({});
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    found = CornerFinder::find(currentFrames(), station.cameraCount, *board);
+    if (!found)
+        found = CornerFinder::find(currentFrames(), station.cameraCount, *board);
     QApplication::restoreOverrideCursor();
     placeFoundCorners(*found);
     emit status(CornerFinder::summary(*found, station.cameraCount));
@@ -403,8 +411,11 @@ void CalibrationDesk::execute()
     const std::optional<GridCounts> counts = calibrateDialog->askCounts(xList, yList, count);
     if (!counts)
         return;
-    const CalibrationOutcome outcome =
-        CalibrationRun::compute(cornerSrc, *counts, count, cornerCells(), CornerMarks::placesIn(parts.scene));
+    const IdentityBoard board = IdentityBoard::fromSettings(parts.settings);
+    // Square cells of a known size only when the identity board placed every camera's corners.
+    const bool identity = found && found->identity && found->missing(count).isEmpty();
+    const CalibrationOutcome outcome = CalibrationRun::compute(cornerSrc, *counts, count, cornerCells(),
+                                                               CornerMarks::placesIn(parts.scene), identity);
     if (!outcome.accepted()) {
         Prompt::information(&parts.window, tr("Info"), outcome.refusal);
         return;
@@ -414,8 +425,9 @@ void CalibrationDesk::execute()
         const SlotCalibration& result = outcome.cameras[slot];
         parts.stitching.setSlot(slot, result.map1, result.map2, result.destinationCorners);
     }
-    const CalibrationStore::Written written =
-        CalibrationStore::keep(parts.settings, outcome, *counts, count, station.layoutMode, station.frame);
+    const CalibrationStore::Written written = CalibrationStore::keep(
+        parts.settings, outcome, *counts, count, station.layoutMode, station.frame,
+        identity ? std::optional(double(outcome.cell.width) / board.squareMm) : std::nullopt);
     QStringList failures = written.unwrittenFiles;
     if (!written.settingsWritten)
         failures << tr("Could not save the settings to %1.").arg(parts.settings.fileName());
@@ -426,18 +438,24 @@ void CalibrationDesk::execute()
     parts.enableAction.setEnabled(true);
     parts.enableAction.setChecked(true);
     finishMarking();
-    emit status((QStringList{measureSeams(outcome)} + failures).join(' '));
+    reportSeams(CornerFinder::measureSeams(currentFrames(), board, outcome.cameras, station.layoutMode, count,
+                                           station.frame),
+                failures);
 }
 
-QString CalibrationDesk::measureSeams(const CalibrationOutcome& outcome)
+// However the corners were placed, the seams are measured on the board the
+// cameras show now; one that is unchecked or poor is said in a box.
+void CalibrationDesk::reportSeams(const QList<SeamFigure>& seams, const QStringList& failures)
 {
-    const QSize board = boardCorners(false).value_or(CornerFinder::defaultBoard());
-    const int count = station.cameraCount;
-    const auto grids = CornerFinder::detectAll(currentFrames(), count, board);
-    lastSeams = SeamMeasure::measure(grids, outcome.cameras, station.layoutMode, count, station.frame);
-    const QString line = SeamMeasure::text(lastSeams);
+    lastSeams = seams;
+    const QString line = SeamMeasure::text(seams);
     qInfo().noquote() << line;
-    return line;
+    emit seamsMeasured(seams);
+    emit status((QStringList{line} + failures).join(' '));
+    const QStringList doubts = SeamMeasure::doubts(seams);
+    if (!doubts.isEmpty())
+        Prompt::warning(&parts.window, tr("Warning"),
+                        (QStringList{tr("Calibrated, but not every seam is right:")} + doubts).join('\n'));
 }
 
 void CalibrationDesk::enable(bool checked)

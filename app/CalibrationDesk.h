@@ -3,6 +3,7 @@
 #include "CameraCells.h"
 #include "CornerFinder.h"
 #include "CornerRecord.h"
+#include "SeamMeasure.h"
 #include "MarkingLayout.h"
 #include "SeamMeasure.h"
 
@@ -72,6 +73,8 @@ public:
 
 signals:
     void status(const QString& text);
+    // How the last run's pictures join, to be shown until the next run.
+    void seamsMeasured(const QList<SeamFigure>& seams);
     // The pictures moved; the view fits them again.
     void fitRequested();
     // The calibrated pictures are arranged as Rearrange does it.
@@ -97,7 +100,7 @@ private:
     std::optional<QSize> boardCorners(bool ask);
     std::array<QImage, 4> currentFrames() const;
     void placeFoundCorners(const FoundCorners& proposal);
-    QString measureSeams(const CalibrationOutcome& outcome);
+    void reportSeams(const QList<SeamFigure>& seams, const QStringList& failures);
 
     Parts parts;
     const Station& station;
@@ -108,7 +111,8 @@ private:
     const QObject* viewport = nullptr;
     CornerLists cornerSrc;
     MarkingLayout marking;
-    // The last Find Corners, for the counts it offers the grid-count dialog.
+    // The last Find Corners, for the counts it offers the grid-count dialog
+    // and whether the corners came from the board's identity.
     std::optional<FoundCorners> found;
     // The last calibration's seams; none since the start until one is run.
     QList<SeamFigure> lastSeams;

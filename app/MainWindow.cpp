@@ -205,6 +205,7 @@ void MainWindow::createDesks()
     connect(viewDesk, &ViewDesk::status, statusLabel, &QLabel::setText);
     connect(viewDesk, &ViewDesk::scaleChanged, measuringDesk, &MeasuringDesk::followViewZoom);
     connect(viewDesk, &ViewDesk::scaleChanged, indicators, &StatusIndicators::showZoom);
+    connect(calibrationDesk, &CalibrationDesk::seamsMeasured, indicators, &StatusIndicators::showSeams);
     connect(calibrationDesk, &CalibrationDesk::fitRequested, viewDesk, &ViewDesk::fit);
     connect(calibrationDesk, &CalibrationDesk::rearrangeRequested, viewDesk, &ViewDesk::rearrange);
     connect(scene, &InteractiveScene::finished, this, &MainWindow::setMark);

@@ -2,7 +2,10 @@
 
 #include <QCoreApplication>
 #include <QObject>
+#include <QList>
 #include <QString>
+
+struct SeamFigure;
 
 class QLabel;
 class QStatusBar;
@@ -22,11 +25,14 @@ public:
     void showZoom(double scale);
     // An empty port name: none is configured.
     void showSerialPort(const QString& port, bool open);
+    // How the last calibration's seams join; they stay shown until the next one.
+    void showSeams(const QList<SeamFigure>& seams);
     // Says it all again in the language now installed.
     void retranslate();
 
     static QString zoomText(double scale);
     static QString serialPortText(const QString& port, bool open);
+    static QString seamsText(const QList<SeamFigure>& seams);
 
 signals:
     void snapshotFolderRequested();
@@ -34,6 +40,8 @@ signals:
 private:
     QLabel* zoom = nullptr;
     QLabel* serialPort = nullptr;
+    QLabel* seams = nullptr;
+    QList<SeamFigure> shownSeams;
     QToolButton* snapshotFolder = nullptr;
     double shownScale = 1;
     QString portName;

@@ -49,7 +49,8 @@ bool allFinite(const std::array<cv::Point2f, 4>& points)
 } // namespace
 
 CalibrationOutcome CalibrationRun::compute(const CornerLists& corners, const GridCounts& counts, int cameraCount,
-                                           const CameraCells& cells, const CornerPlaces& placesNow)
+                                           const CameraCells& cells, const CornerPlaces& placesNow,
+                                           bool squareCells)
 {
     CalibrationOutcome outcome;
     auto refuse = [&outcome](const QString& message) {
@@ -72,15 +73,20 @@ CalibrationOutcome CalibrationRun::compute(const CornerLists& corners, const Gri
     outcome.orderedCorners = corners;
     CornerOrder::orderCorners(outcome.orderedCorners, cameraCount, cells, placesNow);
 
-    const CellSize cell = cellSize(outcome.orderedCorners[0], counts.x[0], counts.y[0]);
+    CellSize cell = cellSize(outcome.orderedCorners[0], counts.x[0], counts.y[0]);
+    if (squareCells)
+        cell.height = cell.width = std::round(cell.width);
     if (!isUsable(cell))
         return refuse(noAreaMessage(0));
+    outcome.cell = cell;
 
     std::vector<MapJob> jobs(cameraCount);
     for (int slot = 0; slot < cameraCount; ++slot) {
         SlotCalibration& calibration = outcome.cameras[slot];
         const auto source = singlePrecision(outcome.orderedCorners[slot]);
-        const auto destination = destinationCorners(source[0], counts.x[slot], counts.y[slot], cell);
+        const cv::Point2f anchor =
+            squareCells ? cv::Point2f(std::round(source[0].x), std::round(source[0].y)) : source[0];
+        const auto destination = destinationCorners(anchor, counts.x[slot], counts.y[slot], cell);
         if (!allFinite(source) || !allFinite(destination))
             return refuse(noAreaMessage(slot));
         calibration.sourceCorners = widened(source);

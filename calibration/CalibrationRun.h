@@ -23,6 +23,8 @@ struct CalibrationOutcome
     QString refusal;
     // The corner lists refreshed from their placed corners and put into corner order.
     CornerLists orderedCorners;
+    // The size of one grid cell in the stitched picture.
+    CellSize cell;
     // Matrix, corners and tables of every slot in use.
     std::array<SlotCalibration, 4> cameras;
 
@@ -40,9 +42,14 @@ class CalibrationRun
 public:
     // The whole run for the cameras below `cameraCount`, with each placed
     // corner where `placesNow` says it lies now; `corners` is left alone, so a
-    // refusal changes nothing.
+    // refusal changes nothing. `squareCells`: the board's cells are known
+    // to be square, so every cell is camera 0's cell width rounded to whole
+    // pixels, across and down, and every rectangle starts at the whole pixel
+    // nearest its corner: the stitched picture has one scale, and the
+    // cut-outs, which are whole pixels, join exactly where the board lines meet.
     static CalibrationOutcome compute(const CornerLists& corners, const GridCounts& counts, int cameraCount,
-                                      const CameraCells& cells, const CornerPlaces& placesNow = {});
+                                      const CameraCells& cells, const CornerPlaces& placesNow = {},
+                                      bool squareCells = false);
 
     // Empty when every camera in use has counts of at least 1; otherwise a
     // message naming the first camera and count that is not.

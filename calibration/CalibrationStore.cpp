@@ -26,7 +26,7 @@ void storeLayout(QSettings& settings, const CalibrationOutcome& outcome, int lay
 
 CalibrationStore::Written CalibrationStore::keep(QSettings& settings, const CalibrationOutcome& outcome,
                                                  const GridCounts& counts, int cameraCount, int layoutMode,
-                                                 QSize frame)
+                                                 QSize frame, std::optional<double> pixelsPerMm)
 {
     Written written;
     written.unwrittenFiles = CalibrationFile::writeAll(outcome.cameras, cameraCount);
@@ -34,6 +34,8 @@ CalibrationStore::Written CalibrationStore::keep(QSettings& settings, const Cali
     writeSetting(settings, Keys::gridCountsY, CalibrationRun::joinCounts(counts.y, cameraCount));
     writeSetting(settings, Keys::calibrationEnabled, 1);
     storeLayout(settings, outcome, layoutMode, cameraCount, frame);
+    if (pixelsPerMm)
+        writeSetting(settings, Keys::pixelsPerMm, *pixelsPerMm);
     settings.sync();
     written.settingsWritten = settings.status() == QSettings::NoError;
     if (!written.settingsWritten)

@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QStringList>
 
+#include <optional>
+
 class QSettings;
 
 // What a successful calibration run leaves behind, the same whether the
@@ -22,6 +24,7 @@ public:
         bool settingsWritten = true;
     };
 
+    // `pixelsPerMm`: the stitched picture's scale, when the board told it.
     static Written keep(QSettings& settings, const CalibrationOutcome& outcome, const GridCounts& counts,
-                        int cameraCount, int layoutMode, QSize frame);
+                        int cameraCount, int layoutMode, QSize frame, std::optional<double> pixelsPerMm = std::nullopt);
 };

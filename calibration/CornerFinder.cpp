@@ -1,6 +1,7 @@
 #include "CornerFinder.h"
 
 #include "ChessboardDetector.h"
+#include "IdentityProposal.h"
 #include "ImageConversion.h"
 
 #include <opencv2/core/utility.hpp>
@@ -19,6 +20,30 @@ QList<int> FoundCorners::missing(int cameraCount) const
     return without;
 }
 
+CornerLists FoundCorners::cornerLists(int cameraCount) const
+{
+    CornerLists corners;
+    for (int slot = 0; slot < std::min(cameraCount, int(proposals.size())); ++slot) {
+        if (proposals[slot]) {
+            for (const QPointF& corner : proposals[slot]->corners)
+                corners[slot].append(CornerRecord{corner, noCorner});
+        }
+    }
+    return corners;
+}
+
+GridCounts FoundCorners::gridCounts(int cameraCount) const
+{
+    GridCounts counts;
+    for (int slot = 0; slot < std::min(cameraCount, int(proposals.size())); ++slot) {
+        if (proposals[slot]) {
+            counts.x[slot] = proposals[slot]->xCount;
+            counts.y[slot] = proposals[slot]->yCount;
+        }
+    }
+    return counts;
+}
+
 QString FoundCorners::countList(const QString& stored, int cameraCount, bool across) const
 {
     QStringList parts = stored.split(QLatin1Char(','));
@@ -34,17 +59,18 @@ QString FoundCorners::countList(const QString& stored, int cameraCount, bool acr
 
 QString CornerFinder::summary(const FoundCorners& found, int cameraCount)
 {
+    if (!found.problem.isEmpty())
+        return found.problem;
     QStringList sentences;
-    for (int slot = 0; slot < std::min(cameraCount, int(found.proposals.size())); ++slot) {
-        if (!found.proposals[slot])
-            sentences << tr("No chessboard found on camera %1: mark its corners by hand.").arg(slot);
-        else if (!found.proposals[slot]->onTargets)
-            sentences << tr("Camera %1 shows no targets: its corners are the largest rectangle it sees; "
-                            "check them against its neighbours.")
-                             .arg(slot);
-    }
+    for (const int slot : found.missing(cameraCount))
+        sentences << tr("No chessboard found on camera %1: mark its corners by hand.").arg(slot);
+    if (found.identity)
+        return sentences.isEmpty() ? tr("Corners found on every camera by the board's identity: Execute.")
+                                   : sentences.join(QLatin1Char(' '));
     if (sentences.isEmpty())
-        return tr("Corners found on every camera: move any that are off, then Execute.");
+        sentences << tr("Corners found on every camera: move any that are off, then Execute.");
+    sentences << tr("A plain chessboard's corners carry no identity, so the seams will stay unchecked: check "
+                    "them by eye, or print the identity board.");
     return sentences.join(QLatin1Char(' '));
 }
 
@@ -82,4 +108,39 @@ FoundCorners CornerFinder::find(const std::array<QImage, 4>& frames, int cameraC
             found.proposals[slot] = CornerProposal::propose(*found.grids[slot], frames[slot].size());
     }
     return found;
+}
+
+std::optional<FoundCorners> CornerFinder::findIdentity(const std::array<QImage, 4>& frames, int cameraCount,
+                                                       const IdentityBoard& board, int layoutMode)
+{
+    FoundCorners found;
+    found.identity = true;
+    // A board the settings describe wrongly is said rather than looked for.
+    found.problem = board.problem();
+    if (!found.problem.isEmpty())
+        return found;
+    const int count = std::clamp(cameraCount, 0, int(frames.size()));
+    cv::parallel_for_(cv::Range(0, count), [&](const cv::Range& range) {
+        for (int slot = range.start; slot < range.end; ++slot)
+            found.grids[slot] = board.find(greyOf(frames[slot]));
+    });
+    if (std::none_of(found.grids.begin(), found.grids.begin() + count, [](const auto& grid) { return grid.has_value(); }))
+        return std::nullopt;
+    std::array<QSize, 4> sizes;
+    for (int slot = 0; slot < count; ++slot)
+        sizes[slot] = frames[slot].size();
+    IdentityProposal proposal = IdentityProposer::propose(found.grids, sizes, layoutMode, count);
+    found.proposals = proposal.proposals;
+    found.problem = proposal.problem;
+    return found;
+}
+
+QList<SeamFigure> CornerFinder::measureSeams(const std::array<QImage, 4>& frames, const IdentityBoard& board,
+                                             const std::array<SlotCalibration, 4>& calibrations, int layoutMode,
+                                             int cameraCount, QSize frame)
+{
+    const std::optional<FoundCorners> found = findIdentity(frames, cameraCount, board, layoutMode);
+    if (!found)
+        return SeamMeasure::unmeasured(layoutMode, cameraCount, SeamMeasure::noIdentityReason());
+    return SeamMeasure::measure(found->grids, true, calibrations, layoutMode, cameraCount, frame);
 }

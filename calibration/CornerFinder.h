@@ -1,7 +1,11 @@
 #pragma once
 
 #include "ChessboardGrid.h"
+#include "CornerRecord.h"
+#include "GridCounts.h"
 #include "CornerProposal.h"
+#include "IdentityBoard.h"
+#include "SeamMeasure.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -17,6 +21,16 @@ struct FoundCorners
 {
     std::array<std::optional<ChessboardGrid>, 4> grids;
     std::array<std::optional<ProposedCorners>, 4> proposals;
+    // Whether the grids place every corner on the board by its identity;
+    // otherwise a plain chessboard's places count from each view's first corner.
+    bool identity = false;
+    // Why the identity board gave no corners although cameras showed it.
+    QString problem;
+
+    // The proposed corners as corner lists without marks, and their counts,
+    // as a run takes them unchanged; slots without a proposal stay empty.
+    CornerLists cornerLists(int cameraCount) const;
+    GridCounts gridCounts(int cameraCount) const;
 
     // The slots below `cameraCount` that got no proposal.
     QList<int> missing(int cameraCount) const;
@@ -41,6 +55,17 @@ public:
     // once, and proposes each camera's corners. `minimum`: the inner corners
     // the board must show at least, across and down.
     static FoundCorners find(const std::array<QImage, 4>& frames, int cameraCount, QSize minimum);
+    // Looks for the identity board in every frame and chooses all cameras'
+    // corners together; nothing when no camera shows it, no proposal and the
+    // problem when the settings describe no board that can be found.
+    static std::optional<FoundCorners> findIdentity(const std::array<QImage, 4>& frames, int cameraCount,
+                                                    const IdentityBoard& board, int layoutMode);
+    // The seams of a calibration measured on these frames by the identity of
+    // the board's corners, however the corners were placed; all unchecked
+    // when no camera shows the identity board.
+    static QList<SeamFigure> measureSeams(const std::array<QImage, 4>& frames, const IdentityBoard& board,
+                                          const std::array<SlotCalibration, 4>& calibrations, int layoutMode,
+                                          int cameraCount, QSize frame);
     // What the status bar says of it: which cameras are left to be marked
     // by hand, and which showed no targets.
     static QString summary(const FoundCorners& found, int cameraCount);

@@ -17,9 +17,9 @@ struct ProposedCorners
     // Cells between them across and down.
     int xCount = 0;
     int yCount = 0;
-    // Whether the board's targets chose the rectangle; otherwise it is the
-    // largest of whole cells the camera sees, and nothing says where it
-    // meets its neighbours.
+    // Whether the board chose the rectangle (its target rings, or the
+    // identity of its corners); otherwise it is the largest of whole cells
+    // the camera sees, and nothing says where it meets its neighbours.
     bool onTargets = false;
 };
 

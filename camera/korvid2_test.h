@@ -15,11 +15,35 @@ void clearCallLog();
 
 enum class SimulatedLayout { Row, Grid };
 
+// What the simulated cameras look at: the printable identity board (the
+// default) or, with KORVID2_SIMULATED_BOARD=plain, a plain chessboard
+// filling the whole view.
+enum class SimulatedBoard { Identity, Plain };
+
+// The identity board the simulated cameras look at: squares across and down,
+// their size and the markers' in millimetres, the marker dictionary (OpenCV's
+// predefined dictionary number), and where the views' grid lies on it: grid
+// intersection (column, row) is the board's corner between squares
+// column + firstColumn - 1 and column + firstColumn, row + firstRow - 1 and
+// row + firstRow (counted from 0 at the board's top-left square).
+struct IdentityBoard
+{
+    int squaresAcross;
+    int squaresDown;
+    double squareMm;
+    double markerMm;
+    int dictionary;
+    int firstColumn;
+    int firstRow;
+};
+IdentityBoard simulatedIdentityBoard();
+
 // Replaces the library's backend by `count` fresh simulated cameras (0 to 4)
-// looking at the shared grid arranged for the given stitched layout.
+// looking at the shared board arranged for the given stitched layout.
 // The hooks below serve the simulated cameras the library uses at the time;
 // chosen through KORVID2_SIMULATED, those exist from the library's first call on.
-void useSimulatedCameras(int count, SimulatedLayout layout = SimulatedLayout::Row);
+void useSimulatedCameras(int count, SimulatedLayout layout = SimulatedLayout::Row,
+                         SimulatedBoard board = SimulatedBoard::Identity);
 
 // Frames per second of every simulated camera (default 25, or
 // KORVID2_SIMULATED_FPS), kept until changed again; infinity switches the

@@ -66,6 +66,14 @@ inline const SettingKey<int> labelUnits{QStringLiteral("File/LabelUnits"), 2};
 // down; 0 until the operator has been asked.
 inline const SettingKey<int> boardCornersAcross{QStringLiteral("File/BoardCornersX"), 0};
 inline const SettingKey<int> boardCornersDown{QStringLiteral("File/BoardCornersY"), 0};
+// The identity board Find Corners looks for and the calibration tool prints:
+// squares across and down, a square's and a marker's side in millimetres, and
+// the name of its marker dictionary (OpenCV's, as "DICT_5X5_250").
+inline const SettingKey<int> boardSquaresAcross{QStringLiteral("File/BoardSquaresX"), 24};
+inline const SettingKey<int> boardSquaresDown{QStringLiteral("File/BoardSquaresY"), 10};
+inline const SettingKey<double> boardSquareMm{QStringLiteral("File/BoardSquareMM"), 15};
+inline const SettingKey<double> boardMarkerMm{QStringLiteral("File/BoardMarkerMM"), 11};
+inline const SettingKey<QString> boardDictionary{QStringLiteral("File/BoardDictionary"), QStringLiteral("DICT_5X5_250")};
 // The main window's size, place and maximised state at the last close; none at first.
 inline const SettingKey<QByteArray> windowGeometry{QStringLiteral("File/WindowGeometry"), QByteArray()};
 

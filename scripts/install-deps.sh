@@ -6,7 +6,7 @@ packages=(
     build-essential cmake pkg-config git ccache
     qtbase5-dev qttools5-dev qttools5-dev-tools libqt5serialport5-dev libqt5x11extras5-dev
     libqt5svg5-dev qt5-image-formats-plugins
-    libopencv-dev
+    libopencv-dev libopencv-contrib-dev
     # snapshots are encoded by bands straight through these
     libjpeg62-turbo-dev libpng-dev
     libaravis-dev libusb-1.0-0-dev aravis-tools

@@ -50,8 +50,10 @@ std::string serialFor(int index)
 
 } // namespace
 
-SimCamera::SimCamera(int index, korvid2test::SimulatedLayout layout, std::shared_ptr<SimPlugFile> plugFile)
-    : serial(serialFor(index)), geometry(index, layout), palette(simPalette(index)), plugs(std::move(plugFile))
+SimCamera::SimCamera(int index, korvid2test::SimulatedLayout layout, std::shared_ptr<SimPlugFile> plugFile,
+                     korvid2test::SimulatedBoard boardKind)
+    : serial(serialFor(index)), geometry(index, layout), board(SimBoard::shared(boardKind)), palette(simPalette(index)),
+      plugs(std::move(plugFile))
 {
 }
 
@@ -391,7 +393,7 @@ std::shared_ptr<const BasePicture> SimCamera::currentBasePicture()
     const Resolution& r = resolutions[resolutionIndex];
     if (!base || base->width != r.width || base->height != r.height || base->mirrorX != settings.mirrorX
         || base->mirrorY != settings.mirrorY)
-        base = renderBasePicture(geometry, palette, r.width, r.height, settings.mirrorX, settings.mirrorY);
+        base = renderBasePicture(geometry, *board, palette, r.width, r.height, settings.mirrorX, settings.mirrorY);
     return base;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "korvid2/Camera.h"
+#include "korvid2/SimBoard.h"
 #include "korvid2/SimGeometry.h"
 #include "korvid2/SimPicture.h"
 #include "korvid2/SimPlugFile.h"
@@ -32,7 +33,8 @@ public:
     static constexpr double defaultFrameRate = 25;
 
     // Unplugged while `plugFile` (if any) lists its serial number.
-    SimCamera(int index, korvid2test::SimulatedLayout layout, std::shared_ptr<SimPlugFile> plugFile = nullptr);
+    SimCamera(int index, korvid2test::SimulatedLayout layout, std::shared_ptr<SimPlugFile> plugFile = nullptr,
+              korvid2test::SimulatedBoard board = korvid2test::SimulatedBoard::Identity);
 
     int open() override;
     int close() override;
@@ -90,6 +92,7 @@ private:
 
     const std::string serial;
     const SimGeometry geometry;
+    const std::shared_ptr<const SimBoard> board;
     const std::array<BaseColour, 256> palette;
     const std::shared_ptr<SimPlugFile> plugs;
 

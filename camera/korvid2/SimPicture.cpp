@@ -48,10 +48,6 @@ const Glyph* glyphFor(char c)
 
 double luma(const BaseColour& c) { return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b; }
 
-// Every frame pixel sees the board within a few hundred cells of its origin,
-// so shifting by this many cells makes truncation a floor.
-constexpr double cellShift = 1 << 20;
-
 // Light falls off a little toward the frame's corners: this is the part of
 // 0.5 (dx^2 + dy^2) that one coordinate contributes (0 at the centre, 0.5 at the edge).
 double falloffPart(double f, int extent)
@@ -60,52 +56,34 @@ double falloffPart(double f, int extent)
     return 0.5 * d * d;
 }
 
-void renderBoard(const SimGeometry& geometry, BasePicture& picture)
+void renderBoard(const SimGeometry& geometry, const SimBoard& board, BasePicture& picture)
 {
     const int w = picture.width, h = picture.height;
     const Homography frameToBoard = geometry.boardToFrame(w, h).inverse();
     const double* m = frameToBoard.m;
-    // Each pixel is sampled at its centre; mirroring reads the board from the other side.
-    const auto frameX = [&](int px) { return picture.mirrorX ? w - (px + 0.5) : px + 0.5; };
-    std::vector<double> xs(static_cast<std::size_t>(w)), columnFalloff(static_cast<std::size_t>(w));
-    for (int px = 0; px < w; ++px) {
-        xs[px] = frameX(px);
-        columnFalloff[px] = falloffPart(xs[px], w);
-    }
+    // A sensor pixel gathers the light over its area: four samples in it, a
+    // quarter pixel from its centre each way, so that an edge crossing it
+    // gives a grey between. Mirroring reads the board from the other side.
+    const auto frameX = [&](double x) { return picture.mirrorX ? w - x : x; };
+    const auto frameY = [&](double y) { return picture.mirrorY ? h - y : y; };
+    std::vector<double> columnFalloff(static_cast<std::size_t>(w));
+    for (int px = 0; px < w; ++px)
+        columnFalloff[px] = falloffPart(frameX(px + 0.5), w);
+    const auto lightAt = [&](double fx, double fy) {
+        const double iw = 1 / (m[6] * fx + m[7] * fy + m[8]);
+        return board.light((m[0] * fx + m[1] * fy + m[2]) * iw, (m[3] * fx + m[4] * fy + m[5]) * iw);
+    };
     for (int py = 0; py < h; ++py) {
-        const double fy = picture.mirrorY ? h - (py + 0.5) : py + 0.5;
-        const double rowFalloff = falloffPart(fy, h);
+        const double rowFalloff = falloffPart(frameY(py + 0.5), h);
+        const double top = frameY(py + 0.25), bottom = frameY(py + 0.75);
         std::uint8_t* row = picture.pixels.data() + std::size_t(py) * w;
         for (int px = 0; px < w; ++px) {
-            const double fx = xs[px];
-            const double iw = 1 / (m[6] * fx + m[7] * fy + m[8]);
-            const double u = (m[0] * fx + m[1] * fy + m[2]) * iw + cellShift;
-            const double v = (m[3] * fx + m[4] * fy + m[5]) * iw + cellShift;
-            const int light = 1 - ((int(u) + int(v)) & 1);
+            const double left = frameX(px + 0.25), right = frameX(px + 0.75);
+            const double light =
+                0.25 * (lightAt(left, top) + lightAt(right, top) + lightAt(left, bottom) + lightAt(right, bottom));
             const double shadow = columnFalloff[px] + rowFalloff;
             row[px] = std::uint8_t(28 - 8 * shadow + light * (198 - 26 * shadow));
         }
-    }
-}
-
-// Rings around the four corners to calibrate on, leaving the intersection itself clear.
-void renderRings(const SimGeometry& geometry, BasePicture& picture)
-{
-    const int w = picture.width, h = picture.height;
-    const korvid2test::CalibrationRegion region = geometry.region(w, h);
-    const double scale = double(w) / SimGeometry::designWidth;
-    const double inner = 26 * scale, outer = 36 * scale;
-    for (int k = 0; k < 4; ++k) {
-        const double cx = picture.mirrorX ? w - region.x[k] : region.x[k];
-        const double cy = picture.mirrorY ? h - region.y[k] : region.y[k];
-        const int x0 = std::max(0, int(cx - outer - 1)), x1 = std::min(w - 1, int(cx + outer + 1));
-        const int y0 = std::max(0, int(cy - outer - 1)), y1 = std::min(h - 1, int(cy + outer + 1));
-        for (int py = y0; py <= y1; ++py)
-            for (int px = x0; px <= x1; ++px) {
-                const double d = std::hypot(px + 0.5 - cx, py + 0.5 - cy);
-                if (d >= inner && d <= outer)
-                    picture.pixels[std::size_t(py) * w + px] = ringIndex;
-            }
     }
 }
 
@@ -270,12 +248,12 @@ std::array<BaseColour, 256> simPalette(int camera)
         const double g = i / 255.0;
         palette[i] = {g * tint.r / norm, g * tint.g / norm, g * tint.b / norm};
     }
-    palette[ringIndex] = {0.85, 0.12, 0.10};
     palette[ballIndex] = {0.95, 0.72, 0.08};
     return palette;
 }
 
-std::shared_ptr<const BasePicture> renderBasePicture(const SimGeometry& geometry, const std::array<BaseColour, 256>& palette,
+std::shared_ptr<const BasePicture> renderBasePicture(const SimGeometry& geometry, const SimBoard& board,
+                                                     const std::array<BaseColour, 256>& palette,
                                                      int width, int height, bool mirrorX, bool mirrorY)
 {
     auto picture = std::make_shared<BasePicture>();
@@ -284,8 +262,7 @@ std::shared_ptr<const BasePicture> renderBasePicture(const SimGeometry& geometry
     picture->mirrorX = mirrorX;
     picture->mirrorY = mirrorY;
     picture->pixels.resize(std::size_t(width) * height);
-    renderBoard(geometry, *picture);
-    renderRings(geometry, *picture);
+    renderBoard(geometry, board, *picture);
     picture->meanLevel = meanLevel(*picture, palette);
     return picture;
 }

@@ -6,6 +6,7 @@
 // with the frame number at the top left).
 #pragma once
 
+#include "korvid2/SimBoard.h"
 #include "korvid2/SimGeometry.h"
 #include "korvid2/SimSettings.h"
 
@@ -17,8 +18,7 @@
 
 namespace korvid2 {
 
-// The board is drawn in grey levels below 240; these two indices are colours.
-constexpr std::uint8_t ringIndex = 250; // around the corners to calibrate on
+// The board is drawn in grey levels below 240; this index is a colour.
 constexpr std::uint8_t ballIndex = 251;
 
 // The colours behind the palette indices; each camera has a slight tint of its own.
@@ -34,7 +34,8 @@ struct BasePicture
     double meanLevel = 0;             // mean grey level, 0 to 255
 };
 
-std::shared_ptr<const BasePicture> renderBasePicture(const SimGeometry& geometry, const std::array<BaseColour, 256>& palette,
+std::shared_ptr<const BasePicture> renderBasePicture(const SimGeometry& geometry, const SimBoard& board,
+                                                     const std::array<BaseColour, 256>& palette,
                                                      int width, int height, bool mirrorX, bool mirrorY);
 
 // Where the per-frame drawing goes in a frame of the given size.

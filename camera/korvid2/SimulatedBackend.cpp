@@ -49,11 +49,11 @@ Registry& registry()
 class SimulatedBackend : public Backend
 {
 public:
-    SimulatedBackend(int count, korvid2test::SimulatedLayout layout)
+    SimulatedBackend(int count, korvid2test::SimulatedLayout layout, korvid2test::SimulatedBoard board)
     {
         const std::shared_ptr<SimPlugFile> plugs = plugFileFromEnvironment();
         for (int i = 0; i < std::clamp(count, 0, maxCameras); ++i)
-            cameras.push_back(std::make_unique<SimCamera>(i, layout, plugs));
+            cameras.push_back(std::make_unique<SimCamera>(i, layout, plugs, board));
         Registry& r = registry();
         std::lock_guard<std::mutex> lock(r.mutex);
         r.live.push_back(this);
@@ -82,6 +82,14 @@ korvid2test::SimulatedLayout layoutFromEnvironment()
     return name == "grid" ? korvid2test::SimulatedLayout::Grid : korvid2test::SimulatedLayout::Row;
 }
 
+korvid2test::SimulatedBoard boardFromEnvironment()
+{
+    const char* text = std::getenv("KORVID2_SIMULATED_BOARD");
+    std::string name = text ? text : "";
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return name == "plain" ? korvid2test::SimulatedBoard::Plain : korvid2test::SimulatedBoard::Identity;
+}
+
 // Runs `call` on camera `dev` of the newest simulation, if there is one.
 template <typename Call>
 bool withActiveCamera(int dev, Call call)
@@ -99,17 +107,19 @@ bool withActiveCamera(int dev, Call call)
 
 std::unique_ptr<Backend> makeSimulatedBackend(int count)
 {
-    return std::make_unique<SimulatedBackend>(count, layoutFromEnvironment());
+    return std::make_unique<SimulatedBackend>(count, layoutFromEnvironment(), boardFromEnvironment());
 }
 
 } // namespace korvid2
 
 namespace korvid2test {
 
-void useSimulatedCameras(int count, SimulatedLayout layout)
+void useSimulatedCameras(int count, SimulatedLayout layout, SimulatedBoard board)
 {
-    korvid2::installBackend(std::make_unique<korvid2::SimulatedBackend>(count, layout));
+    korvid2::installBackend(std::make_unique<korvid2::SimulatedBackend>(count, layout, board));
 }
+
+IdentityBoard simulatedIdentityBoard() { return korvid2::SimBoard::identity(); }
 
 void setSimulatedFrameRate(double fps) { korvid2::SimCamera::setFrameRate(fps); }
 

@@ -108,6 +108,25 @@
     </message>
 </context>
 <context>
+    <name>BoardPrint</name>
+    <message>
+        <source>Cannot write %1.</source>
+        <translation>无法写入 %1。</translation>
+    </message>
+    <message>
+        <source>Identity board %1 x %2 squares of %3 mm, markers %4 mm, %5</source>
+        <translation>标识标定板 %1 x %2 格，每格 %3 毫米，标记 %4 毫米，%5</translation>
+    </message>
+    <message>
+        <source>The board is written as .png or .pdf, not as %1.</source>
+        <translation>标定板只能写为 .png 或 .pdf，不能写为 %1。</translation>
+    </message>
+    <message>
+        <source>The resolution must be 50 to 2400 dpi, not %1.</source>
+        <translation>分辨率必须为 50 到 2400 dpi，而不是 %1。</translation>
+    </message>
+</context>
+<context>
     <name>CalibrateDialog</name>
     <message>
         <location filename="../forms/CalibrateDialog.ui" line="+14"/>
@@ -218,6 +237,14 @@
     <message>
         <source>Could not save the settings to %1.</source>
         <translation>无法将设置保存到 %1。</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Calibrated, but not every seam is right:</source>
+        <translation>已标定，但并非每条拼缝都正确：</translation>
     </message>
 </context>
 <context>
@@ -434,14 +461,17 @@
         <translation>相机 %1 上未找到棋盘格：请手动标记其角点。</translation>
     </message>
     <message>
-        <location line="+2"/>
-        <source>Camera %1 shows no targets: its corners are the largest rectangle it sees; check them against its neighbours.</source>
-        <translation>相机 %1 上没有标靶：其角点取自它所见的最大矩形，请对照相邻相机检查。</translation>
-    </message>
-    <message>
         <location line="+5"/>
         <source>Corners found on every camera: move any that are off, then Execute.</source>
         <translation>已在每台相机上找到角点：如有偏差请移动，然后执行。</translation>
+    </message>
+    <message>
+        <source>Corners found on every camera by the board&apos;s identity: Execute.</source>
+        <translation>已按标定板标识在每个相机上找到角点：请执行。</translation>
+    </message>
+    <message>
+        <source>A plain chessboard&apos;s corners carry no identity, so the seams will stay unchecked: check them by eye, or print the identity board.</source>
+        <translation>普通棋盘格的角点没有标识，拼缝将无法检查：请目视检查，或打印标识标定板。</translation>
     </message>
 </context>
 <context>
@@ -485,6 +515,68 @@
         <location line="+4"/>
         <source>Cam%1 %2</source>
         <translation>相机%1 %2</translation>
+    </message>
+</context>
+<context>
+    <name>IdentityBoard</name>
+    <message>
+        <source>The identity board must have 3 to 200 squares across and down, not %1 x %2.</source>
+        <translation>标识标定板横向和纵向必须有 3 到 200 格，而不是 %1 x %2。</translation>
+    </message>
+    <message>
+        <source>The identity board&apos;s markers (%1 mm) must be smaller than its squares (%2 mm).</source>
+        <translation>标识标定板的标记（%1 毫米）必须小于方格（%2 毫米）。</translation>
+    </message>
+    <message>
+        <source>The identity board&apos;s marker dictionary %1 is unknown.</source>
+        <translation>标识标定板的标记字典 %1 未知。</translation>
+    </message>
+    <message>
+        <source>The marker dictionary %1 holds too few markers for %2 x %3 squares.</source>
+        <translation>标记字典 %1 的标记数量不足以用于 %2 x %3 格。</translation>
+    </message>
+</context>
+<context>
+    <name>IdentityProposer</name>
+    <message>
+        <source>The cameras are in the wrong slots: from left to right the board shows cameras %1.</source>
+        <translation>相机位置错误：标定板从左到右显示的相机依次为 %1。</translation>
+    </message>
+    <message>
+        <source>camera %1 sees the board left of camera %2</source>
+        <translation>相机 %1 看到的标定板位于相机 %2 的左侧</translation>
+    </message>
+    <message>
+        <source>camera %1 sees the board above camera %2</source>
+        <translation>相机 %1 看到的标定板位于相机 %2 的上方</translation>
+    </message>
+    <message>
+        <source>The cameras are in the wrong slots: %1.</source>
+        <translation>相机位置错误：%1。</translation>
+    </message>
+    <message>
+        <source>Cameras %1 and %2 see no board %3 in common: let neighbouring cameras overlap by a few squares.</source>
+        <translation>相机 %1 与 %2 没有共同看到的标定板%3：请让相邻相机重叠几格。</translation>
+    </message>
+    <message>
+        <source>column</source>
+        <translation>列</translation>
+    </message>
+    <message>
+        <source>row</source>
+        <translation>行</translation>
+    </message>
+    <message>
+        <source>Camera %1 shows too little of the identity board.</source>
+        <translation>相机 %1 看到的标识标定板太少。</translation>
+    </message>
+    <message>
+        <source>Camera %1 sees the identity board turned: its columns must run left to right and its rows down in every camera.</source>
+        <translation>相机 %1 看到的标识标定板是转动的：在每个相机中，其列必须从左到右、其行必须从上到下。</translation>
+    </message>
+    <message>
+        <source>Camera %1 sees too little of the board its neighbours see: let neighbouring cameras overlap by a few squares.</source>
+        <translation>相机 %1 与相邻相机共同看到的标定板太少：请让相邻相机重叠几格。</translation>
     </message>
 </context>
 <context>
@@ -939,14 +1031,37 @@
         <translation>%1 %2 像素</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>%1 not measured</source>
-        <translation>%1 未测得</translation>
-    </message>
-    <message>
         <location line="+2"/>
         <source>Seams: %1</source>
         <translation>拼缝：%1</translation>
+    </message>
+    <message>
+        <source>the board&apos;s corners carry no identity</source>
+        <translation>标定板的角点没有标识</translation>
+    </message>
+    <message>
+        <source>no board corner seen by both cameras at the seam</source>
+        <translation>拼缝处没有两个相机都看到的标定板角点</translation>
+    </message>
+    <message>
+        <source>%1 unchecked (%2)</source>
+        <translation>%1 未检查（%2）</translation>
+    </message>
+    <message>
+        <source>%1 %2 px (poor)</source>
+        <translation>%1 %2 像素（差）</translation>
+    </message>
+    <message>
+        <source>The seam between cameras %1 and %2 is %3 px off: check their corners.</source>
+        <translation>相机 %1 与 %2 之间的拼缝偏差 %3 像素：请检查它们的角点。</translation>
+    </message>
+    <message>
+        <source>The seam between cameras %1 and %2 is unchecked (%3): check it by eye.</source>
+        <translation>相机 %1 与 %2 之间的拼缝未检查（%3）：请目视检查。</translation>
+    </message>
+    <message>
+        <source>The seams are unchecked (%1): check them by eye, or print the identity board and find its corners.</source>
+        <translation>拼缝未检查（%1）：请目视检查，或打印标识标定板并查找其角点。</translation>
     </message>
 </context>
 <context>
@@ -1404,6 +1519,18 @@
         <location line="+0"/>
         <source>Serial port %1: closed</source>
         <translation>串口 %1：已关闭</translation>
+    </message>
+    <message>
+        <source>Seams: %1 poor</source>
+        <translation>拼缝：%1 条差</translation>
+    </message>
+    <message>
+        <source>Seams: %1 unchecked</source>
+        <translation>拼缝：%1 条未检查</translation>
+    </message>
+    <message>
+        <source>Seams within %1 px</source>
+        <translation>拼缝均在 %1 像素以内</translation>
     </message>
 </context>
 <context>

@@ -69,6 +69,7 @@ private slots:
 
     void findCornersMarksTheTargets_data();
     void findCornersMarksTheTargets();
+    void cameraWithoutBoardKeepsItsCorners_data();
     void cameraWithoutBoardKeepsItsCorners();
     void runJoinsPicturesAndHidesCorners();
     void sampleCornersCalibrateTheSimulatedCameras();
@@ -131,24 +132,34 @@ void CalibrationGuidanceTest::calibrateDemo(MainWindow& window, int cameras, int
     }
     action(window, "actionExecute")->trigger();
     QVERIFY2(window.isCalibrationEnabled(), qPrintable(prompts.join(" | ")));
+    // The demo pictures show no identity board: the run says its seams are unchecked.
+    QCOMPARE(prompts.size(), 1);
+    QVERIFY2(prompts[0].contains("unchecked"), qPrintable(prompts[0]));
+    prompts.clear();
 }
 
 void CalibrationGuidanceTest::findCornersMarksTheTargets_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<korvid2test::SimulatedLayout>("layout");
-    QTest::newRow("row") << 1 << korvid2test::SimulatedLayout::Row;
-    QTest::newRow("2 x 2") << 0 << korvid2test::SimulatedLayout::Grid;
+    QTest::addColumn<bool>("identity");
+    QTest::newRow("row") << 1 << korvid2test::SimulatedLayout::Row << true;
+    QTest::newRow("2 x 2") << 0 << korvid2test::SimulatedLayout::Grid << true;
+    QTest::newRow("row, plain chessboard") << 1 << korvid2test::SimulatedLayout::Row << false;
 }
 
-// Pictures wherever they stood before: Find Corners puts them in their cells,
-// asks the board's counts the first time only, and marks on each camera the
-// corners a correct calibration marks, with their counts for the run.
+// Pictures wherever they stood before: Find Corners puts them in their cells
+// and marks four corners on each camera, with their counts for the run. On
+// the identity board it asks nothing and every corner is a board
+// intersection; on a plain chessboard it asks the board's counts the first
+// time only and says that the seams will stay unchecked.
 void CalibrationGuidanceTest::findCornersMarksTheTargets()
 {
     QFETCH(int, mode);
     QFETCH(korvid2test::SimulatedLayout, layout);
-    korvid2test::useSimulatedCameras(4, layout);
+    QFETCH(bool, identity);
+    korvid2test::useSimulatedCameras(4, layout,
+                                     identity ? korvid2test::SimulatedBoard::Identity : korvid2test::SimulatedBoard::Plain);
     QMap<QString, QVariant> keys{{"File/Lang", 1}, {"Camera/Mode", mode}};
     for (int slot = 0; slot < 4; ++slot) {
         keys[QString("Pos/X%1").arg(slot)] = slot * 700;
@@ -165,17 +176,25 @@ void CalibrationGuidanceTest::findCornersMarksTheTargets()
             askedWith = QSize(across->value(), dialog.findChild<QSpinBox*>("sbCornersDown")->value());
         dialog.findChild<QPushButton*>("btnOK")->click();
     };
+    const QStringList asked = identity ? QStringList() : QStringList{"BoardDialog"};
     action(*window, "actionFind_Corners")->trigger();
-    QCOMPARE(dialogs, QStringList{"BoardDialog"});
-    QCOMPARE(askedWith, QSize(5, 3));
-    QCOMPARE(storedSetting("File/BoardCornersX").toInt(), 5);
-    QCOMPARE(storedSetting("File/BoardCornersY").toInt(), 3);
-    QCOMPARE(statusText(*window), QString("Corners found on every camera: move any that are off, then Execute."));
+    QCOMPARE(dialogs, asked);
+    if (identity) {
+        QCOMPARE(statusText(*window), QString("Corners found on every camera by the board's identity: Execute."));
+    } else {
+        QCOMPARE(askedWith, QSize(5, 3));
+        QCOMPARE(storedSetting("File/BoardCornersX").toInt(), 5);
+        QCOMPARE(storedSetting("File/BoardCornersY").toInt(), 3);
+        QCOMPARE(statusText(*window), QString("Corners found on every camera: move any that are off, then Execute. "
+                                              "A plain chessboard's corners carry no identity, so the seams will stay "
+                                              "unchecked: check them by eye, or print the identity board."));
+    }
 
     action(*window, "actionFind_Corners")->trigger();
-    QCOMPARE(dialogs, QStringList{"BoardDialog"});
+    QCOMPARE(dialogs, asked);
     const QList<CoordinatesMark*> marks = cornerMarks(*window);
     QCOMPARE(marks.size(), 16);
+    std::array<int, 4> across{}, down{};
     for (int slot = 0; slot < 4; ++slot) {
         const QPointF cell = mode ? QPointF(slot * simulatedFrame.width(), 0)
                                   : QPointF((slot % 2) * simulatedFrame.width(), (slot / 2) * simulatedFrame.height());
@@ -183,14 +202,22 @@ void CalibrationGuidanceTest::findCornersMarksTheTargets()
             if (picture->slot() == slot)
                 QCOMPARE(picture->pos(), cell);
         }
-        const korvid2test::CalibrationRegion truth = korvid2test::calibrationRegion(window->slotDevice(slot));
-        for (int k = 0; k < 4; ++k) {
-            const QPointF expected = cell + QPointF(truth.x[k], truth.y[k]);
-            const bool marked = std::any_of(marks.begin(), marks.end(), [&expected](const CoordinatesMark* m) {
-                return QLineF(m->point(), expected).length() <= 0.5;
-            });
-            QVERIFY2(marked, qPrintable(QString("camera %1 corner %2").arg(slot).arg(k)));
+        if (!identity)
+            continue;
+        // The camera's marks on board intersections, spanning its counts.
+        QList<QPoint> places;
+        for (const CoordinatesMark* m : marks) {
+            if (!QRectF(cell, QSizeF(simulatedFrame)).contains(m->point()))
+                continue;
+            const auto [place, off] = simframes::nearestIntersection(window->slotDevice(slot), m->point() - cell);
+            QVERIFY2(off <= 0.5, qPrintable(QString("camera %1: a corner %2 px off the board's lines").arg(slot).arg(off)));
+            places << place;
         }
+        QCOMPARE(places.size(), 4);
+        const auto [left, right] = std::minmax_element(places.begin(), places.end(), [](QPoint a, QPoint b) { return a.x() < b.x(); });
+        const auto [top, bottom] = std::minmax_element(places.begin(), places.end(), [](QPoint a, QPoint b) { return a.y() < b.y(); });
+        across[slot] = right->x() - left->x();
+        down[slot] = bottom->y() - top->y();
     }
 
     QStringList xShown, yShown;
@@ -202,19 +229,40 @@ void CalibrationGuidanceTest::findCornersMarksTheTargets()
         dialog.findChild<QPushButton*>("btnCancel")->click();
     };
     action(*window, "actionExecute")->trigger();
-    QCOMPARE(xShown, (QStringList{"5", "3", "5", "5"}));
-    QCOMPARE(yShown, (QStringList{"2", "2", "2", "2"}));
+    QCOMPARE(xShown.size(), 4);
+    if (identity) {
+        for (int slot = 0; slot < 4; ++slot) {
+            QCOMPARE(xShown[slot], QString::number(across[slot]));
+            QCOMPARE(yShown[slot], QString::number(down[slot]));
+        }
+    }
 }
 
 // One camera shows the board, the other a flat grey: the second is named and
-// keeps the corners marked on it by hand; the first gets the proposal.
+// keeps the corners marked on it by hand. On a plain chessboard the first
+// gets its proposal; the identity board's corners are chosen for all cameras
+// together, so neither gets one.
+void CalibrationGuidanceTest::cameraWithoutBoardKeepsItsCorners_data()
+{
+    QTest::addColumn<bool>("identity");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("plain chessboard") << false
+                                      << "No chessboard found on camera 1: mark its corners by hand. A plain "
+                                         "chessboard's corners carry no identity, so the seams will stay unchecked: "
+                                         "check them by eye, or print the identity board.";
+    QTest::newRow("identity board") << true << "Camera 1 shows too little of the identity board.";
+}
+
 void CalibrationGuidanceTest::cameraWithoutBoardKeepsItsCorners()
 {
+    QFETCH(bool, identity);
+    QFETCH(QString, said);
     korvid2test::useSimulatedCameras(0);
     writeSettings({{"Camera/Demo", 2}, {"File/Lang", 1}, {"File/BoardCornersX", 5}, {"File/BoardCornersY", 3}});
     auto window = std::make_unique<MainWindow>();
     // A simulated camera of the window's own, which shows demo pictures.
-    korvid2test::useSimulatedCameras(1);
+    korvid2test::useSimulatedCameras(1, korvid2test::SimulatedLayout::Row,
+                                     identity ? korvid2test::SimulatedBoard::Identity : korvid2test::SimulatedBoard::Plain);
     korvid2test::setSimulatedFrameRate(std::numeric_limits<double>::infinity());
     CameraInit(0);
     feedSimulated(*window, 0, 0);
@@ -224,16 +272,17 @@ void CalibrationGuidanceTest::cameraWithoutBoardKeepsItsCorners()
         markCorner(*window, corner);
 
     action(*window, "actionFind_Corners")->trigger();
-    QCOMPARE(statusText(*window), QString("No chessboard found on camera 1: mark its corners by hand."));
+    QCOMPARE(statusText(*window), said);
     QList<QPointF> points;
     for (const CoordinatesMark* mark : cornerMarks(*window))
         points << mark->point();
-    QCOMPARE(points.size(), 8);
+    QCOMPARE(points.size(), identity ? 4 : 8);
     for (const QPointF& corner : byHand)
         QVERIFY(points.contains(corner));
-    const korvid2test::CalibrationRegion truth = korvid2test::calibrationRegion(0);
-    QVERIFY(std::any_of(points.begin(), points.end(),
-                        [&truth](const QPointF& p) { return QLineF(p, QPointF(truth.x[0], truth.y[0])).length() <= 0.5; }));
+    for (const QPointF& p : points) {
+        if (!byHand.contains(p))
+            QVERIFY(simframes::nearestIntersection(0, p).second <= 0.5);
+    }
 }
 
 // After a run the pictures join as the calibrated Rearrange places them,

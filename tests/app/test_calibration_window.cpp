@@ -1,7 +1,10 @@
 // Calibration through the main window: the corner check, the grid-count
 // dialog, the files a run writes and reads back, and an end-to-end run over
 // four simulated cameras whose stitched picture must join the grid.
+#include "BoardGridCheck.h"
 #include "CalibrationFile.h"
+#include "CornerFinder.h"
+#include "IdentityBoard.h"
 #include "ImageConversion.h"
 #include "MainWindow.h"
 #include "Mark.h"
@@ -12,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -26,6 +30,11 @@
 using namespace windowtest;
 
 namespace {
+
+// What a hand-marked run on pictures without the identity board ends with.
+const QString uncheckedSeamsWarning = "Calibrated, but not every seam is right:\nThe seams are unchecked (the board's "
+                                      "corners carry no identity): check them by eye, or print the identity board and "
+                                      "find its corners.";
 
 const QSize demoFrame(320, 240);
 
@@ -212,7 +221,9 @@ void CalibrationWindowTest::runWritesFilesAndEnablesCalibration()
         answerCountDialog(prompts, [](QDialog& dialog) { enterCounts(dialog, {{5, 4}, {2, 2}}); }, &dialogShown);
         action(*window, "actionExecute")->trigger();
         QVERIFY(dialogShown);
-        QVERIFY(prompts.isEmpty());
+        // Demo pictures show no identity board, so the seams stay unchecked, and the run says so.
+        QCOMPARE(prompts, QStringList{uncheckedSeamsWarning});
+        prompts.clear();
         QVERIFY(window->isCalibrationEnabled());
         QVERIFY(action(*window, "actionEnable")->isEnabled());
         QVERIFY(action(*window, "actionEnable")->isChecked());
@@ -281,7 +292,8 @@ void CalibrationWindowTest::measurementMarksOutliveRunsAndStarts()
         answerCountDialog(prompts, [](QDialog& dialog) { enterCounts(dialog, {{5, 4}, {2, 2}}); }, &dialogShown);
         action(*window, "actionExecute")->trigger();
         QVERIFY(dialogShown);
-        QVERIFY2(prompts.isEmpty(), qPrintable(prompts.join('\n')));
+        QCOMPARE(prompts, QStringList{uncheckedSeamsWarning});
+        prompts.clear();
         QVERIFY(window->isCalibrationEnabled());
         const QByteArray saved = fileContent("mark0.txt");
         QCOMPARE(linesOf(saved, "Coordinates").size(), 8);
@@ -436,8 +448,8 @@ void CalibrationWindowTest::stitchedGridRunsStraightAcrossCameras_data()
     // Nearest-neighbour rectification and whole-pixel cut-outs each move an
     // edge by less than a pixel.
     QTest::newRow("corners marked by hand") << false << 2.0;
-    // Found corners lie on the pixel: the seams join within one.
-    QTest::newRow("corners found") << true << 1.0;
+    // Found on the identity board: the picture must show that board as printed.
+    QTest::newRow("corners found") << true << 1.5;
 }
 
 // Four simulated cameras in a row: the true grid corners of each camera are
@@ -450,7 +462,9 @@ void CalibrationWindowTest::stitchedGridRunsStraightAcrossCameras()
     QFETCH(double, tolerance);
     constexpr int cameraTotal = 4;
 
-    korvid2test::useSimulatedCameras(cameraTotal);
+    // Marked by hand on the plain chessboard, whose lines the picture is scanned for.
+    korvid2test::useSimulatedCameras(cameraTotal, korvid2test::SimulatedLayout::Row,
+                                     found ? korvid2test::SimulatedBoard::Identity : korvid2test::SimulatedBoard::Plain);
     QMap<QString, QVariant> keys{{"File/Lang", 1}, {"Camera/Mode", 1}, {"File/Type", 2}, {"File/BoardCornersX", 5},
                                  {"File/BoardCornersY", 3}};
     for (int slot = 0; slot < cameraTotal; ++slot) {
@@ -479,7 +493,7 @@ void CalibrationWindowTest::stitchedGridRunsStraightAcrossCameras()
     }
     if (found) {
         action(*window, "actionFind_Corners")->trigger();
-        QCOMPARE(statusText(*window), QString("Corners found on every camera: move any that are off, then Execute."));
+        QCOMPARE(statusText(*window), QString("Corners found on every camera by the board's identity: Execute."));
     } else {
         QCOMPARE(statusText(*window), QString("#3: %1 %2 Total:4").arg(regions[3].x[1]).arg(regions[3].y[1]));
     }
@@ -495,16 +509,29 @@ void CalibrationWindowTest::stitchedGridRunsStraightAcrossCameras()
                       &dialogShown);
     action(*window, "actionExecute")->trigger();
     QVERIFY(dialogShown);
+    // A plain board's seams cannot be checked, and the operator is told so.
+    if (!found) {
+        QCOMPARE(prompts.size(), 1);
+        QVERIFY2(prompts[0].contains("unchecked (the board's corners carry no identity)"), qPrintable(prompts[0]));
+        prompts.clear();
+    }
     QVERIFY(prompts.isEmpty());
     QVERIFY(window->isCalibrationEnabled());
-    QCOMPARE(storedSetting("File/XCount").toString(), QString("5,3,5,5"));
-    QCOMPARE(storedSetting("File/YCount").toString(), QString("2,2,2,2"));
+    if (!found) {
+        QCOMPARE(storedSetting("File/XCount").toString(), QString("5,3,5,5"));
+        QCOMPARE(storedSetting("File/YCount").toString(), QString("2,2,2,2"));
+    }
     const QStringList seams = statusText(*window).split(", ");
     QCOMPARE(seams.size(), cameraTotal - 1);
     for (const QString& seam : seams) {
-        const double figure = seam.section(' ', -2, -2).toDouble();
-        QVERIFY2(figure <= 1.0, qPrintable(statusText(*window)));
+        if (found) {
+            const double figure = seam.section(' ', -2, -2).toDouble();
+            QVERIFY2(seam.endsWith(" px") && figure <= 1.0, qPrintable(statusText(*window)));
+        } else {
+            QVERIFY2(seam.contains("unchecked"), qPrintable(statusText(*window)));
+        }
     }
+    QVERIFY(window->findChild<QLabel*>("lblSeams")->isVisible() || !window->isVisible());
 
     auto allRectified = [&] {
         for (CameraPicture* picture : pictures(*window)) {
@@ -534,6 +561,19 @@ void CalibrationWindowTest::stitchedGridRunsStraightAcrossCameras()
     const QImage grey = ImageConversion::converted(QImage("stitched.png"), QImage::Format_Grayscale8);
     QVERIFY(!grey.isNull());
     QCOMPARE(QSizeF(grey.size()), SnapshotRenderer::area(*scene(*window)).size());
+
+    if (found) {
+        QSettings none(QStringLiteral("/nonexistent/setting.ini"), QSettings::IniFormat);
+        const IdentityBoard board = IdentityBoard::fromSettings(none);
+        const std::optional<ChessboardGrid> shownBoard = board.find(CornerFinder::greyOf(grey));
+        QVERIFY(shownBoard);
+        const double square = storedSetting("File/PixelsPerMM").toDouble() * board.squareMm;
+        int corners = 0;
+        const double off = boardcheck::worstOffGrid(*shownBoard, square, corners);
+        QVERIFY2(corners > 60 && off <= tolerance,
+                 qPrintable(QString("%1 corners, %2 px off a grid of %3 px squares").arg(corners).arg(off).arg(square)));
+        return;
+    }
 
     // Every camera is scaled to camera 0's cells; the regions' top edges line up.
     const double cellWidth = (regions[0].x[1] - regions[0].x[0]) / counts.x[0];

@@ -1,6 +1,10 @@
 // vistrel-calibrate: run as a program on the simulated cameras it must write
 // what Find Corners and Execute write in the window, and refuse, writing
 // nothing, when a camera shows no board.
+#include "CalibrationFile.h"
+#include "BoardGridCheck.h"
+#include "CornerFinder.h"
+#include "IdentityBoard.h"
 #include "MainWindow.h"
 #include "Prompt.h"
 #include "WindowTestSupport.h"
@@ -35,7 +39,7 @@ Finished runTool(const QString& folder, const QStringList& arguments, const QMap
 {
     QProcess tool;
     QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"KORVID2_SIMULATED", "KORVID2_SIMULATED_LAYOUT"})
+    for (const char* name : {"KORVID2_SIMULATED", "KORVID2_SIMULATED_LAYOUT", "KORVID2_SIMULATED_BOARD"})
         variables.remove(QString::fromLatin1(name));
     for (auto it = environment.begin(); it != environment.end(); ++it)
         variables.insert(it.key(), it.value());
@@ -51,6 +55,14 @@ Finished runTool(const QString& folder, const QStringList& arguments, const QMap
     return finished;
 }
 
+QMap<QString, QString> fourSimulated(bool grid)
+{
+    QMap<QString, QString> environment{{"KORVID2_SIMULATED", "4"}};
+    if (grid)
+        environment["KORVID2_SIMULATED_LAYOUT"] = "grid";
+    return environment;
+}
+
 void writeSettingsIn(const QString& folder, const QMap<QString, QVariant>& values)
 {
     QSettings store(QDir(folder).filePath("setting.ini"), QSettings::IniFormat);
@@ -63,11 +75,17 @@ QVariant settingIn(const QString& folder, const QString& key)
     return QSettings(QDir(folder).filePath("setting.ini"), QSettings::IniFormat).value(key);
 }
 
-QByteArray contentOf(const QString& path)
+cv::Mat greyOf(const QString& path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return CornerFinder::greyOf(QImage(path));
 }
+
+IdentityBoard printedBoard()
+{
+    QSettings none(QStringLiteral("/nonexistent/setting.ini"), QSettings::IniFormat);
+    return IdentityBoard::fromSettings(none);
+}
+
 
 // A frame of simulated camera 0, saved as a demo picture.
 bool saveSimulatedPicture(const QString& path)
@@ -97,6 +115,14 @@ private slots:
     void writesWhatTheWindowWrites();
     void cameraWithoutBoardCalibratesNothing_data();
     void cameraWithoutBoardCalibratesNothing();
+    void exitStatusTellsTheSeams_data();
+    void exitStatusTellsTheSeams();
+    void stitchedPictureShowsTheBoardAsPrinted_data();
+    void stitchedPictureShowsTheBoardAsPrinted();
+    void printedBoardIsTheBoardFound();
+    void printedPdfHasTheBoardsSize();
+    void badBoardSettingsAreNamed_data();
+    void badBoardSettingsAreNamed();
     void wrongUseIsRefused_data();
     void wrongUseIsRefused();
 
@@ -130,10 +156,7 @@ void HeadlessCalibrationTest::writesWhatTheWindowWrites()
     writeSettingsIn(headless, keys);
     writeSettingsIn(windowed, keys);
 
-    QMap<QString, QString> environment{{"KORVID2_SIMULATED", "4"}};
-    if (grid)
-        environment["KORVID2_SIMULATED_LAYOUT"] = "grid";
-    const Finished finished = runTool(headless, {}, environment);
+    const Finished finished = runTool(headless, {}, fourSimulated(grid));
     QCOMPARE(finished.exitCode, 0);
     QVERIFY2(finished.err.isEmpty(), qPrintable(finished.err));
     const QRegularExpression seamLine(QString::fromUtf8("^Seams: (\\d–\\d [0-9.]+ px(, )?)+$"),
@@ -154,14 +177,23 @@ void HeadlessCalibrationTest::writesWhatTheWindowWrites()
         action(*window, "actionFind_Corners")->trigger();
         action(*window, "actionExecute")->trigger();
         QVERIFY(window->isCalibrationEnabled());
-        QCOMPARE(statusText(*window), seams.captured(0));
+        QVERIFY2(seamLine.match(statusText(*window)).hasMatch(), qPrintable(statusText(*window)));
     }
 
+    // The two grabbed different frames, whose moving ball hides different
+    // corners: the corners agree to within half a pixel, not to the bit.
     for (int slot = 0; slot < 4; ++slot) {
         const QString name = QString("Cal%1.xml").arg(slot);
-        const QByteArray written = contentOf(QDir(headless).filePath(name));
-        QVERIFY2(!written.isEmpty(), qPrintable(name));
-        QCOMPARE(written, contentOf(QDir(windowed).filePath(name)));
+        const auto written = CalibrationFile::read(QDir(headless).filePath(name), nullptr);
+        const auto shown = CalibrationFile::read(QDir(windowed).filePath(name), nullptr);
+        QVERIFY2(written && shown, qPrintable(name));
+        for (int k = 0; k < 4; ++k) {
+            const QPointF source = written->sourceCorners[k] - shown->sourceCorners[k];
+            QVERIFY2(std::hypot(source.x(), source.y()) < 0.5, qPrintable(QString("%1 corner %2: %3 px apart").arg(name).arg(k).arg(std::hypot(source.x(), source.y()))));
+            // Each rectangle starts at the whole pixel nearest its corner.
+            const QPointF destination = written->destinationCorners[k] - shown->destinationCorners[k];
+            QVERIFY2(std::abs(destination.x()) <= 1 && std::abs(destination.y()) <= 1, qPrintable(name));
+        }
     }
     QStringList compared{"File/XCount", "File/YCount", "File/Trans"};
     for (int slot = 0; slot < 4; ++slot)
@@ -177,7 +209,7 @@ void HeadlessCalibrationTest::cameraWithoutBoardCalibratesNothing_data()
     QTest::addColumn<bool>("firstShowsBoard");
     QTest::addColumn<QString>("named");
     QTest::newRow("one camera, a flat picture") << false << "No chessboard found on camera 0.";
-    QTest::newRow("two cameras, the second flat") << true << "No chessboard found on camera 1.";
+    QTest::newRow("two cameras, the second flat") << true << "Camera 1 shows too little of the identity board.";
 }
 
 // The pictures come from the demo images, as the program shows them when it
@@ -201,6 +233,112 @@ void HeadlessCalibrationTest::cameraWithoutBoardCalibratesNothing()
     QVERIFY(!settingIn(folder, "File/Trans").isValid());
 }
 
+void HeadlessCalibrationTest::exitStatusTellsTheSeams_data()
+{
+    QTest::addColumn<QString>("board");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("identity board") << "identity" << 0 << QString::fromUtf8("Seams: 0–1 ");
+    QTest::newRow("plain chessboard")
+        << "plain" << 3 << QString::fromUtf8("0–1 unchecked (the board's corners carry no identity)");
+}
+
+void HeadlessCalibrationTest::exitStatusTellsTheSeams()
+{
+    QFETCH(QString, board);
+    QFETCH(int, exitCode);
+    QFETCH(QString, said);
+    const Finished finished = runTool(dir->path(), {"--board", "5x3"},
+                                      {{"KORVID2_SIMULATED", "4"}, {"KORVID2_SIMULATED_BOARD", board}});
+    QCOMPARE(finished.exitCode, exitCode);
+    QVERIFY2(finished.out.contains(said), qPrintable(finished.out));
+    QVERIFY(QFile::exists(dir->filePath("Cal3.xml")));
+    // Only the identity board gives the stitched picture a known scale.
+    const double scale = settingIn(dir->path(), "File/PixelsPerMM").toDouble();
+    QVERIFY(board == "plain" ? scale == 0 : scale > 10);
+}
+
+void HeadlessCalibrationTest::stitchedPictureShowsTheBoardAsPrinted_data() { writesWhatTheWindowWrites_data(); }
+
+void HeadlessCalibrationTest::stitchedPictureShowsTheBoardAsPrinted()
+{
+    QFETCH(korvid2test::SimulatedLayout, layout);
+    const bool grid = layout == korvid2test::SimulatedLayout::Grid;
+    writeSettingsIn(dir->path(), {{"Camera/Mode", grid ? 0 : 1}});
+    const Finished finished = runTool(dir->path(), {"--stitched", "stitched.png"}, fourSimulated(grid));
+    QCOMPARE(finished.exitCode, 0);
+    const cv::Mat stitched = greyOf(dir->filePath("stitched.png"));
+    QVERIFY(!stitched.empty());
+    const std::optional<ChessboardGrid> found = printedBoard().find(stitched);
+    QVERIFY(found);
+    // Square by the board's scale in the settings, as measuring takes it.
+    const double square = settingIn(dir->path(), "File/PixelsPerMM").toDouble() * printedBoard().squareMm;
+    int corners = 0;
+    const double worst = boardcheck::worstOffGrid(*found, square, corners);
+    QVERIFY2(corners > 60, qPrintable(QString::number(corners)));
+    QVERIFY2(worst <= 1.5, qPrintable(QString("%1 px off a grid of %2 px squares").arg(worst).arg(square)));
+}
+
+void HeadlessCalibrationTest::printedBoardIsTheBoardFound()
+{
+    const Finished finished = runTool(dir->path(), {"--print-board", "board.png", "--dpi", "150"}, {});
+    QCOMPARE(finished.exitCode, 0);
+    const QImage printed(dir->filePath("board.png"));
+    QVERIFY(!printed.isNull());
+    QCOMPARE(qRound(printed.dotsPerMeterX() * 0.0254), 150);
+    const IdentityBoard board = printedBoard();
+    const int square = qRound(board.squareMm / 25.4 * 150);
+    const std::optional<ChessboardGrid> found = board.find(CornerFinder::greyOf(printed));
+    QVERIFY(found);
+    int corners = 0;
+    QVERIFY(boardcheck::worstOffGrid(*found, square, corners) < 0.5);
+    QCOMPARE(corners, (board.squaresAcross - 1) * (board.squaresDown - 1));
+    QCOMPARE(printed.width(), board.squaresAcross * square + 2 * qRound(15 / 25.4 * 150));
+}
+
+void HeadlessCalibrationTest::printedPdfHasTheBoardsSize()
+{
+    const Finished finished = runTool(dir->path(), {"--print-board", "board.pdf"}, {});
+    QCOMPARE(finished.exitCode, 0);
+    QFile pdf(dir->filePath("board.pdf"));
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    const QString text = QString::fromLatin1(bytes.constData(), bytes.size());
+    // 360 x 150 mm and its margins fit A3 across (420 x 297 mm, in points).
+    const QRegularExpressionMatch box =
+        QRegularExpression(QStringLiteral("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]")).match(text);
+    QVERIFY2(box.hasMatch(), "no page size");
+    QVERIFY(std::abs(box.captured(1).toDouble() - 420 / 25.4 * 72) < 1);
+    QVERIFY(std::abs(box.captured(2).toDouble() - 297 / 25.4 * 72) < 1);
+}
+
+void HeadlessCalibrationTest::badBoardSettingsAreNamed_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QStringList>("arguments");
+    const QStringList calibrate{}, print{"--print-board", "board.pdf"};
+    QTest::newRow("markers as large as squares") << "File/BoardMarkerMM" << QVariant(15) << "must be smaller" << calibrate;
+    QTest::newRow("unknown dictionary") << "File/BoardDictionary" << QVariant("DICT_9X9_5") << "is unknown" << calibrate;
+    QTest::newRow("too few markers") << "File/BoardDictionary" << QVariant("DICT_4X4_50") << "too few markers" << print;
+    QTest::newRow("one square down") << "File/BoardSquaresY" << QVariant(1) << "3 to 200 squares" << print;
+}
+
+void HeadlessCalibrationTest::badBoardSettingsAreNamed()
+{
+    QFETCH(QString, key);
+    QFETCH(QVariant, value);
+    QFETCH(QString, said);
+    QFETCH(QStringList, arguments);
+    writeSettingsIn(dir->path(), {{key, value}});
+    const Finished finished = runTool(dir->path(), arguments, {{"KORVID2_SIMULATED", "4"}});
+    QCOMPARE(finished.exitCode, 1);
+    QVERIFY2(finished.err.contains(said), qPrintable(finished.err));
+    QVERIFY(!QFile::exists(dir->filePath("Cal0.xml")));
+    QVERIFY(!QFile::exists(dir->filePath("board.pdf")));
+}
+
 void HeadlessCalibrationTest::wrongUseIsRefused_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -209,6 +347,7 @@ void HeadlessCalibrationTest::wrongUseIsRefused_data()
     QTest::newRow("five simulated cameras") << QStringList{"--simulated", "5"};
     QTest::newRow("stray argument") << QStringList{"Cal0.xml"};
     QTest::newRow("unknown option") << QStringList{"--frobnicate"};
+    QTest::newRow("resolution not a number") << QStringList{"--print-board", "board.png", "--dpi", "fine"};
 }
 
 void HeadlessCalibrationTest::wrongUseIsRefused()

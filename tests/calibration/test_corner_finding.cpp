@@ -1,10 +1,13 @@
-// Finding the chessboard in a camera's frame and proposing the corners to
-// calibrate on: on the simulated cameras the proposal must be the corners a
-// correct calibration marks; a frame without a board proposes nothing.
+// Finding the board in a camera's frame and proposing the corners to
+// calibrate on: on the simulated cameras' identity board every proposed
+// corner must be a true board intersection and neighbours must share their
+// edge's board line; a frame without a board proposes nothing.
 #include "ChessboardDetector.h"
 #include "CornerFinder.h"
 #include "CornerProposal.h"
 #include "SimulatedFrames.h"
+
+#include <QSettings>
 
 #include <QtTest>
 
@@ -62,8 +65,9 @@ class CornerFindingTest : public QObject
     Q_OBJECT
 
 private slots:
-    void proposalLiesOnTheTargets_data();
-    void proposalLiesOnTheTargets();
+    void simulatedBoardIsThePrintedDefault();
+    void proposalLiesOnSharedBoardLines_data();
+    void proposalLiesOnSharedBoardLines();
     void frameWithoutBoardProposesNothing_data();
     void frameWithoutBoardProposesNothing();
     void boardWithoutTargetsGivesLargestWholeRectangle();
@@ -71,7 +75,19 @@ private slots:
     void proposalChoosesItsRectangle();
 };
 
-void CornerFindingTest::proposalLiesOnTheTargets_data()
+void CornerFindingTest::simulatedBoardIsThePrintedDefault()
+{
+    QSettings none(QStringLiteral("/nonexistent/setting.ini"), QSettings::IniFormat);
+    const IdentityBoard printed = IdentityBoard::fromSettings(none);
+    const korvid2test::IdentityBoard simulated = korvid2test::simulatedIdentityBoard();
+    QCOMPARE(simulated.squaresAcross, printed.squaresAcross);
+    QCOMPARE(simulated.squaresDown, printed.squaresDown);
+    QCOMPARE(simulated.squareMm, printed.squareMm);
+    QCOMPARE(simulated.markerMm, printed.markerMm);
+    QCOMPARE(simulated.dictionary, IdentityBoard::dictionaryNumber(printed.dictionary));
+}
+
+void CornerFindingTest::proposalLiesOnSharedBoardLines_data()
 {
     QTest::addColumn<SimulatedLayout>("layout");
     QTest::addColumn<int>("resolution");
@@ -83,7 +99,7 @@ void CornerFindingTest::proposalLiesOnTheTargets_data()
     QTest::newRow("2 x 2, colour, 1920 x 1080") << SimulatedLayout::Grid << 1 << true;
 }
 
-void CornerFindingTest::proposalLiesOnTheTargets()
+void CornerFindingTest::proposalLiesOnSharedBoardLines()
 {
     QFETCH(SimulatedLayout, layout);
     QFETCH(int, resolution);
@@ -97,20 +113,39 @@ void CornerFindingTest::proposalLiesOnTheTargets()
         QVERIFY(!frames[dev].isNull());
     }
 
-    const FoundCorners found = CornerFinder::find(frames, 4, leastBoard);
-    QCOMPARE(found.missing(4), QList<int>());
+    QSettings none(QStringLiteral("/nonexistent/setting.ini"), QSettings::IniFormat);
+    const int layoutMode = layout == SimulatedLayout::Row ? 1 : 0;
+    const std::optional<FoundCorners> found =
+        CornerFinder::findIdentity(frames, 4, IdentityBoard::fromSettings(none), layoutMode);
+    QVERIFY(found);
+    QVERIFY2(found->problem.isEmpty(), qPrintable(found->problem));
+    // Each proposed corner on a board intersection, by the simulation's truth.
+    std::array<std::array<QPoint, 4>, 4> places;
     for (int dev = 0; dev < 4; ++dev) {
-        const korvid2test::CalibrationRegion truth = korvid2test::calibrationRegion(dev);
-        const ProposedCorners& proposal = *found.proposals[dev];
-        QVERIFY(proposal.onTargets);
-        QCOMPARE(proposal.xCount, truth.xCount);
-        QCOMPARE(proposal.yCount, truth.yCount);
+        const ProposedCorners& proposal = *found->proposals[dev];
         for (int k = 0; k < 4; ++k) {
-            const double off = std::hypot(proposal.corners[k].x() - truth.x[k], proposal.corners[k].y() - truth.y[k]);
-            QVERIFY2(off <= tolerancePx, qPrintable(QString("camera %1 corner %2: (%3, %4), true (%5, %6)")
+            const auto [place, off] = simframes::nearestIntersection(dev, proposal.corners[k]);
+            QVERIFY2(off <= tolerancePx, qPrintable(QString("camera %1 corner %2: (%3, %4) is %5 px from (%6, %7)")
                                                          .arg(dev).arg(k)
                                                          .arg(proposal.corners[k].x()).arg(proposal.corners[k].y())
-                                                         .arg(truth.x[k]).arg(truth.y[k])));
+                                                         .arg(off).arg(place.x()).arg(place.y())));
+            places[dev][k] = place;
+        }
+        QCOMPARE(proposal.xCount, places[dev][1].x() - places[dev][0].x());
+        QCOMPARE(proposal.yCount, places[dev][2].y() - places[dev][0].y());
+    }
+    // Neighbours meet on the same board line: the right edge of one is the
+    // left edge of the next, the bottom of the upper the top of the lower.
+    const std::vector<std::pair<int, int>> sideBySide =
+        layoutMode != 0 ? std::vector<std::pair<int, int>>{{0, 1}, {1, 2}, {2, 3}} : std::vector<std::pair<int, int>>{{0, 1}, {2, 3}};
+    for (const auto& [left, right] : sideBySide) {
+        QCOMPARE(places[right][0], places[left][1]);
+        QCOMPARE(places[right][2], places[left][3]);
+    }
+    if (layoutMode == 0) {
+        for (const auto& [upper, lower] : {std::pair{0, 2}, std::pair{1, 3}}) {
+            QCOMPARE(places[lower][0], places[upper][2]);
+            QCOMPARE(places[lower][1], places[upper][3]);
         }
     }
 }
@@ -143,6 +178,8 @@ void CornerFindingTest::frameWithoutBoardProposesNothing()
     const FoundCorners found = CornerFinder::find({frame, frame}, 2, leastBoard);
     QCOMPARE(found.missing(2), (QList<int>{0, 1}));
     QVERIFY(!found.grids[0]);
+    QSettings none(QStringLiteral("/nonexistent/setting.ini"), QSettings::IniFormat);
+    QVERIFY(!CornerFinder::findIdentity({frame, frame}, 2, IdentityBoard::fromSettings(none), 1));
 }
 
 // A board of 9 x 7 cells on a grey ground, one of its inner corners hidden

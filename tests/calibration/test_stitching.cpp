@@ -103,8 +103,9 @@ void TestStitching::gridRunsOnAcrossCameraBorders()
 {
     QFETCH(int, layoutMode);
 
-    korvid2test::useSimulatedCameras(cameraCount, layoutMode != 0 ? korvid2test::SimulatedLayout::Row
-                                                                  : korvid2test::SimulatedLayout::Grid);
+    korvid2test::useSimulatedCameras(cameraCount,
+                                     layoutMode != 0 ? korvid2test::SimulatedLayout::Row : korvid2test::SimulatedLayout::Grid,
+                                     korvid2test::SimulatedBoard::Plain);
     std::array<Camera, cameraCount> cameras;
     for (int dev = 0; dev < cameraCount; ++dev) {
         QCOMPARE(CameraInit(dev), int(KORVID2_OK));

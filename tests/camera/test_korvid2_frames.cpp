@@ -137,7 +137,7 @@ private slots:
 
 void Korvid2FramesTest::init()
 {
-    korvid2test::useSimulatedCameras(2);
+    korvid2test::useSimulatedCameras(2, SimulatedLayout::Row, korvid2test::SimulatedBoard::Plain);
     korvid2test::setSimulatedFrameRate(1000);
     CameraInit(0);
     CameraInit(1);
@@ -435,7 +435,7 @@ void Korvid2FramesTest::gridPointsAreVisibleIntersections()
     QFETCH(SimulatedLayout, layout);
     QFETCH(int, dev);
     QFETCH(int, resolution);
-    korvid2test::useSimulatedCameras(4, layout);
+    korvid2test::useSimulatedCameras(4, layout, korvid2test::SimulatedBoard::Plain);
     CameraInit(dev);
     int w = 0, h = 0;
     CameraSetResolution(dev, resolution, &w, &h);
@@ -471,7 +471,7 @@ void Korvid2FramesTest::regionsOfNeighboursShareTheirEdge_data()
 void Korvid2FramesTest::regionsOfNeighboursShareTheirEdge()
 {
     QFETCH(int, count);
-    korvid2test::useSimulatedCameras(count, SimulatedLayout::Row);
+    korvid2test::useSimulatedCameras(count, SimulatedLayout::Row, korvid2test::SimulatedBoard::Plain);
     const int xCounts[4] = {5, 3, 5, 5};
     std::pair<int, int> corners[4][4];
     for (int dev = 0; dev < count; ++dev) {
@@ -502,7 +502,7 @@ void Korvid2FramesTest::regionsOfNeighboursShareTheirEdge()
 
 void Korvid2FramesTest::gridRegionsMeetAtOnePoint()
 {
-    korvid2test::useSimulatedCameras(4, SimulatedLayout::Grid);
+    korvid2test::useSimulatedCameras(4, SimulatedLayout::Grid, korvid2test::SimulatedBoard::Plain);
     std::pair<int, int> meeting[4];
     const int cornerAtMeeting[4] = {3, 2, 1, 0}; // BR, BL, TR, TL
     for (int dev = 0; dev < 4; ++dev) {

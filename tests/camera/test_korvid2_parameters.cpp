@@ -142,7 +142,8 @@ private slots:
 
 void Korvid2ParametersTest::init()
 {
-    korvid2test::useSimulatedCameras(2);
+    // The plain chessboard's grey levels are what the exposure figures below were measured on.
+    korvid2test::useSimulatedCameras(2, korvid2test::SimulatedLayout::Row, korvid2test::SimulatedBoard::Plain);
     korvid2test::setSimulatedFrameRate(1000);
     QCOMPARE(CameraInit(0), int(KORVID2_OK));
     QCOMPARE(CameraInit(1), int(KORVID2_OK));

@@ -178,7 +178,7 @@ void Korvid2StitchingTest::rowJoinsIntoOneBoard()
 {
     QFETCH(int, count);
     QFETCH(int, resolution);
-    korvid2test::useSimulatedCameras(count, SimulatedLayout::Row);
+    korvid2test::useSimulatedCameras(count, SimulatedLayout::Row, korvid2test::SimulatedBoard::Plain);
     for (int dev = 0; dev < count; ++dev) {
         int w = 0, h = 0;
         CameraInit(dev);
@@ -219,7 +219,7 @@ void Korvid2StitchingTest::gridJoinsIntoOneBoard_data()
 void Korvid2StitchingTest::gridJoinsIntoOneBoard()
 {
     QFETCH(int, resolution);
-    korvid2test::useSimulatedCameras(4, SimulatedLayout::Grid);
+    korvid2test::useSimulatedCameras(4, SimulatedLayout::Grid, korvid2test::SimulatedBoard::Plain);
     for (int dev = 0; dev < 4; ++dev) {
         int w = 0, h = 0;
         CameraInit(dev);

@@ -5,8 +5,12 @@
 #include "korvid2_test.h"
 
 #include <QImage>
+#include <QPoint>
+#include <QPointF>
 
 #include <array>
+#include <cmath>
+#include <utility>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -33,9 +37,10 @@ inline QImage grab(int dev, bool colour = false)
 }
 
 // Fresh simulated cameras of the layout, opened, one frame from each.
-inline std::array<QImage, 4> freshFrames(int count, korvid2test::SimulatedLayout layout, bool colour = false)
+inline std::array<QImage, 4> freshFrames(int count, korvid2test::SimulatedLayout layout, bool colour = false,
+                                         korvid2test::SimulatedBoard board = korvid2test::SimulatedBoard::Identity)
 {
-    korvid2test::useSimulatedCameras(count, layout);
+    korvid2test::useSimulatedCameras(count, layout, board);
     korvid2test::setSimulatedFrameRate(std::numeric_limits<double>::infinity());
     std::array<QImage, 4> frames;
     for (int dev = 0; dev < count; ++dev) {
@@ -43,6 +48,24 @@ inline std::array<QImage, 4> freshFrames(int count, korvid2test::SimulatedLayout
         frames[dev] = grab(dev, colour);
     }
     return frames;
+}
+
+// The board intersection (column, row) that simulated camera `dev` shows
+// nearest to `point` (in the picture's pixels), and how far from it the point lies.
+inline std::pair<QPoint, double> nearestIntersection(int dev, const QPointF& point)
+{
+    std::pair<QPoint, double> best{QPoint(), std::numeric_limits<double>::max()};
+    for (int row = -4; row <= 8; ++row) {
+        for (int column = -4; column <= 22; ++column) {
+            double x = 0, y = 0;
+            if (!korvid2test::gridPoint(dev, column, row, x, y))
+                continue;
+            const double off = std::hypot(point.x() - x, point.y() - y);
+            if (off < best.second)
+                best = {QPoint(column, row), off};
+        }
+    }
+    return best;
 }
 
 } // namespace simframes

@@ -6,6 +6,7 @@
 #include "CornerFinder.h"
 #include "SeamMeasure.h"
 #include "SettingKeys.h"
+#include "StitchedPicture.h"
 
 #include <QSettings>
 
@@ -22,7 +23,7 @@ QSize boardOf(QSettings& settings, std::optional<QSize> given)
     return stored.width() >= 2 && stored.height() >= 2 ? stored : CornerFinder::defaultBoard();
 }
 
-QString cornerLine(int slot, const ProposedCorners& proposal)
+QString cornerLine(int slot, const ProposedCorners& proposal, bool identity)
 {
     QStringList points;
     for (const QPointF& corner : proposal.corners)
@@ -32,42 +33,46 @@ QString cornerLine(int slot, const ProposedCorners& proposal)
         .arg(points.join(QLatin1Char(' ')))
         .arg(proposal.xCount)
         .arg(proposal.yCount)
-        .arg(proposal.onTargets ? QString() : QStringLiteral(" (no targets: the largest rectangle it sees)"));
+        .arg(identity ? QStringLiteral(" on the identity board")
+                      : QStringLiteral(" on a plain chessboard (the largest rectangle it sees)"));
 }
 
 } // namespace
 
 HeadlessCalibration::Result HeadlessCalibration::run(QSettings& settings, const StationFrames& station,
-                                                     std::optional<QSize> board)
+                                                     std::optional<QSize> board, const QString& stitched)
 {
     Result result;
     const int count = station.cameraCount;
     const int layoutMode = readSetting(settings, Keys::layoutMode);
-    const FoundCorners found = CornerFinder::find(station.frames, count, boardOf(settings, board));
-    for (const int slot : found.missing(count))
-        result.problems << QStringLiteral("No chessboard found on camera %1.").arg(slot);
+    const IdentityBoard identityBoard = IdentityBoard::fromSettings(settings);
+    std::optional<FoundCorners> identity = CornerFinder::findIdentity(station.frames, count, identityBoard, layoutMode);
+    const FoundCorners found =
+        identity ? *identity : CornerFinder::find(station.frames, count, boardOf(settings, board));
+    if (!found.problem.isEmpty())
+        result.problems << found.problem;
+    for (const int slot : found.missing(count)) {
+        if (found.problem.isEmpty())
+            result.problems << QStringLiteral("No chessboard found on camera %1.").arg(slot);
+    }
     if (!result.problems.isEmpty())
         return result;
 
-    CornerLists corners;
-    GridCounts counts;
-    for (int slot = 0; slot < count; ++slot) {
-        const ProposedCorners& proposal = *found.proposals[slot];
-        for (const QPointF& corner : proposal.corners)
-            corners[slot].append(CornerRecord{corner, noCorner});
-        counts.x[slot] = proposal.xCount;
-        counts.y[slot] = proposal.yCount;
-        result.report << cornerLine(slot, proposal);
-    }
+    const CornerLists corners = found.cornerLists(count);
+    const GridCounts counts = found.gridCounts(count);
+    for (int slot = 0; slot < count; ++slot)
+        result.report << cornerLine(slot, *found.proposals[slot], found.identity);
     const QSize frame = station.frameSize;
-    const CalibrationOutcome outcome =
-        CalibrationRun::compute(corners, counts, count, CameraCells(layoutMode, frame.width(), frame.height()));
+    const CalibrationOutcome outcome = CalibrationRun::compute(
+        corners, counts, count, CameraCells(layoutMode, frame.width(), frame.height()), {}, found.identity);
     if (!outcome.accepted()) {
         result.problems << outcome.refusal;
         return result;
     }
     const CalibrationStore::Written written =
-        CalibrationStore::keep(settings, outcome, counts, count, layoutMode, frame);
+        CalibrationStore::keep(settings, outcome, counts, count, layoutMode, frame,
+                               found.identity ? std::optional(double(outcome.cell.width) / identityBoard.squareMm)
+                                              : std::nullopt);
     result.problems << written.unwrittenFiles;
     if (!written.settingsWritten)
         result.problems << QStringLiteral("Cannot write %1.").arg(settings.fileName());
@@ -76,7 +81,23 @@ HeadlessCalibration::Result HeadlessCalibration::run(QSettings& settings, const 
                                         "to %3.")
                              .arg(CalibrationFile::fileName(0), CalibrationFile::fileName(count - 1), settings.fileName());
     }
-    result.report << SeamMeasure::text(SeamMeasure::measure(found.grids, outcome.cameras, layoutMode, count, frame));
-    result.succeeded = result.problems.isEmpty();
+    if (!stitched.isEmpty()) {
+        const QImage picture = StitchedPicture::compose(station.frames, outcome.cameras, layoutMode, count, frame);
+        if (picture.isNull() || !picture.save(stitched, "PNG"))
+            result.problems << QStringLiteral("Cannot write the stitched picture %1.").arg(stitched);
+        else
+            result.report << QStringLiteral("Wrote the stitched picture %1 (%2 x %3).")
+                                 .arg(stitched)
+                                 .arg(picture.width())
+                                 .arg(picture.height());
+    }
+    const QList<SeamFigure> seams =
+        SeamMeasure::measure(found.grids, found.identity, outcome.cameras, layoutMode, count, frame);
+    result.report << SeamMeasure::text(seams);
+    result.doubts = SeamMeasure::doubts(seams);
+    if (!result.problems.isEmpty())
+        result.outcome = Outcome::NotWritten;
+    else
+        result.outcome = result.doubts.isEmpty() ? Outcome::Checked : Outcome::Doubtful;
     return result;
 }

@@ -15,14 +15,23 @@ class QSettings;
 class HeadlessCalibration
 {
 public:
+    // Written with every seam checked and good; written, but a seam is
+    // unchecked or poor; nothing written.
+    enum class Outcome { Checked, Doubtful, NotWritten };
+
     struct Result
     {
-        bool succeeded = false;
+        Outcome outcome = Outcome::NotWritten;
         QStringList report; // what was done, for the standard output
         QStringList problems;
+        // Seams unchecked or poor, one sentence each.
+        QStringList doubts;
     };
 
-    // `board`: the inner corners the board shows at least, if given; it is
-    // then stored, as the window stores what the operator answers.
-    static Result run(QSettings& settings, const StationFrames& station, std::optional<QSize> board);
+    // The identity board is looked for first; a plain chessboard serves when
+    // no camera shows it. `board`: the inner corners a plain board shows at
+    // least, if given; it is then stored, as the window stores what the
+    // operator answers. `stitched`: where to write the stitched picture, if anywhere.
+    static Result run(QSettings& settings, const StationFrames& station, std::optional<QSize> board,
+                      const QString& stitched = QString());
 };

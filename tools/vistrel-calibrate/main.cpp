@@ -1,22 +1,28 @@
 // vistrel-calibrate: calibrates the station's cameras without a window, in
 // the working folder, as Find Corners followed by Execute does in Vistrel.
 
+#include "BoardPrint.h"
 #include "HeadlessCalibration.h"
+#include "IdentityBoard.h"
 #include "StationFrames.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTextStream>
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
 #include <optional>
 
 namespace {
 
-enum ExitCode { Calibrated = 0, NotCalibrated = 1, Usage = 2 };
+enum ExitCode { Calibrated = 0, NotCalibrated = 1, Usage = 2, SeamsInDoubt = 3 };
 
 void print(FILE* stream, const QString& text)
 {
@@ -40,7 +46,15 @@ std::optional<QSize> parseBoard(const QString& text)
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Printing the board lays out text, which needs a platform (none is ever
+    // shown); calibrating needs none, so that it runs wherever it did.
+    const bool printing = std::any_of(argv + 1, argv + argc, [](const char* argument) {
+        return std::strncmp(argument, "--print-board", 13) == 0;
+    });
+    if (printing && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QCoreApplication> app(printing ? new QGuiApplication(argc, argv)
+                                                         : new QCoreApplication(argc, argv));
     // The program's diagnostic lines are for its log, not for this command's output.
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     QCoreApplication::setApplicationName(QStringLiteral("vistrel-calibrate"));
@@ -48,8 +62,10 @@ int main(int argc, char* argv[])
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Finds the chessboard in every camera's current frame, calibrates on the corners it proposes "
-                       "and writes Cal0.xml ... and the settings as Vistrel's Find Corners and Execute do."));
+        QStringLiteral("Finds the identity board (or a plain chessboard) in every camera's current frame, calibrates "
+                       "on the corners it proposes and writes Cal0.xml ... and the settings as Vistrel's Find Corners "
+                       "and Execute do. Exit status: 0 written and every seam checked within 1 px; 3 written, but a "
+                       "seam is unchecked or poor; 1 nothing written; 2 wrong usage."));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption workdir(QStringLiteral("workdir"), QStringLiteral("Work in <folder> (default: here)."),
@@ -61,7 +77,16 @@ int main(int argc, char* argv[])
                                    QStringLiteral("The inner corners every camera sees at least, across x down "
                                                   "(stored; default: as stored, or 5x3)."),
                                    QStringLiteral("across x down"));
-    parser.addOptions({workdir, simulated, board});
+    const QCommandLineOption stitched(QStringLiteral("stitched"),
+                                      QStringLiteral("Also write the stitched picture to <file> (PNG)."),
+                                      QStringLiteral("file"));
+    const QCommandLineOption printBoard(QStringLiteral("print-board"),
+                                        QStringLiteral("Write the identity board to <file> (.png or .pdf at its "
+                                                       "physical size) and calibrate nothing."),
+                                        QStringLiteral("file"));
+    const QCommandLineOption dpi(QStringLiteral("dpi"), QStringLiteral("The PNG board's resolution (default 300)."),
+                                 QStringLiteral("dots per inch"), QStringLiteral("300"));
+    parser.addOptions({workdir, simulated, board, stitched, printBoard, dpi});
     if (!parser.parse(QCoreApplication::arguments())) {
         print(stderr, parser.errorText());
         return Usage;
@@ -91,6 +116,15 @@ int main(int argc, char* argv[])
         }
         qputenv("KORVID2_SIMULATED", QByteArray::number(count));
     }
+    bool dpiIsNumber = false;
+    const int dots = parser.value(dpi).toInt(&dpiIsNumber);
+    if (!dpiIsNumber) {
+        print(stderr, QStringLiteral("--dpi wants a whole number: '%1'").arg(parser.value(dpi)));
+        return Usage;
+    }
+    // Files named on the command line are the caller's, wherever the work goes on.
+    const QString boardFile = parser.isSet(printBoard) ? QDir::current().absoluteFilePath(parser.value(printBoard)) : QString();
+    const QString stitchedFile = parser.isSet(stitched) ? QDir::current().absoluteFilePath(parser.value(stitched)) : QString();
     if (parser.isSet(workdir) && !QDir::setCurrent(parser.value(workdir))) {
         print(stderr, QStringLiteral("Cannot work in %1.").arg(parser.value(workdir)));
         return NotCalibrated;
@@ -98,15 +132,35 @@ int main(int argc, char* argv[])
 
     QSettings settings(QStringLiteral("setting.ini"), QSettings::IniFormat);
     settings.setIniCodec("UTF-8");
+    if (!boardFile.isEmpty()) {
+        const IdentityBoard identity = IdentityBoard::fromSettings(settings);
+        const QString problem = BoardPrint::write(identity, boardFile, dots);
+        if (!problem.isEmpty()) {
+            print(stderr, problem);
+            return NotCalibrated;
+        }
+        print(stdout, QStringLiteral("Wrote %1: %2.").arg(boardFile, BoardPrint::caption(identity)));
+        return Calibrated;
+    }
     const StationFrames station = StationFrames::grab(settings);
     if (!station.problem.isEmpty()) {
         print(stderr, station.problem);
         return NotCalibrated;
     }
-    const HeadlessCalibration::Result result = HeadlessCalibration::run(settings, station, givenBoard);
+    const HeadlessCalibration::Result result = HeadlessCalibration::run(settings, station, givenBoard, stitchedFile);
     for (const QString& line : result.report)
         print(stdout, line);
     for (const QString& problem : result.problems)
         print(stderr, problem);
-    return result.succeeded ? Calibrated : NotCalibrated;
+    for (const QString& doubt : result.doubts)
+        print(stdout, doubt);
+    switch (result.outcome) {
+    case HeadlessCalibration::Outcome::Checked:
+        return Calibrated;
+    case HeadlessCalibration::Outcome::Doubtful:
+        return SeamsInDoubt;
+    case HeadlessCalibration::Outcome::NotWritten:
+        break;
+    }
+    return NotCalibrated;
 }
