@@ -2,6 +2,7 @@
 #include "ui_MainWindow.h"
 
 #include "CameraPicture.h"
+#include "InstrumentsDesk.h"
 #include "InteractiveScene.h"
 #include "ItemType.h"
 #include "LivePictures.h"
@@ -41,6 +42,7 @@ ViewDesk::ViewDesk(QMainWindow& window, Ui::MainWindow& ui, QSettings& settings,
     // Full screen hides the bars that hold these; the window keeps their keys working.
     window.addAction(ui.actionFull_screen);
     window.addAction(ui.actionExit_full_screen);
+    new InstrumentsDesk(window, *ui.menu_View, pictures, settings, station.cameraCount);
 }
 
 QRectF ViewDesk::slotPictureRect(int slot) const

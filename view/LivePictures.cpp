@@ -119,6 +119,29 @@ void LivePictures::show(CameraPicture& picture, const CapturedFrame& frame)
 void LivePictures::setCalibrated(bool on)
 {
     calibrated = on;
+    remakeShown();
+}
+
+void LivePictures::setHighlightClipping(bool on)
+{
+    for (int slot = 0; slot < maxSlots; ++slot)
+        planner.display(slot).instruments().setHighlightClipping(on);
+    remakeShown();
+}
+
+void LivePictures::setCounting(bool on)
+{
+    for (int slot = 0; slot < maxSlots; ++slot)
+        planner.display(slot).instruments().setCounting(on);
+}
+
+Histogram LivePictures::histogram(int slot) const
+{
+    return slot >= 0 && slot < maxSlots ? planner.display(slot).instruments().histogram() : Histogram();
+}
+
+void LivePictures::remakeShown()
+{
     for (CameraPicture* shown : pictures) {
         if (shown)
             show(*shown, CapturedFrame{shown->slot(), shown->source(), 0, {}, {}, {}});

@@ -428,6 +428,45 @@
     </message>
 </context>
 <context>
+    <name>HistogramDock</name>
+    <message>
+        <location filename="../../app/HistogramDock.cpp" line="+1"/>
+        <source>Histogram</source>
+        <translation>直方图</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Logarithmic scale</source>
+        <translation>对数刻度</translation>
+    </message>
+</context>
+<context>
+    <name>HistogramPlot</name>
+    <message>
+        <location filename="../../view/HistogramPlot.cpp" line="+1"/>
+        <source>Camera %1: no picture</source>
+        <translation>相机 %1：无画面</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Camera %1  at 255: %2 %  at 0: %3 %</source>
+        <translation>相机 %1  255：%2 %  0：%3 %</translation>
+    </message>
+</context>
+<context>
+    <name>InstrumentsDesk</name>
+    <message>
+        <location filename="../../app/InstrumentsDesk.cpp" line="+1"/>
+        <source>Highlight Clipping</source>
+        <translation>高亮过曝</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Full scale in red, 0 in blue, on the screen only</source>
+        <translation>满量程显示为红色，0 显示为蓝色，仅在屏幕上</translation>
+    </message>
+</context>
+<context>
     <name>InteractiveScene</name>
     <message>
         <location filename="../../marks/InteractiveScene.cpp" line="+160"/>

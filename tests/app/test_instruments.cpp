@@ -1,0 +1,170 @@
+// The operator's instruments in the window: the clipping highlight on the
+// live picture and never in a snapshot, the histogram dock, and both kept as
+// the operator leaves them.
+#include "ClippingHighlight.h"
+#include "HistogramDock.h"
+#include "HistogramPlot.h"
+#include "MainWindow.h"
+#include "WindowTestSupport.h"
+
+#include <QDockWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QtTest>
+
+#include <memory>
+
+using namespace windowtest;
+
+namespace {
+
+const QSize frame(120, 80);
+const QRect overBlock(10, 10, 30, 20);
+const QRect underBlock(70, 40, 20, 30);
+const int waitMs = 10000;
+
+// A grey frame at 128 with one block at full scale and one at 0.
+CapturedFrame blocksFrame()
+{
+    QImage raw(frame, QImage::Format_Grayscale8);
+    raw.fill(QColor(128, 128, 128));
+    QPainter painter(&raw);
+    painter.fillRect(overBlock, QColor(255, 255, 255));
+    painter.fillRect(underBlock, QColor(0, 0, 0));
+    painter.end();
+    CapturedFrame captured;
+    captured.slot = 0;
+    captured.raw = raw;
+    captured.timestamp = nowMs();
+    return captured;
+}
+
+// Where the picture on show differs from the frame with the highlight drawn in.
+int highlightMismatches(const CameraPicture& picture)
+{
+    const QImage shown = picture.shownImage();
+    if (shown.size() != picture.shownRegion().size())
+        return -1;
+    int wrong = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QPoint at = QPoint(x, y) + picture.shownRegion().topLeft();
+            const QRgb expected = overBlock.contains(at)    ? ClippingHighlight::over
+                                  : underBlock.contains(at) ? ClippingHighlight::under
+                                                            : qRgb(128, 128, 128);
+            wrong += shown.pixel(x, y) != expected;
+        }
+    }
+    return wrong;
+}
+
+} // namespace
+
+class InstrumentsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void clippingOnScreenNeverInSnapshot();
+    void histogramDockCountsThePicture();
+
+private:
+    std::unique_ptr<MainWindow> start(const QMap<QString, QVariant>& extra);
+
+    std::unique_ptr<QTemporaryDir> dir;
+    QStringList prompts;
+};
+
+void InstrumentsTest::init()
+{
+    QVERIFY(startCase(dir, prompts));
+    korvid2test::useSimulatedCameras(0);
+}
+
+void InstrumentsTest::cleanup() { Prompt::clearAnswerer(); }
+
+std::unique_ptr<MainWindow> InstrumentsTest::start(const QMap<QString, QVariant>& extra)
+{
+    writeSettings({{"Camera/Demo", 1}, {"File/Width", frame.width()}, {"File/Height", frame.height()},
+                   {"File/Lang", 1}, {"File/Type", 2}, {"Pos/X0", 0}, {"Pos/Y0", 0}},
+                  extra);
+    auto window = std::make_unique<MainWindow>();
+    if (!QTest::qWaitFor([&window] { return demoSlotsHaveSpoken(*window); }))
+        qWarning("the demo slot did not say that its image is missing");
+    return window;
+}
+
+void InstrumentsTest::clippingOnScreenNeverInSnapshot()
+{
+    // Left on at the last close: on again.
+    auto window = start({{"File/HighlightClipping", true}});
+    QAction* clipping = action(*window, "actionHighlight_Clipping");
+    QVERIFY(clipping);
+    QVERIFY(clipping->isChecked());
+    QCOMPARE(clipping->shortcut(), QKeySequence("Ctrl+Shift+H"));
+    QVERIFY(window->findChild<QMenu*>("menu_View")->actions().contains(clipping));
+
+    window->process(blocksFrame());
+    action(*window, "actionReset")->trigger(); // one screen pixel to a frame pixel
+    QCOMPARE(pictures(*window).size(), 1);
+    CameraPicture& picture = *pictures(*window).value(0);
+    QTRY_COMPARE_WITH_TIMEOUT(picture.shownRegion().size(), frame, waitMs);
+    QCOMPARE(highlightMismatches(picture), 0);
+
+    window->saveImageByName("shot");
+    QTRY_VERIFY_WITH_TIMEOUT(statusText(*window).startsWith("Saved image "), waitMs);
+    const QImage saved("shot.png");
+    QCOMPARE(saved.size(), frame);
+    QCOMPARE(qGray(saved.pixel(overBlock.center())), 255);
+    QCOMPARE(qGray(saved.pixel(underBlock.center())), 0);
+    QCOMPARE(qGray(saved.pixel(0, 0)), 128);
+    QCOMPARE(saved.pixel(overBlock.center()), qRgb(255, 255, 255));
+    // The picture on show keeps its highlight after the snapshot.
+    QCOMPARE(highlightMismatches(picture), 0);
+
+    clipping->trigger();
+    QCOMPARE(storedSetting("File/HighlightClipping").toBool(), false);
+    QCOMPARE(picture.shownImage().pixel(overBlock.center()), qRgb(255, 255, 255));
+    QCOMPARE(picture.shownImage().pixel(underBlock.center()), qRgb(0, 0, 0));
+}
+
+void InstrumentsTest::histogramDockCountsThePicture()
+{
+    auto window = start({{"File/Histogram", true}, {"File/HistogramLog", true}});
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    auto* dock = window->findChild<HistogramDock*>();
+    QVERIFY(dock);
+    QVERIFY(dock->isVisible());
+    QVERIFY(dock->isLogarithmic());
+    QVERIFY(window->findChild<QMenu*>("menu_View")->actions().contains(dock->toggleViewAction()));
+    QCOMPARE(dock->plots().size(), std::size_t(1));
+
+    window->process(blocksFrame());
+    action(*window, "actionReset")->trigger();
+    const HistogramPlot& plot = *dock->plots().front();
+    const auto area = [](QRect r) { return std::uint32_t(r.width() * r.height()); };
+    // The histogram of the whole picture, once the view shows all of it at full resolution.
+    QTRY_COMPARE_WITH_TIMEOUT(plot.histogram().pixels, std::uint64_t(frame.width() * frame.height()), waitMs);
+    QCOMPARE(plot.histogram().counts[Histogram::Red][255], area(overBlock));
+    QCOMPARE(plot.histogram().counts[Histogram::Red][0], area(underBlock));
+    QCOMPARE(plot.histogram().counts[Histogram::Red][128],
+             area(QRect(QPoint(), frame)) - area(overBlock) - area(underBlock));
+    QVERIFY(plot.caption().contains("6.3 %")); // 600 of 9600 pixels at full scale
+
+    dock->setLogarithmic(false);
+    QCOMPARE(storedSetting("File/HistogramLog").toBool(), false);
+    dock->close();
+    QCOMPARE(storedSetting("File/Histogram").toBool(), false);
+    dock->toggleViewAction()->trigger();
+    QVERIFY(dock->isVisible());
+    QCOMPARE(storedSetting("File/Histogram").toBool(), true);
+    // Closing the window hides the dock, but it stays on for the next start.
+    window->close();
+    QCOMPARE(storedSetting("File/Histogram").toBool(), true);
+}
+
+QTEST_MAIN(InstrumentsTest)
+#include "test_instruments.moc"
