@@ -7,6 +7,7 @@
 #include "ItemType.h"
 #include "LivePictures.h"
 #include "MeasureKind.h"
+#include "PointerReadout.h"
 #include "Prompt.h"
 #include "Rearrangement.h"
 #include "SettingKeys.h"
@@ -43,6 +44,7 @@ ViewDesk::ViewDesk(QMainWindow& window, Ui::MainWindow& ui, QSettings& settings,
     window.addAction(ui.actionFull_screen);
     window.addAction(ui.actionExit_full_screen);
     new InstrumentsDesk(window, *ui.menu_View, pictures, settings, station.cameraCount);
+    new PointerReadout(view, pictures, *ui.statusBar, settings, this);
 }
 
 QRectF ViewDesk::slotPictureRect(int slot) const

@@ -3,6 +3,7 @@
 #include "CapturedFrame.h"
 #include "DisplayPlanner.h"
 #include "FramePool.h"
+#include "PixelReadout.h"
 
 #include <QGraphicsItem>
 #include <QImage>
@@ -59,6 +60,9 @@ public:
     void setCounting(bool on);
     // Of the slot's newest screen image; empty when none was counted.
     Histogram histogram(int slot) const;
+    // The pixel under `scenePoint` of the topmost picture there, as shown
+    // (rectified or not); invalid where no picture is.
+    PixelReading pixelAt(QPointF scenePoint);
     // Whatever changed what the view shows: the plans follow soon.
     void viewChanged() { planTimer.start(); }
 

@@ -878,6 +878,24 @@
     </message>
 </context>
 <context>
+    <name>PixelReadout</name>
+    <message>
+        <location filename="../../view/PixelReadout.cpp" line="+1"/>
+        <source>R %1 G %2 B %3</source>
+        <translation>红 %1 绿 %2 蓝 %3</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Camera %1  x %2 y %3  value %4</source>
+        <translation>相机 %1  x %2 y %3  值 %4</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>  (%1 mm, %2 mm)</source>
+        <translation>  (%1 毫米, %2 毫米)</translation>
+    </message>
+</context>
+<context>
     <name>ScaleDialog</name>
     <message>
         <location filename="../forms/ScaleDialog.ui" line="+14"/>

@@ -1,9 +1,10 @@
 // The operator's instruments in the window: the clipping highlight on the
 // live picture and never in a snapshot, the histogram dock, and both kept as
-// the operator leaves them.
+// the operator leaves them; the value under the pointer.
 #include "ClippingHighlight.h"
 #include "HistogramDock.h"
 #include "HistogramPlot.h"
+#include "Magnifier.h"
 #include "MainWindow.h"
 #include "WindowTestSupport.h"
 
@@ -12,6 +13,7 @@
 #include <QPainter>
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
 
 using namespace windowtest;
@@ -69,6 +71,7 @@ private slots:
     void cleanup();
     void clippingOnScreenNeverInSnapshot();
     void histogramDockCountsThePicture();
+    void valueUnderThePointer();
 
 private:
     std::unique_ptr<MainWindow> start(const QMap<QString, QVariant>& extra);
@@ -164,6 +167,40 @@ void InstrumentsTest::histogramDockCountsThePicture()
     // Closing the window hides the dock, but it stays on for the next start.
     window->close();
     QCOMPARE(storedSetting("File/Histogram").toBool(), true);
+}
+
+void InstrumentsTest::valueUnderThePointer()
+{
+    auto window = start({{"File/PixelsPerMM", 4}});
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    window->process(blocksFrame());
+    action(*window, "actionReset")->trigger();
+    auto* readout = window->statusBar()->findChild<QLabel*>("pointerReadout");
+    QVERIFY(readout);
+    CameraPicture& picture = *pictures(*window).value(0);
+    QWidget* viewport = view(*window)->viewport();
+    // The picture pixel a viewport pixel stands for, as Qt maps it.
+    const auto moveTo = [&](QPointF inPicture) {
+        const QPoint at = view(*window)->mapFromScene(picture.mapToScene(inPicture));
+        QMouseEvent move(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        const QPointF hit = picture.mapFromScene(view(*window)->mapToScene(at));
+        return QPoint(int(std::floor(hit.x())), int(std::floor(hit.y())));
+    };
+    const QPoint inBlock = moveTo(QPointF(15.5, 12.5));
+    QVERIFY(overBlock.contains(inBlock));
+    QCOMPARE(readout->text(), QString("Camera 0  x %1 y %2  value 255  (%3 mm, %4 mm)")
+                                  .arg(inBlock.x())
+                                  .arg(inBlock.y())
+                                  .arg((inBlock.x() + 0.5) / 4, 0, 'f', 2)
+                                  .arg((inBlock.y() + 0.5) / 4, 0, 'f', 2));
+    QCOMPARE(window->findChild<Magnifier*>()->caption(), QString("255"));
+    const QPoint outside = moveTo(QPointF(2.5, 70.5));
+    QVERIFY(readout->text().startsWith(QString("Camera 0  x %1 y %2  value 128").arg(outside.x()).arg(outside.y())));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(viewport, &leave);
+    QCOMPARE(readout->text(), QString());
 }
 
 QTEST_MAIN(InstrumentsTest)
