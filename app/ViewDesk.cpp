@@ -2,6 +2,7 @@
 #include "ui_MainWindow.h"
 
 #include "CameraPicture.h"
+#include "CaptureThread.h"
 #include "InstrumentsDesk.h"
 #include "InteractiveScene.h"
 #include "ItemType.h"
@@ -12,6 +13,7 @@
 #include "Rearrangement.h"
 #include "SettingKeys.h"
 #include "Station.h"
+#include "StationStatusDesk.h"
 #include "Truncation.h"
 #include "ZoomFit.h"
 
@@ -45,6 +47,7 @@ ViewDesk::ViewDesk(QMainWindow& window, Ui::MainWindow& ui, QSettings& settings,
     window.addAction(ui.actionExit_full_screen);
     new InstrumentsDesk(window, *ui.menu_View, pictures, settings, station.cameraCount);
     new PointerReadout(view, pictures, *ui.statusBar, settings, this);
+    new StationStatusDesk(window, *ui.menu_Help, view, window.findChildren<CaptureThread*>());
 }
 
 QRectF ViewDesk::slotPictureRect(int slot) const

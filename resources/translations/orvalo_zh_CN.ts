@@ -1371,6 +1371,70 @@
     </message>
 </context>
 <context>
+    <name>StationStatusDesk</name>
+    <message>
+        <location filename="../../app/StationStatusDesk.cpp" line="+1"/>
+        <source>Station Status</source>
+        <translation>工作站状态</translation>
+    </message>
+</context>
+<context>
+    <name>StationStatusDialog</name>
+    <message>
+        <location filename="../../app/StationStatusDialog.cpp" line="+1"/>
+        <source>Station Status</source>
+        <translation>工作站状态</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Copy as Text</source>
+        <translation>复制为文本</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>StationStatusTable</name>
+    <message>
+        <location filename="../../app/StationStatusTable.cpp" line="+1"/>
+        <source>Camera</source>
+        <translation>相机</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Frames delivered</source>
+        <translation>已送达帧数</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Dropped: too old</source>
+        <translation>丢弃：过旧</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Dropped: display behind</source>
+        <translation>丢弃：显示滞后</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Failed queries</source>
+        <translation>失败的查询</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Times lost</source>
+        <translation>丢失次数</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Times reopened</source>
+        <translation>重新打开次数</translation>
+    </message>
+</context>
+<context>
     <name>StatusIndicators</name>
     <message>
         <location filename="../../app/StatusIndicators.cpp" line="+41"/>
