@@ -480,6 +480,34 @@
     </message>
 </context>
 <context>
+    <name>LastSnapshotButton</name>
+    <message>
+        <location filename="../../app/LastSnapshotButton.cpp" line="+1"/>
+        <source>Last snapshot: %1. Click to view it.</source>
+        <translation>最近的快照：%1。单击查看。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>dropped</source>
+        <translation>已丢弃</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The last snapshot, %1, was dropped.</source>
+        <translation>最近的快照 %1 已被丢弃。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>failed</source>
+        <translation>失败</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The last snapshot, %1, could not be written.</source>
+        <translation>最近的快照 %1 无法写入。</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <location filename="../forms/MainWindow.ui" line="+14"/>
@@ -1340,6 +1368,44 @@
         <location filename="../../capture/PngRowEncoder.cpp" line="+57"/>
         <source>not enough memory to encode the image</source>
         <translation>内存不足，无法编码图像</translation>
+    </message>
+</context>
+<context>
+    <name>SnapshotViewer</name>
+    <message>
+        <location filename="../../app/SnapshotViewer.cpp" line="+1"/>
+        <source>Cannot read %1</source>
+        <translation>无法读取 %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1  %2 x %3</source>
+        <translation>%1  %2 x %3</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Snapshot</source>
+        <translation>快照</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Previous</source>
+        <translation>上一张</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Next</source>
+        <translation>下一张</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Fit</source>
+        <translation>适应窗口</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>1:1</source>
+        <translation>1:1</translation>
     </message>
 </context>
 <context>
