@@ -6,6 +6,7 @@
 #include "InstrumentsDesk.h"
 #include "InteractiveScene.h"
 #include "ItemType.h"
+#include "KeyboardHelp.h"
 #include "LivePictures.h"
 #include "MeasureKind.h"
 #include "PointerReadout.h"
@@ -48,6 +49,7 @@ ViewDesk::ViewDesk(QMainWindow& window, Ui::MainWindow& ui, QSettings& settings,
     new InstrumentsDesk(window, *ui.menu_View, pictures, settings, station.cameraCount);
     new PointerReadout(view, pictures, *ui.statusBar, settings, this);
     new StationStatusDesk(window, *ui.menu_Help, view, window.findChildren<CaptureThread*>());
+    new KeyboardHelp(window, *ui.menu_Help);
 }
 
 QRectF ViewDesk::slotPictureRect(int slot) const

@@ -480,6 +480,94 @@
     </message>
 </context>
 <context>
+    <name>KeyboardHelp</name>
+    <message>
+        <location filename="../../app/KeyboardHelp.cpp" line="+1"/>
+        <source>Zoom about the pointer</source>
+        <translation>以指针为中心缩放</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Ctrl + mouse wheel</source>
+        <translation>Ctrl + 鼠标滚轮</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Move a picture</source>
+        <translation>移动画面</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Drag it with the left button</source>
+        <translation>用左键拖动</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Full screen, Save Single, Trigger</source>
+        <translation>全屏、单独保存、触发</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Right-click a picture</source>
+        <translation>右键单击画面</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Move the selected marks or the grabbed corner by a pixel</source>
+        <translation>将选中的标记或抓住的角点移动一个像素</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Arrow keys or W, A, S, D</source>
+        <translation>方向键或 W、A、S、D</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Delete the selected marks</source>
+        <translation>删除选中的标记</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cancel the mark being drawn</source>
+        <translation>取消正在绘制的标记</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Esc</source>
+        <translation>Esc</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Take a snapshot from any program on the desktop</source>
+        <translation>在桌面上任何程序中抓拍</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Ctrl+W</source>
+        <translation>Ctrl+W</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Keyboard Shortcuts</source>
+        <translation>快捷键</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Action</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Key or gesture</source>
+        <translation>按键或手势</translation>
+    </message>
+</context>
+<context>
     <name>LastSnapshotButton</name>
     <message>
         <location filename="../../app/LastSnapshotButton.cpp" line="+1"/>

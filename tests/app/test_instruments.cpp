@@ -1,16 +1,18 @@
 // The operator's instruments in the window: the clipping highlight on the
 // live picture and never in a snapshot, the histogram dock, and both kept as
-// the operator leaves them; the value under the pointer.
+// the operator leaves them; the value under the pointer; the keyboard help.
 #include "ClippingHighlight.h"
 #include "HistogramDock.h"
 #include "HistogramPlot.h"
 #include "Magnifier.h"
+#include "KeyboardHelp.h"
 #include "MainWindow.h"
 #include "WindowTestSupport.h"
 
 #include <QDockWidget>
 #include <QMenu>
 #include <QPainter>
+#include <QTableWidget>
 #include <QtTest>
 
 #include <cmath>
@@ -72,6 +74,7 @@ private slots:
     void clippingOnScreenNeverInSnapshot();
     void histogramDockCountsThePicture();
     void valueUnderThePointer();
+    void keyboardHelpFromTheActions();
 
 private:
     std::unique_ptr<MainWindow> start(const QMap<QString, QVariant>& extra);
@@ -201,6 +204,34 @@ void InstrumentsTest::valueUnderThePointer()
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(viewport, &leave);
     QCOMPARE(readout->text(), QString());
+}
+
+void InstrumentsTest::keyboardHelpFromTheActions()
+{
+    auto window = start({});
+    auto* help = window->findChild<KeyboardHelp*>();
+    QVERIFY(help);
+    QCOMPARE(help->helpAction()->shortcut(), QKeySequence(Qt::Key_F1));
+    QVERIFY(window->findChild<QMenu*>("menu_Help")->actions().contains(help->helpAction()));
+    help->helpAction()->trigger();
+    const auto shownRows = [help] {
+        QList<KeyboardHelp::Row> rows;
+        QTableWidget* table = help->table();
+        for (int row = 0; table && row < table->rowCount(); ++row)
+            rows << KeyboardHelp::Row(table->item(row, 0)->text(), table->item(row, 1)->text());
+        return rows;
+    };
+    const QList<KeyboardHelp::Row> english = shownRows();
+    for (const KeyboardHelp::Row& expected : QList<KeyboardHelp::Row>{{"Highlight Clipping", "Ctrl+Shift+H"},
+                                                                      {"Keyboard Shortcuts", "F1"},
+                                                                      {"Zoom In", "Ctrl+="},
+                                                                      {"Full screen", "F4"},
+                                                                      {"Zoom about the pointer", "Ctrl + mouse wheel"}})
+        QVERIFY2(english.contains(expected), qPrintable(expected.first));
+    // An action's key changed is in the list the next time it is shown.
+    action(*window, "actionFreeze")->setShortcut(QKeySequence("Ctrl+Shift+F"));
+    help->helpAction()->trigger();
+    QVERIFY(shownRows().contains(KeyboardHelp::Row("Freeze", "Ctrl+Shift+F")));
 }
 
 QTEST_MAIN(InstrumentsTest)

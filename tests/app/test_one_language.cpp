@@ -107,9 +107,12 @@ void OneLanguageTest::textsAreChinese_data()
         return window.findChild<QMenu*>("menu_View")->title();
     }, "视图(&V)");
     row("instruments", [](MainWindow& window, QStringList&, QStringList&) {
-        return action(window, "actionHighlight_Clipping")->text() + " "
-               + window.findChild<QDockWidget*>("histogramDock")->toggleViewAction()->text();
-    }, "高亮过曝 直方图");
+        return QStringList{action(window, "actionHighlight_Clipping")->text(),
+                           window.findChild<QDockWidget*>("histogramDock")->toggleViewAction()->text(),
+                           action(window, "actionStation_Status")->text(),
+                           action(window, "actionKeyboard_Shortcuts")->text()}
+            .join(' ');
+    }, "高亮过曝 直方图 工作站状态 快捷键");
     // Two cameras standing in the opposite order of their slots.
     row("restart box", [feedBoth](MainWindow& window, QStringList& prompts, QStringList& titles) {
         feedBoth(window);
