@@ -15,20 +15,25 @@ Histogram Histogram::of(const QImage& screen, bool colour)
     std::uint64_t over = 0, under = 0;
     for (int y = 0; y < screen.height(); ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(screen.constScanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t r = (row[x] >> 16) & 0xffu, g = (row[x] >> 8) & 0xffu, b = row[x] & 0xffu;
-            if (colour) {
+        if (colour) {
+            for (int x = 0; x < width; ++x) {
+                const std::uint32_t r = (row[x] >> 16) & 0xffu, g = (row[x] >> 8) & 0xffu, b = row[x] & 0xffu;
                 ++red[r];
                 ++green[g];
                 ++blue[b];
-                over += r == 0xffu || g == 0xffu || b == 0xffu;
-                under += r != 0xffu && g != 0xffu && b != 0xffu && (r == 0 || g == 0 || b == 0);
-            } else {
-                ++red[b];
-                over += b == 0xffu;
-                under += b == 0;
+                // Bitwise, not short-circuit: no branch to mispredict.
+                const unsigned full = unsigned(r == 0xffu) | unsigned(g == 0xffu) | unsigned(b == 0xffu);
+                over += full;
+                under += ~full & 1u & (unsigned(r == 0) | unsigned(g == 0) | unsigned(b == 0));
             }
+        } else {
+            for (int x = 0; x < width; ++x)
+                ++red[row[x] & 0xffu];
         }
+    }
+    if (!colour) {
+        over = red[0xff];
+        under = red[0];
     }
     histogram.pixels = std::uint64_t(width) * std::uint64_t(std::max(screen.height(), 0));
     histogram.over = over;

@@ -92,7 +92,8 @@ void ScreenInstrumentsTest::pixelsAtTheEndsStandOut()
     QFETCH(bool, colour);
     QFETCH(QColor, value);
     QFETCH(QRgb, expected);
-    const QSize size(8, 6);
+    // Seven across: four pixels at a time and three one by one.
+    const QSize size(7, 3);
     const QImage raw = filled(size, colour ? QImage::Format_RGB888 : QImage::Format_Grayscale8, value);
     const QImage untouched = raw.copy();
     SlotDisplay display;
