@@ -21,6 +21,7 @@ PointerReadout::PointerReadout(QGraphicsView& view, LivePictures& pictures, QSta
                                const QSettings& settings, QObject* parent)
     : QObject(parent)
     , view(view)
+    , viewport(view.viewport())
     , pictures(pictures)
     , settings(settings)
 {
@@ -34,13 +35,14 @@ PointerReadout::PointerReadout(QGraphicsView& view, LivePictures& pictures, QSta
     view.viewport()->installEventFilter(this);
 }
 
-QString PointerReadout::text() const { return label->text(); }
+QString PointerReadout::text() const { return label ? label->text() : QString(); }
 
 void PointerReadout::readAt(QPoint viewportPoint)
 {
     pointer = viewportPoint;
     const PixelReading reading = pictures.pixelAt(view.mapToScene(viewportPoint));
-    label->setText(PixelReadout::text(reading, readSetting(settings, Keys::pixelsPerMm)));
+    if (label)
+        label->setText(PixelReadout::text(reading, readSetting(settings, Keys::pixelsPerMm)));
     if (Magnifier* shown = viewMagnifier())
         shown->setCaption(reading.isValid() ? PixelReadout::valueText(reading) : QString());
 }
@@ -48,9 +50,11 @@ void PointerReadout::readAt(QPoint viewportPoint)
 void PointerReadout::clear()
 {
     follow.stop();
-    label->clear();
-    if (Magnifier* shown = viewMagnifier())
-        shown->setCaption(QString());
+    if (label)
+        label->clear();
+    // Only the one already found: a view being taken down is asked nothing.
+    if (magnifier)
+        magnifier->setCaption(QString());
 }
 
 Magnifier* PointerReadout::viewMagnifier()
@@ -62,7 +66,7 @@ Magnifier* PointerReadout::viewMagnifier()
 
 bool PointerReadout::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == view.viewport()) {
+    if (watched == viewport) {
         if (event->type() == QEvent::MouseMove) {
             readAt(static_cast<QMouseEvent*>(event)->pos());
             follow.start();

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QTimer>
 
 class LivePictures;
@@ -37,10 +38,13 @@ private:
     Magnifier* viewMagnifier();
 
     QGraphicsView& view;
+    // Compared, never called: its events still come while the view is going.
+    const QObject* viewport;
     LivePictures& pictures;
     const QSettings& settings;
-    Magnifier* magnifier = nullptr;
-    QLabel* label = nullptr;
+    // The window takes these down in its own order.
+    QPointer<Magnifier> magnifier;
+    QPointer<QLabel> label;
     QPoint pointer;
     QTimer follow;
 };
