@@ -444,13 +444,14 @@ void MainWindow::releaseCameras()
 // memory out of the pool until it is replaced.
 void MainWindow::process(const CapturedFrame& frame)
 {
-    if (nowMs() - frame.timestamp > maxFrameAgeMs) {
-        qDebug() << "drop";
-        return;
-    }
     const int id = frame.slot;
     if (id < 0 || id >= station.cameraCount)
         return;
+    if (nowMs() - frame.timestamp > maxFrameAgeMs) {
+        qDebug() << "drop";
+        cameras[id].thread->health().frameTooOld();
+        return;
+    }
     ++cameras[id].frameCount;
     if (!frame.raw.isNull())
         showFrame(id, frame);

@@ -2,6 +2,7 @@
 
 #include "CameraPicture.h"
 #include "InteractiveScene.h"
+#include "LastSnapshotButton.h"
 #include "LivePictures.h"
 #include "Prompt.h"
 #include "SettingKeys.h"
@@ -14,6 +15,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QStatusBar>
 #include <QUrl>
 
 SnapshotDesk::SnapshotDesk(const Parts& parts, const Station& station, QObject* parent)
@@ -28,6 +30,9 @@ SnapshotDesk::SnapshotDesk(const Parts& parts, const Station& station, QObject* 
     });
     connect(writer, &SnapshotWriter::dropped, this,
             [this](const QString&, int pending) { emit status(SnapshotWriter::droppedText(pending)); });
+    // The last snapshot at the status bar's right end, the window's own bar.
+    if (auto* bar = parts.window.findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly))
+        new LastSnapshotButton(*writer, *bar);
 }
 
 void SnapshotDesk::saveImage(SnapshotTrigger trigger)

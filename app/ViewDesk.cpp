@@ -2,14 +2,20 @@
 #include "ui_MainWindow.h"
 
 #include "CameraPicture.h"
+#include "CaptureThread.h"
+#include "InstrumentsDesk.h"
 #include "InteractiveScene.h"
 #include "ItemType.h"
+#include "KeyboardHelp.h"
 #include "LivePictures.h"
 #include "MeasureKind.h"
+#include "PointerReadout.h"
 #include "Prompt.h"
 #include "Rearrangement.h"
 #include "SettingKeys.h"
 #include "Station.h"
+#include "StationStatusDesk.h"
+#include "Truncation.h"
 #include "ZoomFit.h"
 
 #include <QSettings>
@@ -40,6 +46,10 @@ ViewDesk::ViewDesk(QMainWindow& window, Ui::MainWindow& ui, QSettings& settings,
     // Full screen hides the bars that hold these; the window keeps their keys working.
     window.addAction(ui.actionFull_screen);
     window.addAction(ui.actionExit_full_screen);
+    new InstrumentsDesk(window, *ui.menu_View, pictures, settings, station.cameraCount);
+    new PointerReadout(view, pictures, *ui.statusBar, settings, this);
+    new StationStatusDesk(window, *ui.menu_Help, view, window.findChildren<CaptureThread*>());
+    new KeyboardHelp(window, *ui.menu_Help);
 }
 
 QRectF ViewDesk::slotPictureRect(int slot)

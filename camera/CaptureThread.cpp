@@ -118,6 +118,7 @@ void CaptureThread::deliver(CapturedFrame& frame)
     frame.slot = slotIndex;
     if (frameProcessor)
         frameProcessor->prepare(frame);
+    streamHealth.frameDelivered();
     emit captured(frame);
 }
 
@@ -170,9 +171,13 @@ bool CaptureThread::deliverCameraFrame(int libraryFormat, QImage::Format format)
         return true;
     }
     if (frames->outstanding() >= maxFramesOut) {
+        if (!waitingForWindow)
+            streamHealth.displayFellBehind();
+        waitingForWindow = true;
         msleep(1);
         return true;
     }
+    waitingForWindow = false;
     FramePool::Lease buffer = frames->lease(std::size_t(size));
     int filled = size;
     const int status = buffer.isNull() ? KORVID2_ERR_DEVICE
@@ -194,13 +199,21 @@ bool CaptureThread::deliverCameraFrame(int libraryFormat, QImage::Format format)
 void CaptureThread::noteFailure(int status)
 {
     const qint64 now = monotonicMs();
-    if (watch.queryFailed(status, now))
+    // A time-out is a camera waiting for its trigger; a lost camera's queries
+    // all fail, which its loss already tells.
+    if (status != KORVID2_ERR_TIMEOUT && watch.state() == SignalWatch::State::Live)
+        streamHealth.queryFailed();
+    if (watch.queryFailed(status, now)) {
+        streamHealth.cameraLost();
         emit signalLost(slotIndex);
+    }
     if (watch.state() == SignalWatch::State::Lost) {
         if (watch.reopenDue(now) && !serialNumber.isEmpty() && !quitRequested()) {
             watch.reopenTried(now);
-            if (SlotAssignment::reopen(deviceIndex, serialNumber, timeoutMs))
+            if (SlotAssignment::reopen(deviceIndex, serialNumber, timeoutMs)) {
+                streamHealth.cameraReopened();
                 qDebug() << "camera" << serialNumber << "reopened";
+            }
         }
         msleep(10); // nothing to wait for but the camera's return
     } else {

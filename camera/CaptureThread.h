@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include "SignalWatch.h"
+#include "StreamHealth.h"
 
 #include <atomic>
 #include <memory>
@@ -28,6 +29,7 @@ public:
 
     void setDeviceIndex(int index) { deviceIndex = index; }
     void setSlotIndex(int index) { slotIndex = index; }
+    int slot() const { return slotIndex; }
     void setDemoMode(bool on) { demoMode = on; }
     void setSettingsFile(const QString& path) { settingsFile = path; }
     // Not owned; it must outlive the thread's run.
@@ -42,6 +44,11 @@ public:
     bool isCapturing() const;
     // For tests: the memory the frames are taken in.
     const FramePool& framePool() const { return *frames; }
+
+    // What the stream has done since the start; the window counts the
+    // frames it drops for their age in it.
+    StreamHealth& health() { return streamHealth; }
+    const StreamHealth& health() const { return streamHealth; }
 
     // The size of the frames the thread delivers now: the camera's, or the
     // demo file's; empty when it cannot be told.
@@ -90,6 +97,9 @@ private:
     bool colour = false;
     int timeoutMs = 0;
     SignalWatch watch;
+    StreamHealth streamHealth;
+    // The window still holds every frame: counted once until it lets one go.
+    bool waitingForWindow = false;
     bool demoImageFailed = false;
     // The last refusal told; only the capture loop touches it.
     QString refusalTold;

@@ -76,6 +76,11 @@ inline const SettingKey<double> boardMarkerMm{QStringLiteral("File/BoardMarkerMM
 inline const SettingKey<QString> boardDictionary{QStringLiteral("File/BoardDictionary"), QStringLiteral("DICT_5X5_250")};
 // The main window's size, place and maximised state at the last close; none at first.
 inline const SettingKey<QByteArray> windowGeometry{QStringLiteral("File/WindowGeometry"), QByteArray()};
+// The operator's instruments, as last left: the clipping highlight, the
+// histogram dock and whether its counts are drawn on a logarithmic scale.
+inline const SettingKey<bool> highlightClipping{QStringLiteral("File/HighlightClipping"), false};
+inline const SettingKey<bool> histogramShown{QStringLiteral("File/Histogram"), false};
+inline const SettingKey<bool> histogramLogarithmic{QStringLiteral("File/HistogramLog"), false};
 
 // [Pos]: a slot's picture position in the scene, by default (slot, slot).
 SettingKey<double> pictureX(int slot);

@@ -43,6 +43,7 @@ public:
     ~DisplayPlanner() override;
 
     SlotDisplay& display(int slot) { return displays[slot]; }
+    const SlotDisplay& display(int slot) const { return displays[slot]; }
 
     // The view now shows `wanted` of the slot's picture; `current` is the
     // frame the picture shows now (null when it shows none).

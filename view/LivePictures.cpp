@@ -119,6 +119,48 @@ void LivePictures::show(CameraPicture& picture, const CapturedFrame& frame)
 void LivePictures::setCalibrated(bool on)
 {
     calibrated = on;
+    remakeShown();
+}
+
+void LivePictures::setHighlightClipping(bool on)
+{
+    for (int slot = 0; slot < maxSlots; ++slot)
+        planner.display(slot).instruments().setHighlightClipping(on);
+    remakeShown();
+}
+
+void LivePictures::setCounting(bool on)
+{
+    for (int slot = 0; slot < maxSlots; ++slot)
+        planner.display(slot).instruments().setCounting(on);
+}
+
+Histogram LivePictures::histogram(int slot) const
+{
+    return slot >= 0 && slot < maxSlots ? planner.display(slot).instruments().histogram() : Histogram();
+}
+
+PixelReading LivePictures::pixelAt(QPointF scenePoint)
+{
+    for (QGraphicsItem* item : scene.items(scenePoint)) {
+        auto* shown = qgraphicsitem_cast<CameraPicture*>(item);
+        if (!shown)
+            continue;
+        const int slot = shown->slot();
+        const QImage frame = shown->source();
+        const QPointF point = shown->mapFromScene(scenePoint);
+        if (shown->pictureSize() == frame.size() && !(calibrated && stitching.canRectify(slot, frame.size())))
+            return PixelReadout::direct(slot, frame, point);
+        if (calibrated && stitching.canRectify(slot, frame.size()) && shown->pictureSize() == stitching.cropRect(slot).size())
+            return PixelReadout::rectified(slot, frame, point, stitching.tableX(slot), stitching.tableY(slot),
+                                           stitching.cropRect(slot));
+        return PixelReading();
+    }
+    return PixelReading();
+}
+
+void LivePictures::remakeShown()
+{
     for (CameraPicture* shown : pictures) {
         if (shown)
             show(*shown, CapturedFrame{shown->slot(), shown->source(), 0, {}, {}, {}});

@@ -3,6 +3,7 @@
 #include "CapturedFrame.h"
 #include "DisplayPlanner.h"
 #include "FramePool.h"
+#include "PixelReadout.h"
 
 #include <QGraphicsItem>
 #include <QImage>
@@ -53,6 +54,15 @@ public:
     // Rectified pictures are the cut-outs, the others whole frames.
     void setCalibrated(bool on);
     bool isCalibrated() const { return calibrated; }
+    // On the screen only: snapshots and full-resolution pictures keep their values.
+    void setHighlightClipping(bool on);
+    // The histograms follow the screen images while counting.
+    void setCounting(bool on);
+    // Of the slot's newest screen image; empty when none was counted.
+    Histogram histogram(int slot) const;
+    // The pixel under `scenePoint` of the topmost picture there, as shown
+    // (rectified or not); invalid where no picture is.
+    PixelReading pixelAt(QPointF scenePoint);
     // Whatever changed what the view shows: the plans follow soon.
     void viewChanged() { planTimer.start(); }
 
@@ -72,6 +82,8 @@ private:
     DisplayPlanner::Source sourceFor(int slot, QSize frameSize);
     void requestPlan(int slot);
     void requestPlans();
+    // Each picture's frame made anew, for a change in how it is shown.
+    void remakeShown();
     void showRemade(int slot, const QImage& frame, const QImage& shown, const QRect& region, const QSize& size);
 
     QGraphicsScene& scene;

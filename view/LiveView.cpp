@@ -2,13 +2,18 @@
 
 #include "ZoomFit.h"
 
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QWheelEvent>
 
 namespace {
 
 // Keeps the badge clear of the picture's edge.
 constexpr qreal inset = 6;
+// Where a badge would stand on a picture that shows none, for its tool tip.
+const QSizeF placeOfBadge(140, 28);
+constexpr int slotsShown = 4;
 
 // At the part of the picture on the screen, so that the badge stays in sight when scrolled.
 QRectF boxOn(const QRectF& pictureOnScreen, QSizeF size)
@@ -128,4 +133,30 @@ void LiveView::scrollContentsBy(int dx, int dy)
     QGraphicsView::scrollContentsBy(dx, dy);
     if (!badges.isEmpty())
         viewport()->update();
+}
+
+int LiveView::badgeSlotAt(const QPointF& viewportPoint) const
+{
+    for (int slot = 0; slot < slotsShown; ++slot) {
+        const QRectF onScreen = pictureOnScreen(slot);
+        if (onScreen.isEmpty())
+            continue;
+        const QRectF box = badges.contains(slot) ? badgeBox(slot) : boxOn(onScreen, placeOfBadge) & onScreen;
+        if (box.contains(viewportPoint))
+            return slot;
+    }
+    return -1;
+}
+
+bool LiveView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && badgeToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const int slot = badgeSlotAt(help->pos());
+        if (slot >= 0) {
+            QToolTip::showText(help->globalPos(), badgeToolTip(slot), viewport());
+            return true;
+        }
+    }
+    return QGraphicsView::viewportEvent(event);
 }

@@ -29,6 +29,12 @@ public:
     // Where the slot's badge is drawn, in viewport pixels; empty when it is not.
     QRectF badgeBox(int slot) const;
 
+    // What the tool tip over a slot's badge says, asked when it is shown;
+    // without a badge, over the place where it would stand.
+    void setBadgeToolTips(std::function<QString(int slot)> text) { badgeToolTip = std::move(text); }
+    // The slot whose badge (or its place) is at `viewportPoint`; -1 for none.
+    int badgeSlotAt(const QPointF& viewportPoint) const;
+
     // Asked at each turn of the wheel without Ctrl: true zooms, false
     // scrolls. Unset, only Ctrl and the wheel zoom.
     void setPlainWheelZooms(std::function<bool()> predicate) { plainWheelZooms = std::move(predicate); }
@@ -44,6 +50,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     // Each badge drawn once when it changes: pictures change 25 times a
@@ -62,5 +69,6 @@ private:
 
     PictureLocator locate;
     std::function<bool()> plainWheelZooms;
+    std::function<QString(int)> badgeToolTip;
     QMap<int, DrawnBadge> badges;
 };

@@ -80,6 +80,14 @@ void Magnifier::showAround(const QImage& frame, const QPointF& framePoint, const
     update();
 }
 
+void Magnifier::setCaption(const QString& text)
+{
+    if (text == captionText)
+        return;
+    captionText = text;
+    update();
+}
+
 void Magnifier::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -93,4 +101,11 @@ void Magnifier::paintEvent(QPaintEvent*)
     painter.drawLines(lines, 4);
     painter.setPen(QPen(QColor(0, 230, 255), 1));
     painter.drawLines(lines, 4);
+    if (captionText.isEmpty())
+        return;
+    const int textHeight = fontMetrics().height();
+    const QRect band(border, border + side - textHeight, side, textHeight);
+    painter.fillRect(band, QColor(0, 0, 0, 170));
+    painter.setPen(Qt::white);
+    painter.drawText(band, Qt::AlignCenter, captionText);
 }

@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QPointF>
 #include <QSize>
+#include <QString>
 #include <QWidget>
 
 // A small window over the view that shows the part of the frame around the
@@ -26,6 +27,10 @@ public:
     // `viewScale`: screen pixels per frame pixel in the view.
     void showAround(const QImage& frame, const QPointF& framePoint, const QPoint& pointer, double viewScale);
 
+    // The value under the pointer, written along the bottom; empty: none.
+    void setCaption(const QString& text);
+    QString caption() const { return captionText; }
+
     // A `side` x `side` picture of the frame around `point`, `magnification`
     // screen pixels to a frame pixel, with `point` at its middle; outside
     // the frame grey.
@@ -40,4 +45,5 @@ protected:
 
 private:
     QImage shown;
+    QString captionText;
 };

@@ -29,6 +29,7 @@ void SlotDisplay::prepare(CapturedFrame& frame)
     QImage shown = images->image(plan->outputSize(), QImage::Format_RGB32);
     if (!plan->render(frame.raw, shown))
         return;
+    onScreen.apply(shown, frame.raw.format() == QImage::Format_RGB888);
     frame.shown = std::move(shown);
     frame.shownRegion = plan->region();
     frame.shownPicture = plan->pictureSize();

@@ -3,6 +3,7 @@
 #include "CapturedFrame.h"
 #include "DisplayPlan.h"
 #include "FramePool.h"
+#include "ScreenInstruments.h"
 
 #include <memory>
 #include <mutex>
@@ -23,10 +24,15 @@ public:
     // null when there is no plan or the frame does not fit it. A plan that
     // shows none of the picture (out of sight) makes nothing but still sets
     // `frame.shownPicture`: the picture needs no other plan.
+    // The clipping highlight and the histogram are applied to what is made.
     void prepare(CapturedFrame& frame) override;
+
+    ScreenInstruments& instruments() { return onScreen; }
+    const ScreenInstruments& instruments() const { return onScreen; }
 
 private:
     mutable std::mutex lock;
     std::shared_ptr<const DisplayPlan> current;
     std::shared_ptr<FramePool> images;
+    ScreenInstruments onScreen;
 };

@@ -1,7 +1,8 @@
 // Sustained rate of four simulated 2560 x 1440 cameras through the real
 // window on two cores: frames per second per camera, the count of "drop"
 // lines, the CPU the program takes (100 % = one core) and its resident
-// memory at the end, grey and colour, calibration off and on.
+// memory at the end, grey and colour, calibration off and on, and colour
+// calibrated with the clipping highlight, the histogram dock, and both.
 //
 // Run without arguments: it runs itself once per mode under
 // `taskset -c 0,1` with KORVID2_SIMULATED=4, on the platform QT_QPA_PLATFORM
@@ -26,6 +27,7 @@
 #include <QStandardPaths>
 #include <QLabel>
 #include <QProcess>
+#include <QSettings>
 #include <QStatusBar>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -47,7 +49,8 @@ namespace {
 constexpr int cameraTotal = 4;
 constexpr int warmUpMs = 2000;
 const QSize frameSize(2560, 1440);
-const QStringList modes{"grey-off", "grey-on", "colour-off", "colour-on"};
+const QStringList modes{"grey-off",        "grey-on",          "colour-off", "colour-on",
+                        "colour-on-clip", "colour-on-histo", "colour-on-clip-histo"};
 
 std::atomic<int> dropLines{0};
 
@@ -165,8 +168,10 @@ int measure(const QString& mode, int seconds)
         std::fprintf(stderr, "unknown mode %s, expected one of %s\n", qPrintable(mode), qPrintable(modes.join(' ')));
         return 2;
     }
-    const bool calibrated = mode.endsWith("on");
+    const bool calibrated = mode.contains("-on");
     const bool colour = mode.startsWith("colour");
+    const bool clipping = mode.contains("clip");
+    const bool histogram = mode.contains("histo");
     QTemporaryDir folder;
     if (!folder.isValid() || !QDir::setCurrent(folder.path()))
         return 1;
@@ -176,6 +181,11 @@ int measure(const QString& mode, int seconds)
         return 1;
     }
     BenchStart::writeSettings(cameraTotal, frameSize, calibrated, colour);
+    {
+        QSettings store("setting.ini", QSettings::IniFormat);
+        store.setValue("File/HighlightClipping", clipping);
+        store.setValue("File/Histogram", histogram);
+    }
 
     MainWindow window;
     if (!window.startedUp() || window.cameraCount() != cameraTotal || window.frameSize() != frameSize

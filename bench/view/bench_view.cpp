@@ -7,8 +7,14 @@
 // a row fitted into 1920 pixels) against a memcpy of the whole frame, and at
 // zoom 1 the visible 1920 x 1080 part against a memcpy of that part
 // ("x_memcpy_part"); always on the calling thread alone.
+//
+// The operator's instruments over those screen images, against making the
+// image itself ("x_render"): the clipping highlight, and the histogram as if
+// counted at every frame (the displays count at most ten frames a second).
+#include "ClippingHighlight.h"
 #include "CropLayout.h"
 #include "DisplayPlan.h"
+#include "Histogram.h"
 #include "ImageConversion.h"
 #include "RemapRuns.h"
 
@@ -215,6 +221,43 @@ void BM_DisplayOneToOne(benchmark::State& state)
     state.SetLabel(state.range(1) == 1 ? "rectified" : "direct");
 }
 
+// Arguments: channels, zoom (0 fitted, 1 one to one), instrument (0 clipping, 1 histogram).
+void BM_Instruments(benchmark::State& state)
+{
+    const int type = typeOf(state);
+    const bool oneToOne = state.range(1) == 1;
+    const bool clipping = state.range(2) == 0;
+    const auto shown = plan(true, oneToOne ? DisplayRequest{visiblePart, 1.0}
+                                           : DisplayRequest{QRect(0, 0, frameSize.width, frameSize.height), fittedScale});
+    const QImage src = frameImage(type);
+    QImage screen;
+    const auto renderStart = std::chrono::steady_clock::now();
+    constexpr int renders = 20;
+    for (int k = 0; k < renders; ++k)
+        shown->render(src, screen);
+    const double renderSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - renderStart).count() / renders;
+    const QImage made = screen.copy();
+    double total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::memcpy(screen.bits(), made.constBits(), std::size_t(made.sizeInBytes()));
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        if (clipping)
+            ClippingHighlight::paint(screen);
+        else
+            benchmark::DoNotOptimize(Histogram::of(screen, type != CV_8UC1));
+        benchmark::ClobberMemory();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        total += seconds;
+    }
+    state.counters["x_render"] = total / double(state.iterations()) / renderSeconds;
+    state.SetLabel(QString("%1, %2").arg(oneToOne ? "one to one" : "fitted", clipping ? "clipping" : "histogram")
+                       .toStdString());
+}
+
 void displayArguments(benchmark::internal::Benchmark* bench)
 {
     bench->ArgNames({"channels", "rectified"});
@@ -241,6 +284,11 @@ BENCHMARK(BM_RectifyCvRemapCutOut)->Apply(frameArguments);
 BENCHMARK(BM_ToScreen)->Apply(frameArguments);
 BENCHMARK(BM_DisplayFitted)->Apply(displayArguments);
 BENCHMARK(BM_DisplayOneToOne)->Apply(displayArguments);
+BENCHMARK(BM_Instruments)
+    ->ArgNames({"channels", "zoom", "instrument"})
+    ->ArgsProduct({{1, 3}, {0, 1}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

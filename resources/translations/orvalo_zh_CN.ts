@@ -580,6 +580,45 @@
     </message>
 </context>
 <context>
+    <name>HistogramDock</name>
+    <message>
+        <location filename="../../app/HistogramDock.cpp" line="+1"/>
+        <source>Histogram</source>
+        <translation>直方图</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Logarithmic scale</source>
+        <translation>对数刻度</translation>
+    </message>
+</context>
+<context>
+    <name>HistogramPlot</name>
+    <message>
+        <location filename="../../view/HistogramPlot.cpp" line="+1"/>
+        <source>Camera %1: no picture</source>
+        <translation>相机 %1：无画面</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Camera %1  at 255: %2 %  at 0: %3 %</source>
+        <translation>相机 %1  255：%2 %  0：%3 %</translation>
+    </message>
+</context>
+<context>
+    <name>InstrumentsDesk</name>
+    <message>
+        <location filename="../../app/InstrumentsDesk.cpp" line="+1"/>
+        <source>Highlight Clipping</source>
+        <translation>高亮过曝</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Full scale in red, 0 in blue, on the screen only</source>
+        <translation>满量程显示为红色，0 显示为蓝色，仅在屏幕上</translation>
+    </message>
+</context>
+<context>
     <name>InteractiveScene</name>
     <message>
         <location filename="../../marks/InteractiveScene.cpp" line="+160"/>
@@ -590,6 +629,122 @@
         <location line="+1"/>
         <source>Please finish the current action first.</source>
         <translation>请先完成当前操作。</translation>
+    </message>
+</context>
+<context>
+    <name>KeyboardHelp</name>
+    <message>
+        <location filename="../../app/KeyboardHelp.cpp" line="+1"/>
+        <source>Zoom about the pointer</source>
+        <translation>以指针为中心缩放</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Ctrl + mouse wheel</source>
+        <translation>Ctrl + 鼠标滚轮</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Move a picture</source>
+        <translation>移动画面</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Drag it with the left button</source>
+        <translation>用左键拖动</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Full screen, Save Single, Trigger</source>
+        <translation>全屏、单独保存、触发</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Right-click a picture</source>
+        <translation>右键单击画面</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Move the selected marks or the grabbed corner by a pixel</source>
+        <translation>将选中的标记或抓住的角点移动一个像素</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Arrow keys or W, A, S, D</source>
+        <translation>方向键或 W、A、S、D</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Delete the selected marks</source>
+        <translation>删除选中的标记</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cancel the mark being drawn</source>
+        <translation>取消正在绘制的标记</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Esc</source>
+        <translation>Esc</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Take a snapshot from any program on the desktop</source>
+        <translation>在桌面上任何程序中抓拍</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Ctrl+W</source>
+        <translation>Ctrl+W</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Keyboard Shortcuts</source>
+        <translation>快捷键</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Action</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Key or gesture</source>
+        <translation>按键或手势</translation>
+    </message>
+</context>
+<context>
+    <name>LastSnapshotButton</name>
+    <message>
+        <location filename="../../app/LastSnapshotButton.cpp" line="+1"/>
+        <source>Last snapshot: %1. Click to view it.</source>
+        <translation>最近的快照：%1。单击查看。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>dropped</source>
+        <translation>已丢弃</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The last snapshot, %1, was dropped.</source>
+        <translation>最近的快照 %1 已被丢弃。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>failed</source>
+        <translation>失败</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The last snapshot, %1, could not be written.</source>
+        <translation>最近的快照 %1 无法写入。</translation>
     </message>
 </context>
 <context>
@@ -988,6 +1143,24 @@
     <message>
         <source>Scale: %1 pixels per mm</source>
         <translation>比例：每毫米 %1 像素</translation>
+    </message>
+</context>
+<context>
+    <name>PixelReadout</name>
+    <message>
+        <location filename="../../view/PixelReadout.cpp" line="+1"/>
+        <source>R %1 G %2 B %3</source>
+        <translation>红 %1 绿 %2 蓝 %3</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Camera %1  x %2 y %3  value %4</source>
+        <translation>相机 %1  x %2 y %3  值 %4</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>  (%1 mm, %2 mm)</source>
+        <translation>  (%1 毫米, %2 毫米)</translation>
     </message>
 </context>
 <context>
@@ -1461,6 +1634,44 @@
     </message>
 </context>
 <context>
+    <name>SnapshotViewer</name>
+    <message>
+        <location filename="../../app/SnapshotViewer.cpp" line="+1"/>
+        <source>Cannot read %1</source>
+        <translation>无法读取 %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1  %2 x %3</source>
+        <translation>%1  %2 x %3</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Snapshot</source>
+        <translation>快照</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Previous</source>
+        <translation>上一张</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Next</source>
+        <translation>下一张</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Fit</source>
+        <translation>适应窗口</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>1:1</source>
+        <translation>1:1</translation>
+    </message>
+</context>
+<context>
     <name>SnapshotWriter</name>
     <message>
         <location filename="../../capture/SnapshotWriter.cpp" line="+41"/>
@@ -1486,6 +1697,70 @@
         <location line="+5"/>
         <source>Snapshot dropped: %1 pending snapshots are still being written</source>
         <translation>快照已丢弃：仍有 %1 张快照正在写入</translation>
+    </message>
+</context>
+<context>
+    <name>StationStatusDesk</name>
+    <message>
+        <location filename="../../app/StationStatusDesk.cpp" line="+1"/>
+        <source>Station Status</source>
+        <translation>工作站状态</translation>
+    </message>
+</context>
+<context>
+    <name>StationStatusDialog</name>
+    <message>
+        <location filename="../../app/StationStatusDialog.cpp" line="+1"/>
+        <source>Station Status</source>
+        <translation>工作站状态</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Copy as Text</source>
+        <translation>复制为文本</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>StationStatusTable</name>
+    <message>
+        <location filename="../../app/StationStatusTable.cpp" line="+1"/>
+        <source>Camera</source>
+        <translation>相机</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Frames delivered</source>
+        <translation>已送达帧数</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Dropped: too old</source>
+        <translation>丢弃：过旧</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Dropped: display behind</source>
+        <translation>丢弃：显示滞后</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Failed queries</source>
+        <translation>失败的查询</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Times lost</source>
+        <translation>丢失次数</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Times reopened</source>
+        <translation>重新打开次数</translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,7 @@
 #include "korvid2_test.h"
 
 #include <QDialogButtonBox>
+#include <QDockWidget>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -105,6 +106,13 @@ void OneLanguageTest::textsAreChinese_data()
     row("menu", [](MainWindow& window, QStringList&, QStringList&) {
         return window.findChild<QMenu*>("menu_View")->title();
     }, "视图(&V)");
+    row("instruments", [](MainWindow& window, QStringList&, QStringList&) {
+        return QStringList{action(window, "actionHighlight_Clipping")->text(),
+                           window.findChild<QDockWidget*>("histogramDock")->toggleViewAction()->text(),
+                           action(window, "actionStation_Status")->text(),
+                           action(window, "actionKeyboard_Shortcuts")->text()}
+            .join(' ');
+    }, "高亮过曝 直方图 工作站状态 快捷键");
     // Two cameras standing in the opposite order of their slots.
     row("restart box", [feedBoth](MainWindow& window, QStringList& prompts, QStringList& titles) {
         feedBoth(window);
@@ -178,7 +186,9 @@ void OneLanguageTest::switchingTakesEveryTextAlong()
     window->saveImageByName("x");
     QCOMPARE(statusText(*window), QString::fromUtf8("没有图像"));
     QCOMPARE(cancelButtonText(), QString::fromUtf8("取消"));
+    QTRY_COMPARE(action(*window, "actionHighlight_Clipping")->text(), QString::fromUtf8("高亮过曝"));
     window->switchlanguage();
+    QTRY_COMPARE(action(*window, "actionHighlight_Clipping")->text(), QString("Highlight Clipping"));
     window->saveImageByName("x");
     QCOMPARE(statusText(*window), QString("No image"));
     QCOMPARE(cancelButtonText(), QString("Cancel"));

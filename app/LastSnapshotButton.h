@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QToolButton>
+
+class QStatusBar;
+class SnapshotViewer;
+class SnapshotWriter;
+
+// The status bar's last snapshot: a thumbnail of the last one written, or
+// "dropped" or "failed" when the last was not; a click opens the picture
+// in the snapshot viewer.
+class LastSnapshotButton : public QToolButton
+{
+    Q_OBJECT
+
+public:
+    static constexpr int thumbnailHeight = 32;
+
+    // Takes its place at the right end of `bar`.
+    LastSnapshotButton(SnapshotWriter& writer, QStatusBar& bar);
+
+    void showWritten(const QString& path, bool ok);
+    void showDropped(const QString& path);
+    // The last snapshot written, empty before the first.
+    QString lastWritten() const { return written; }
+    SnapshotViewer* viewer() const { return shownIn; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void retranslate();
+    enum class Outcome { None, Written, Dropped, Failed };
+
+    void openViewer();
+
+    Outcome last = Outcome::None;
+    QString written;
+    QString attempted;
+    SnapshotViewer* shownIn = nullptr;
+};
