@@ -5,6 +5,7 @@
 #include "CalibrationDesk.h"
 #include "CameraMessageFilter.h"
 #include "CameraPicture.h"
+#include "CameraRoster.h"
 #include "CameraTrigger.h"
 #include "CaptureThread.h"
 #include "FrameRate.h"
@@ -73,16 +74,13 @@ MainWindow::MainWindow(QWidget* parent, std::optional<Language> startLanguage)
     int attached = 0;
     CameraGetCount(&attached);
     station.demoCount = std::clamp(readSetting(*settings, Keys::demoCount), 0, maxSlots);
-    station.cameraCount =
-        SlotAssignment::slotCount(attached, readSetting(*settings, Keys::cameraLimit), station.demoCount);
+    station.cameraCount = SlotAssignment::slotCount(attached, readSetting(*settings, Keys::cameraLimit),
+                                                    station.demoCount, SlotAssignment::configuredSerials(*settings));
     qDebug() << "Device count:" << station.cameraCount;
 
     const int timeoutMs = readSetting(*settings, Keys::timeoutMs);
     station.layoutMode = readSetting(*settings, Keys::layoutMode);
-    if (!assignSlots(timeoutMs)) {
-        startupSucceeded = false;
-        return;
-    }
+    assignSlots(timeoutMs, std::min(attached, station.cameraCount));
     readFrameSize();
 
     ui->gvMain->setScene(scene);
@@ -143,19 +141,21 @@ void MainWindow::countCameraMessages()
     });
 }
 
-bool MainWindow::assignSlots(int timeoutMs)
+void MainWindow::assignSlots(int timeoutMs, int deviceCount)
 {
     QStringList deviceSerials;
     if (!station.demo())
-        deviceSerials = SlotAssignment::openDevices(station.cameraCount, timeoutMs);
+        deviceSerials = SlotAssignment::openDevices(deviceCount, timeoutMs);
     station.assignment = SlotAssignment::assign(*settings, deviceSerials, station.cameraCount, station.demo());
-    if (!station.assignment.accepted()) {
-        Prompt::warning(this, tr("Error"), SlotAssignment::mismatchMessage());
-        return false;
-    }
     for (int slot = 0; slot < station.cameraCount; ++slot)
         createCaptureThread(slot);
-    return true;
+    roster = new CameraRoster(*settings, this, this);
+    connect(roster, &CameraRoster::cameraJoined, this, [this](int slot, int device, const QString& serial) {
+        station.assignment.serve(slot, device, serial);
+        cameras[slot].thread->useCamera(device, serial);
+    });
+    if (!station.demo())
+        roster->start(station.assignment.devices, deviceCount, timeoutMs);
 }
 
 // The stored size, or the first camera's own.
@@ -407,6 +407,7 @@ void MainWindow::stopCaptureThreads()
     if (threadsStopped)
         return;
     threadsStopped = true;
+    roster->stop();
     bool anyRunning = false;
     for (CameraSlot& slot : cameras) {
         if (slot.thread) {

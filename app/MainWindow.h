@@ -17,6 +17,7 @@
 class AboutDialog;
 class CalibrationDesk;
 class CameraMessageFilter;
+class CameraRoster;
 class GlobalHotkey;
 class InteractiveScene;
 class LivePictures;
@@ -48,9 +49,6 @@ public:
     explicit MainWindow(QWidget* parent = nullptr, std::optional<Language> startLanguage = std::nullopt);
     ~MainWindow() override;
 
-    // False when start-up was refused (a configured camera is missing); the
-    // window must then not be shown and the program ends with a failure code.
-    bool startedUp() const { return startupSucceeded; }
     QSize frameSize() const { return station.frame; }
     bool isCalibrationEnabled() const;
     int cameraCount() const { return station.cameraCount; }
@@ -124,7 +122,8 @@ private:
 
     void registerHotkey();
     void countCameraMessages();
-    bool assignSlots(int timeoutMs);
+    // A camera that is not there starts lost and joins its slot when it turns up.
+    void assignSlots(int timeoutMs, int deviceCount);
     void readFrameSize();
     void createCaptureThread(int slot);
     void createDesks();
@@ -164,12 +163,12 @@ private:
     Stitching stitching;
     std::unique_ptr<WindowHost> host;
     SerialRemote* serialRemote = nullptr;
+    CameraRoster* roster = nullptr;
     GlobalHotkey* hotkey = nullptr;
     CameraMessageFilter* cameraMessages = nullptr;
     LivePictures* livePictures = nullptr;
     int userMessageCount = 0;
     int fpsTicks = 0;
     bool logRates = false;
-    bool startupSucceeded = true;
     bool threadsStopped = false;
 };

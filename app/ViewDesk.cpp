@@ -140,13 +140,15 @@ void ViewDesk::savePositions(const QList<ImagePos>& order)
     }
 }
 
+// A picture not shown yet (its camera missing) counts where it will be.
 void ViewDesk::fit()
 {
-    if (!allPicturesShown())
-        return;
+    QList<QPointF> positions;
+    for (int slot = 0; slot < station.cameraCount; ++slot)
+        positions << slotPictureRect(slot).topLeft();
     LiveView& view = *ui.gvMain;
     const QSize viewSize(view.width(), view.height() - 2);
-    const auto fitted = ZoomFit::compute(picturePositions(), pictures.picture(0)->pictureSize(), viewSize);
+    const auto fitted = ZoomFit::compute(positions, slotPictureRect(0).size(), viewSize);
     if (!fitted)
         return;
     fitted->applyTo(view);

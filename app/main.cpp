@@ -69,8 +69,6 @@ int main(int argc, char* argv[])
     if (!enterWorkFolder(options))
         return 1;
     MainWindow window(nullptr, options.language);
-    if (!window.startedUp())
-        return 1;
     window.show();
     return app.exec();
 }

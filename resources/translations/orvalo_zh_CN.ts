@@ -277,6 +277,19 @@
     </message>
 </context>
 <context>
+    <name>CameraRoster</name>
+    <message>
+        <location filename="../../camera/CameraRoster.cpp"/>
+        <source>New camera</source>
+        <translation>新相机</translation>
+    </message>
+    <message>
+        <location filename="../../camera/CameraRoster.cpp"/>
+        <source>Camera %1 (%2) is not connected, but camera %3, which belongs to no slot, is. Use %3 as camera %1 from now on?</source>
+        <translation>相机%1（%2）未连接，但不属于任何位置的相机 %3 已连接。今后将 %3 用作相机%1吗？</translation>
+    </message>
+</context>
+<context>
     <name>CapturePage</name>
     <message>
         <source>Open Directory</source>

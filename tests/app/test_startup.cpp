@@ -47,7 +47,7 @@ private slots:
     void slotsFollowConfiguredSerials();
     void firstRunWritesSerials();
     void camNumLimitsOpenedDevices();
-    void mismatchedSerialRefusesToStart();
+    void missingCameraLeavesItsSlotWaiting();
     void demoWithoutCamerasMakesNoLibraryCall();
     void demoWithCameraAttachedKeepsCamerasClosed();
     void settingsDefaultsWithoutFile();
@@ -85,7 +85,6 @@ void StartupTest::slotsFollowConfiguredSerials()
     writeSettings({{"Camera/Cam0", serialOf(1)}, {"Camera/Cam1", serialOf(0)}});
 
     auto window = start();
-    QVERIFY(window->startedUp());
     QCOMPARE(window->cameraCount(), 2);
     QCOMPARE(window->slotDevice(0), 1);
     QCOMPARE(window->slotDevice(1), 0);
@@ -96,7 +95,6 @@ void StartupTest::firstRunWritesSerials()
 {
     korvid2test::useSimulatedCameras(2);
     auto window = start();
-    QVERIFY(window->startedUp());
     QCOMPARE(storedSetting("Camera/Cam0").toString(), serialOf(0));
     QCOMPARE(storedSetting("Camera/Cam1").toString(), serialOf(1));
 }
@@ -112,13 +110,16 @@ void StartupTest::camNumLimitsOpenedDevices()
     QVERIFY(!logHas("CameraInit 2"));
 }
 
-void StartupTest::mismatchedSerialRefusesToStart()
+void StartupTest::missingCameraLeavesItsSlotWaiting()
 {
-    korvid2test::useSimulatedCameras(2);
+    korvid2test::useSimulatedCameras(1);
     writeSettings({{"Camera/Cam0", serialOf(0)}, {"Camera/Cam1", "NO-SUCH-CAM"}});
     auto window = start();
-    QVERIFY(!window->startedUp());
-    QCOMPARE(prompts, QStringList{"Set sn correctly first. Camera/Cam<i>"});
+    QCOMPARE(window->cameraCount(), 2);
+    QCOMPARE(window->slotDevice(0), 0);
+    QCOMPARE(window->slotDevice(1), -1);
+    QVERIFY(prompts.isEmpty());
+    QCOMPARE(storedSetting("Camera/Cam1").toString(), QString("NO-SUCH-CAM"));
 }
 
 void StartupTest::demoWithoutCamerasMakesNoLibraryCall()
