@@ -108,6 +108,7 @@ MainWindow::MainWindow(QWidget* parent, std::optional<Language> startLanguage)
     const bool frozen = readSetting(*settings, Keys::freezeImage);
     livePictures->setFrozen(frozen);
     ui->actionFreeze->setChecked(frozen);
+    viewDesk->restoreGeometry();
     QTimer::singleShot(100, this, &MainWindow::sizeWindow);
 }
 
@@ -351,7 +352,6 @@ void MainWindow::loadCalibrations()
 
 void MainWindow::sizeWindow()
 {
-    viewDesk->restoreGeometry();
     streamVideo();
     scene->restoreBarcodeMark(readSetting(*settings, Keys::barcodeMark));
     const QString dateTimeLine = readSetting(*settings, Keys::dateTimeMark);

@@ -194,8 +194,9 @@ void ViewDesk::enterFullScreen()
 // Back to the window as it was before full screen, maximised or not.
 void ViewDesk::exitFullScreen()
 {
-    const Qt::WindowStates back =
-        window.isFullScreen() ? stateBeforeFullScreen & ~Qt::WindowFullScreen : Qt::WindowNoState;
+    if (!window.isFullScreen())
+        return;
+    const Qt::WindowStates back = stateBeforeFullScreen & ~Qt::WindowFullScreen;
     setBarsVisible(true);
     if (back == Qt::WindowNoState)
         window.showNormal();

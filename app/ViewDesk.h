@@ -36,9 +36,13 @@ public:
     // The pictures' positions stored in `order`'s slot order; slot order when empty.
     void savePositions(const QList<ImagePos>& order);
     void enterFullScreen();
+    // Outside full screen nothing changes: Esc, its key, also drops marks and tools.
     void exitFullScreen();
 
-    // As the operator left it; maximised on the first start.
+    // As the operator left it; maximised on the first start. Called before
+    // the window is shown: the window manager then maps it as it was left.
+    // Restored once mapped, it raced the manager's own placement, which kept
+    // the size the window was shown at.
     void restoreGeometry();
     void storeGeometry();
 
