@@ -414,6 +414,19 @@
     </message>
 </context>
 <context>
+    <name>DisplayCheck</name>
+    <message>
+        <location filename="../../app/DisplayCheck.cpp"/>
+        <source>vistrel: no display to show the window on (DISPLAY is not set). Start Vistrel in a desktop session, or on a virtual display: xvfb-run -a vistrel</source>
+        <translation>vistrel：没有可显示窗口的显示器（未设置 DISPLAY）。请在桌面会话中启动 Vistrel，或在虚拟显示器上启动：xvfb-run -a vistrel</translation>
+    </message>
+    <message>
+        <location filename="../../app/DisplayCheck.cpp"/>
+        <source>vistrel: the display %1 does not answer. Start Vistrel in a desktop session, or on a virtual display: xvfb-run -a vistrel</source>
+        <translation>vistrel：显示器 %1 没有响应。请在桌面会话中启动 Vistrel，或在虚拟显示器上启动：xvfb-run -a vistrel</translation>
+    </message>
+</context>
+<context>
     <name>FrameBounds</name>
     <message>
         <location filename="../../camera/FrameBounds.cpp" line="+13"/>
