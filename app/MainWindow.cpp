@@ -50,7 +50,7 @@ quint64 nowMs() { return quint64(QDateTime::currentMSecsSinceEpoch()); }
 
 } // namespace
 
-MainWindow::MainWindow(QWidget* parent, std::optional<Language> startLanguage)
+MainWindow::MainWindow(QWidget* parent, std::optional<Language> startLanguage, bool demoImages)
     : QMainWindow(parent)
     , ui(new Ui::MainWindow)
     , translation(QDir::currentPath())
@@ -73,7 +73,7 @@ MainWindow::MainWindow(QWidget* parent, std::optional<Language> startLanguage)
 
     int attached = 0;
     CameraGetCount(&attached);
-    station.demoCount = std::clamp(readSetting(*settings, Keys::demoCount), 0, maxSlots);
+    station.demoCount = demoImages ? maxSlots : std::clamp(readSetting(*settings, Keys::demoCount), 0, maxSlots);
     station.cameraCount = SlotAssignment::slotCount(attached, readSetting(*settings, Keys::cameraLimit),
                                                     station.demoCount, SlotAssignment::configuredSerials(*settings));
     qDebug() << "Device count:" << station.cameraCount;

@@ -46,7 +46,9 @@ class MainWindow : public QMainWindow, private WindowHost::Window
 
 public:
     // `startLanguage` replaces the stored language for this start only.
-    explicit MainWindow(QWidget* parent = nullptr, std::optional<Language> startLanguage = std::nullopt);
+    // `demoImages` replaces the stored demo count by all four demo images, for this start only.
+    explicit MainWindow(QWidget* parent = nullptr, std::optional<Language> startLanguage = std::nullopt,
+                        bool demoImages = false);
     ~MainWindow() override;
 
     QSize frameSize() const { return station.frame; }

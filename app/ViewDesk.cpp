@@ -6,6 +6,7 @@
 #include "ItemType.h"
 #include "LivePictures.h"
 #include "MeasureKind.h"
+#include "NoCameraPanel.h"
 #include "Prompt.h"
 #include "Rearrangement.h"
 #include "SettingKeys.h"
@@ -41,6 +42,8 @@ ViewDesk::ViewDesk(QMainWindow& window, Ui::MainWindow& ui, QSettings& settings,
     // Full screen hides the bars that hold these; the window keeps their keys working.
     window.addAction(ui.actionFull_screen);
     window.addAction(ui.actionExit_full_screen);
+    if (station.cameraCount == 0)
+        offerWithoutCameras();
 }
 
 QRectF ViewDesk::slotPictureRect(int slot) const
@@ -211,6 +214,15 @@ void ViewDesk::setBarsVisible(bool visible)
     ui.toolBar->setVisible(visible);
     ui.menuBar->setVisible(visible);
     ui.statusBar->setVisible(visible);
+}
+
+void ViewDesk::offerWithoutCameras()
+{
+    auto* panel = new NoCameraPanel(*ui.gvMain->viewport());
+    connect(panel, &NoCameraPanel::restartAsked, this, [this, panel](const QStringList& arguments) {
+        if (!NoCameraPanel::restart(window, arguments))
+            panel->showRestartFailed();
+    });
 }
 
 void ViewDesk::restoreGeometry()

@@ -44,6 +44,8 @@ public:
     // Restored once mapped, it raced the manager's own placement, which kept
     // the size the window was shown at.
     void restoreGeometry();
+    // A start without cameras says so in the view and offers ways to try the program.
+    void offerWithoutCameras();
     void storeGeometry();
 
     // The stored position, or beside the other pictures on a first start.

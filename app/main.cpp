@@ -83,7 +83,7 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral(VISTREL_APP_ID));
     if (!enterWorkFolder(options))
         return 1;
-    MainWindow window(nullptr, options.language);
+    MainWindow window(nullptr, options.language, options.demoImages);
     window.show();
     return app.exec();
 }

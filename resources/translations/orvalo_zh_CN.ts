@@ -378,6 +378,11 @@
         <source>--workdir needs a folder.</source>
         <translation>--workdir 需要一个文件夹。</translation>
     </message>
+    <message>
+        <location filename="../../app/CommandLine.cpp"/>
+        <source>Show the working folder&apos;s demo images instead of cameras, for this start only.</source>
+        <translation>显示工作文件夹中的演示图像代替相机，仅本次启动有效。</translation>
+    </message>
 </context>
 <context>
     <name>CornerFinder</name>
@@ -862,6 +867,29 @@
     <message>
         <source>Scale: %1 pixels per mm</source>
         <translation>比例：每毫米 %1 像素</translation>
+    </message>
+</context>
+<context>
+    <name>NoCameraPanel</name>
+    <message>
+        <location filename="../../app/NoCameraPanel.cpp"/>
+        <source>No camera found. Connect a camera and start Vistrel again, or try it without one:</source>
+        <translation>未找到相机。请连接相机后重新启动 Vistrel，或先不用相机试用：</translation>
+    </message>
+    <message>
+        <location filename="../../app/NoCameraPanel.cpp"/>
+        <source>Simulated cameras</source>
+        <translation>模拟相机</translation>
+    </message>
+    <message>
+        <location filename="../../app/NoCameraPanel.cpp"/>
+        <source>Demo images</source>
+        <translation>演示图像</translation>
+    </message>
+    <message>
+        <location filename="../../app/NoCameraPanel.cpp"/>
+        <source>Vistrel could not be started again.</source>
+        <translation>无法重新启动 Vistrel。</translation>
     </message>
 </context>
 <context>
