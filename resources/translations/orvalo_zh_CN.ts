@@ -307,6 +307,14 @@
     </message>
 </context>
 <context>
+    <name>CommandExecutor</name>
+    <message>
+        <location filename="../../remote/CommandExecutor.cpp"/>
+        <source>Unknown serial command: %1</source>
+        <translation>未知的串口命令：%1</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <location filename="../../app/CommandLine.cpp" line="+58"/>
