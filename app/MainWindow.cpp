@@ -475,7 +475,9 @@ void MainWindow::updateFps()
     QStringList notes;
     for (int slot = 0; slot < station.cameraCount; ++slot) {
         CameraSlot& record = cameras[slot];
-        record.fps = FrameRate::smoothed(record.fps, record.frameCount);
+        // A paused or lost camera's rate is 0 at once, not decaying, once its last frames are counted.
+        const bool delivering = record.thread->isCapturing() && !record.signalLost;
+        record.fps = delivering || record.frameCount > 0 ? FrameRate::smoothed(record.fps, record.frameCount) : 0;
         record.frameCount = 0;
         rates << record.fps;
         notes << (record.signalLost ? SlotBadge::stateText(SlotBadge::State::NoSignal) : QString());
