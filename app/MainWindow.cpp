@@ -97,6 +97,7 @@ MainWindow::MainWindow(QWidget* parent, std::optional<Language> startLanguage, b
     settingDialog = new SettingDialog(this, host.get());
     settingDialog->hide();
     host->setDialog(*settingDialog);
+    settingDialog->addAction(ui->action_Save); // a window of its own: the snapshot key works there too
 
     loadCalibrations();
     aboutDialog->showCameras(QString::fromStdString(korvid2about::backendName()), station.cameraCount,

@@ -9,6 +9,7 @@
 #include "LiveView.h"
 #include "MainWindow.h"
 #include "Prompt.h"
+#include "SettingDialog.h"
 #include "WindowTestSupport.h"
 #include "StatusIndicators.h"
 #include "X11Support.h"
@@ -19,6 +20,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -92,6 +94,7 @@ private slots:
     void wheelZoomsAboutThePointer();
     void shortcutsOfTheMenus();
     void modifierAloneKeepsTheBarcode();
+    void snapshotKeyWorksInTheSettings();
     void windowComesBackAsItWasLeft_data();
     void windowComesBackAsItWasLeft();
 
@@ -271,6 +274,19 @@ void OperatorX11Test::modifierAloneKeepsTheBarcode()
     QVERIFY(pressKeys("alt"));
     QTest::qWait(200);
     QCOMPARE(interactive->barcodeMark()->barcode, QString("42"));
+}
+
+void OperatorX11Test::snapshotKeyWorksInTheSettings()
+{
+    start();
+    QSignalSpy saved(action(*window, "action_Save"), &QAction::triggered);
+    window->openSetting();
+    auto* dialog = window->findChild<SettingDialog*>();
+    QVERIFY(dialog);
+    dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    QVERIFY(pressKeys("ctrl+s"));
+    QTRY_COMPARE(saved.count(), 1);
 }
 
 void OperatorX11Test::windowComesBackAsItWasLeft_data()
