@@ -218,6 +218,7 @@ void MainWindow::showSignal(int slot, bool lost)
         return;
     qDebug() << "camera" << slot << (lost ? "lost" : "back");
     cameras[slot].signalLost = lost;
+    livePictures->setLive(slot, !lost);
     refreshBadges();
 }
 

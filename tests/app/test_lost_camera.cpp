@@ -85,6 +85,9 @@ void LostCameraTest::unpluggedCameraShowsAndComesBack()
     QTRY_VERIFY_WITH_TIMEOUT(showsNoSignal(*window, 1), 5000);
     QVERIFY(!showsNoSignal(*window, 0));
     QVERIFY(!liveView(*window)->badgeBox(1).isEmpty());
+    // Its last frame stays, faded, the other's live picture not.
+    QVERIFY(pictureAt(2560)->opacity() < 0.5);
+    QCOMPARE(pictureAt(0)->opacity(), 1.0);
     window->updateFps();
     window->updateFps();
     QVERIFY2(fpsText(*window).contains(QRegularExpression(QString::fromUtf8(R"(^Camera fps: Cam0 \d+\.\d · Cam1 No signal$)"))),
@@ -110,6 +113,7 @@ void LostCameraTest::unpluggedCameraShowsAndComesBack()
     QCOMPARE(gain, 33);
     window->updateFps();
     QVERIFY2(!fpsText(*window).contains("No signal"), qPrintable(fpsText(*window)));
+    QCOMPARE(second->opacity(), 1.0);
     // Its frames go to its picture again.
     const qint64 back = second->shownImage().cacheKey();
     QTRY_VERIFY(second->shownImage().cacheKey() != back);
