@@ -78,9 +78,8 @@ MainWindow::MainWindow(QWidget* parent, std::optional<Language> startLanguage, b
                                                     station.demoCount, SlotAssignment::configuredSerials(*settings));
     qDebug() << "Device count:" << station.cameraCount;
 
-    const int timeoutMs = readSetting(*settings, Keys::timeoutMs);
     station.layoutMode = readSetting(*settings, Keys::layoutMode);
-    assignSlots(timeoutMs, std::min(attached, station.cameraCount));
+    assignSlots(readSetting(*settings, Keys::timeoutMs), std::min(attached, station.cameraCount));
     readFrameSize();
 
     ui->gvMain->setScene(scene);
@@ -149,15 +148,12 @@ void MainWindow::assignSlots(int timeoutMs, int deviceCount)
     if (!station.demo())
         deviceSerials = SlotAssignment::openDevices(deviceCount, timeoutMs);
     station.assignment = SlotAssignment::assign(*settings, deviceSerials, station.cameraCount, station.demo());
+    QVector<CaptureThread*> threads;
     for (int slot = 0; slot < station.cameraCount; ++slot)
-        createCaptureThread(slot);
-    roster = new CameraRoster(*settings, this, this);
-    connect(roster, &CameraRoster::cameraJoined, this, [this](int slot, int device, const QString& serial) {
-        station.assignment.serve(slot, device, serial);
-        cameras[slot].thread->useCamera(device, serial);
-    });
+        threads << createCaptureThread(slot);
+    roster = new CameraRoster(*settings, station.assignment, this, this);
     if (!station.demo())
-        roster->start(station.assignment.devices, deviceCount, timeoutMs);
+        roster->start(threads, deviceCount, timeoutMs);
 }
 
 // The stored size, or the first camera's own.
@@ -170,7 +166,7 @@ void MainWindow::readFrameSize()
     station.frame = QSize(width, height);
 }
 
-void MainWindow::createCaptureThread(int slot)
+CaptureThread* MainWindow::createCaptureThread(int slot)
 {
     cameras[slot] = CameraSlot{};
     auto* thread = new CaptureThread(this);
@@ -190,6 +186,7 @@ void MainWindow::createCaptureThread(int slot)
             statusLabel->setText(reason);
     });
     cameras[slot].thread = thread;
+    return thread;
 }
 
 void MainWindow::createDesks()
@@ -477,9 +474,8 @@ void MainWindow::updateFps()
     QStringList notes;
     for (int slot = 0; slot < station.cameraCount; ++slot) {
         CameraSlot& record = cameras[slot];
-        // A paused or lost camera's rate is 0 at once, not decaying, once its last frames are counted.
         const bool delivering = record.thread->isCapturing() && !record.signalLost;
-        record.fps = delivering || record.frameCount > 0 ? FrameRate::smoothed(record.fps, record.frameCount) : 0;
+        record.fps = FrameRate::smoothed(record.fps, record.frameCount, delivering);
         record.frameCount = 0;
         rates << record.fps;
         notes << (record.signalLost ? SlotBadge::stateText(SlotBadge::State::NoSignal) : QString());

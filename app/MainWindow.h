@@ -18,6 +18,7 @@ class AboutDialog;
 class CalibrationDesk;
 class CameraMessageFilter;
 class CameraRoster;
+class CaptureThread;
 class GlobalHotkey;
 class InteractiveScene;
 class LivePictures;
@@ -127,7 +128,7 @@ private:
     // A camera that is not there starts lost and joins its slot when it turns up.
     void assignSlots(int timeoutMs, int deviceCount);
     void readFrameSize();
-    void createCaptureThread(int slot);
+    CaptureThread* createCaptureThread(int slot);
     void createDesks();
     void showSignal(int slot, bool lost);
     void showDemoImageUnreadable(int slot, const QString& path, bool exists);

@@ -1,5 +1,6 @@
 #include "CameraRoster.h"
 
+#include "CaptureThread.h"
 #include "Prompt.h"
 #include "SignalWatch.h"
 #include "SlotAssignment.h"
@@ -8,19 +9,20 @@
 #include <QDebug>
 #include <QSettings>
 
-CameraRoster::CameraRoster(QSettings& settingsStore, QWidget* parentForPrompts, QObject* parent)
+CameraRoster::CameraRoster(QSettings& settingsStore, SlotAssignment::Outcome& found, QWidget* parentForPrompts,
+                           QObject* parent)
     : QObject(parent)
     , store(settingsStore)
+    , assignment(found)
     , promptParent(parentForPrompts)
 {
     timer.setInterval(int(SignalWatch::reopenEveryMs));
     connect(&timer, &QTimer::timeout, this, &CameraRoster::look);
 }
 
-void CameraRoster::start(const QVector<int>& slotDevicesFound, int deviceCount, int timeout)
+void CameraRoster::start(const QVector<CaptureThread*>& slotThreads, int deviceCount, int timeout)
 {
-    slotDevices = slotDevicesFound;
-    serials = SlotAssignment::configuredSerials(store).mid(0, int(slotDevices.size()));
+    threads = slotThreads;
     devices = deviceCount;
     timeoutMs = timeout;
     if (waiting())
@@ -33,7 +35,7 @@ QVector<int> CameraRoster::freeDevices() const
 {
     QVector<int> free;
     for (int device = 0; device < devices; ++device) {
-        if (!slotDevices.contains(device) && !declined.contains(device))
+        if (!assignment.devices.contains(device) && !declined.contains(device))
             free << device;
     }
     return free;
@@ -73,9 +75,9 @@ QString CameraRoster::open(int device) const
 bool CameraRoster::placed(int device, const QString& found)
 {
     QVector<bool> served;
-    for (int slotDevice : slotDevices)
+    for (int slotDevice : assignment.devices)
         served << (slotDevice >= 0);
-    const SlotAssignment::Arrival arrival = SlotAssignment::placeArrival(serials, served, found);
+    const SlotAssignment::Arrival arrival = SlotAssignment::placeArrival(assignment.serials, served, found);
     switch (arrival.kind) {
     case SlotAssignment::Arrival::Kind::Configured:
         join(arrival.slot, device, found);
@@ -90,7 +92,7 @@ bool CameraRoster::placed(int device, const QString& found)
             return false;
         }
         // The slot may have been served while the operator thought.
-        if (slotDevices.value(arrival.slot) >= 0)
+        if (assignment.device(arrival.slot) >= 0)
             return false;
         SlotAssignment::storeSerial(store, arrival.slot, found);
         join(arrival.slot, device, found);
@@ -106,7 +108,7 @@ bool CameraRoster::operatorAccepts(int slot, const QString& found) const
     const QString text = tr("Camera %1 (%2) is not connected, but camera %3, which belongs to no slot, is. "
                             "Use %3 as camera %1 from now on?")
                              .arg(slot)
-                             .arg(serials.value(slot), found);
+                             .arg(assignment.serial(slot), found);
     return Prompt::question(promptParent, tr("New camera"), text, QMessageBox::Yes | QMessageBox::No)
            == QMessageBox::Yes;
 }
@@ -114,8 +116,9 @@ bool CameraRoster::operatorAccepts(int slot, const QString& found) const
 void CameraRoster::join(int slot, int device, const QString& found)
 {
     CameraLoadParameter(device, 0);
-    slotDevices[slot] = device;
-    serials[slot] = found;
+    assignment.serve(slot, device, found);
+    if (CaptureThread* thread = threads.value(slot))
+        thread->useCamera(device, found);
     qDebug() << "camera" << found << "joins slot" << slot << "on device" << device;
     emit cameraJoined(slot, device, found);
 }

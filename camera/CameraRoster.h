@@ -7,6 +7,9 @@
 #include <QTimer>
 #include <QVector>
 
+#include "SlotAssignment.h"
+
+class CaptureThread;
 class QSettings;
 class QWidget;
 
@@ -20,20 +23,21 @@ class CameraRoster : public QObject
     Q_OBJECT
 
 public:
-    // `promptParent` parents the question put to the operator.
-    CameraRoster(QSettings& store, QWidget* promptParent, QObject* parent = nullptr);
+    // `assignment` as SlotAssignment::assign found it, kept up to date as
+    // cameras join; `promptParent` parents the question put to the operator.
+    CameraRoster(QSettings& store, SlotAssignment::Outcome& assignment, QWidget* promptParent,
+                 QObject* parent = nullptr);
 
-    // `devices` as SlotAssignment::assign found them; devices 0 to
-    // `deviceCount` - 1 may be looked at. Looking starts when a slot waits.
-    void start(const QVector<int>& devices, int deviceCount, int timeoutMs);
+    // Devices 0 to `deviceCount` - 1 may be looked at; a camera that joins
+    // is handed to its slot's thread, where there is one. Looking starts when a slot waits.
+    void start(const QVector<CaptureThread*>& slotThreads, int deviceCount, int timeoutMs);
     void stop();
 
-    int slotCount() const { return int(slotDevices.size()); }
     // -1 while the slot's camera is not there.
-    int device(int slot) const { return slotDevices.value(slot, -1); }
+    int device(int slot) const { return assignment.device(slot); }
     // The serial number the slot's camera has, or waits for; empty for a slot that takes the next camera.
-    QString serial(int slot) const { return serials.value(slot); }
-    bool waiting() const { return slotDevices.contains(-1); }
+    QString serial(int slot) const { return assignment.serial(slot); }
+    bool waiting() const { return assignment.devices.contains(-1); }
 
 public slots:
     // Opens each device that serves no slot and places the camera found there.
@@ -52,10 +56,10 @@ private:
     void join(int slot, int device, const QString& serial);
 
     QSettings& store;
+    SlotAssignment::Outcome& assignment;
     QWidget* promptParent;
     QTimer timer;
-    QVector<int> slotDevices;
-    QStringList serials;
+    QVector<CaptureThread*> threads;
     int devices = 0;
     int timeoutMs = 0;
     // Devices whose camera the operator did not want: not opened again.

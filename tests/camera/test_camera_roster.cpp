@@ -112,9 +112,10 @@ void CameraRosterTest::cameraTurningUp()
     CameraInit(1);
     CameraSetGain(0, 5);
 
-    CameraRoster roster(*store, nullptr);
+    SlotAssignment::Outcome assignment{{0, -1}, {firstSerial, slotSerial}};
+    CameraRoster roster(*store, assignment, nullptr);
     QSignalSpy joined(&roster, &CameraRoster::cameraJoined);
-    roster.start({0, -1}, 2, 700);
+    roster.start({}, 2, 700);
     QVERIFY(roster.waiting());
     roster.look();
     QVERIFY(joined.isEmpty());
@@ -137,6 +138,7 @@ void CameraRosterTest::cameraTurningUp()
     if (joins) {
         QCOMPARE(joined[0], (QVariantList{1, 1, secondSerial}));
         QCOMPARE(roster.serial(1), secondSerial);
+        QCOMPARE(assignment.device(1), 1);
         // Opened as a reopened camera is: its time-out and its stored parameters.
         QVERIFY(logHas("CameraSetTimeout 1 700"));
         QVERIFY(logHas("CameraLoadParameter 1 0"));
@@ -162,8 +164,9 @@ void CameraRosterTest::servedSlotsLeaveTheRosterIdle()
     store->setValue("Camera/Cam1", secondSerial);
     CameraInit(0);
     CameraInit(1);
-    CameraRoster roster(*store, nullptr);
-    roster.start({0, 1}, 2, 700);
+    SlotAssignment::Outcome assignment{{0, 1}, {firstSerial, secondSerial}};
+    CameraRoster roster(*store, assignment, nullptr);
+    roster.start({}, 2, 700);
     QVERIFY(!roster.waiting());
     korvid2test::clearCallLog();
     korvid2test::setCallLogging(true);

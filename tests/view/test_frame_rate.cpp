@@ -9,6 +9,8 @@ class TestFrameRate : public QObject
 private slots:
     void smoothing_data();
     void smoothing();
+    void stoppedCameraReadsZero_data();
+    void stoppedCameraReadsZero();
     void text_data();
     void text();
     void logLine_data();
@@ -37,6 +39,24 @@ void TestFrameRate::smoothing()
     QFETCH(int, frames);
     QFETCH(float, expected);
     QCOMPARE(FrameRate::smoothed(previous, frames), expected);
+}
+
+void TestFrameRate::stoppedCameraReadsZero_data()
+{
+    QTest::addColumn<float>("previous");
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<float>("expected");
+    QTest::newRow("nothing more") << 25.0f << 0 << 0.0f;
+    QTest::newRow("its last frames still counted") << 25.0f << 5 << 17.0f;
+    QTest::newRow("never started") << 0.0f << 0 << 0.0f;
+}
+
+void TestFrameRate::stoppedCameraReadsZero()
+{
+    QFETCH(float, previous);
+    QFETCH(int, frames);
+    QFETCH(float, expected);
+    QCOMPARE(FrameRate::smoothed(previous, frames, false), expected);
 }
 
 void TestFrameRate::text_data()
