@@ -78,6 +78,8 @@ struct Options
         CommandLine::tr("Show <count> simulated cameras (1 to %1) instead of the attached ones.")
             .arg(CommandLine::maxSimulatedCameras),
         CommandLine::tr("count")};
+    const QCommandLineOption demo{
+        "demo", CommandLine::tr("Show the working folder's demo images instead of cameras, for this start only.")};
     const QCommandLineOption lang{
         "lang", CommandLine::tr("Use <language> (en or zh) for this start only; the stored choice stays as it is."),
         CommandLine::tr("language")};
@@ -89,7 +91,7 @@ Options::Options()
     parser.setApplicationDescription(
         CommandLine::tr("Vistrel shows up to four inspection cameras live in one view, stitches them with a "
                         "four-corner calibration and saves snapshots with their marks."));
-    parser.addOptions({help, version, workDir, simulated, lang});
+    parser.addOptions({help, version, workDir, simulated, demo, lang});
     addQtOptions(parser);
 }
 
@@ -132,6 +134,7 @@ StartOptions CommandLine::parse(const QStringList& arguments)
                                         .arg(maxSimulatedCameras)
                                         .arg(value));
     }
+    options.demoImages = parser.isSet(known.demo);
     if (!options.workDir.isEmpty()) {
         const QString unusable = WorkFolder::unusableReason(options.workDir);
         if (!unusable.isEmpty())

@@ -16,6 +16,7 @@ struct StartOptions
     Action action = Action::Run;
     QString workDir;                  // absolute; empty: the per-user folder
     int simulatedCameras = 0;         // 0: the attached cameras
+    bool demoImages = false;          // the demo images instead of cameras, this start only
     std::optional<Language> language; // none: the stored language
     QString message;                  // the version, or why the start is refused
 };

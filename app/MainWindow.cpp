@@ -5,6 +5,7 @@
 #include "CalibrationDesk.h"
 #include "CameraMessageFilter.h"
 #include "CameraPicture.h"
+#include "CameraRoster.h"
 #include "CameraTrigger.h"
 #include "CaptureThread.h"
 #include "FrameRate.h"
@@ -49,7 +50,7 @@ quint64 nowMs() { return quint64(QDateTime::currentMSecsSinceEpoch()); }
 
 } // namespace
 
-MainWindow::MainWindow(QWidget* parent, std::optional<Language> startLanguage)
+MainWindow::MainWindow(QWidget* parent, std::optional<Language> startLanguage, bool demoImages)
     : QMainWindow(parent)
     , ui(new Ui::MainWindow)
     , translation(QDir::currentPath())
@@ -72,17 +73,13 @@ MainWindow::MainWindow(QWidget* parent, std::optional<Language> startLanguage)
 
     int attached = 0;
     CameraGetCount(&attached);
-    station.demoCount = std::clamp(readSetting(*settings, Keys::demoCount), 0, maxSlots);
-    station.cameraCount =
-        SlotAssignment::slotCount(attached, readSetting(*settings, Keys::cameraLimit), station.demoCount);
+    station.demoCount = demoImages ? maxSlots : std::clamp(readSetting(*settings, Keys::demoCount), 0, maxSlots);
+    station.cameraCount = SlotAssignment::slotCount(attached, readSetting(*settings, Keys::cameraLimit),
+                                                    station.demoCount, SlotAssignment::configuredSerials(*settings));
     qDebug() << "Device count:" << station.cameraCount;
 
-    const int timeoutMs = readSetting(*settings, Keys::timeoutMs);
     station.layoutMode = readSetting(*settings, Keys::layoutMode);
-    if (!assignSlots(timeoutMs)) {
-        startupSucceeded = false;
-        return;
-    }
+    assignSlots(readSetting(*settings, Keys::timeoutMs), std::min(attached, station.cameraCount));
     readFrameSize();
 
     ui->gvMain->setScene(scene);
@@ -99,6 +96,7 @@ MainWindow::MainWindow(QWidget* parent, std::optional<Language> startLanguage)
     settingDialog = new SettingDialog(this, host.get());
     settingDialog->hide();
     host->setDialog(*settingDialog);
+    settingDialog->addAction(ui->action_Save); // a window of its own: the snapshot key works there too
 
     loadCalibrations();
     aboutDialog->showCameras(QString::fromStdString(korvid2about::backendName()), station.cameraCount,
@@ -110,6 +108,7 @@ MainWindow::MainWindow(QWidget* parent, std::optional<Language> startLanguage)
     const bool frozen = readSetting(*settings, Keys::freezeImage);
     livePictures->setFrozen(frozen);
     ui->actionFreeze->setChecked(frozen);
+    viewDesk->restoreGeometry();
     QTimer::singleShot(100, this, &MainWindow::sizeWindow);
 }
 
@@ -143,19 +142,18 @@ void MainWindow::countCameraMessages()
     });
 }
 
-bool MainWindow::assignSlots(int timeoutMs)
+void MainWindow::assignSlots(int timeoutMs, int deviceCount)
 {
     QStringList deviceSerials;
     if (!station.demo())
-        deviceSerials = SlotAssignment::openDevices(station.cameraCount, timeoutMs);
+        deviceSerials = SlotAssignment::openDevices(deviceCount, timeoutMs);
     station.assignment = SlotAssignment::assign(*settings, deviceSerials, station.cameraCount, station.demo());
-    if (!station.assignment.accepted()) {
-        Prompt::warning(this, tr("Error"), SlotAssignment::mismatchMessage());
-        return false;
-    }
+    QVector<CaptureThread*> threads;
     for (int slot = 0; slot < station.cameraCount; ++slot)
-        createCaptureThread(slot);
-    return true;
+        threads << createCaptureThread(slot);
+    roster = new CameraRoster(*settings, station.assignment, this, this);
+    if (!station.demo())
+        roster->start(threads, deviceCount, timeoutMs);
 }
 
 // The stored size, or the first camera's own.
@@ -168,7 +166,7 @@ void MainWindow::readFrameSize()
     station.frame = QSize(width, height);
 }
 
-void MainWindow::createCaptureThread(int slot)
+CaptureThread* MainWindow::createCaptureThread(int slot)
 {
     cameras[slot] = CameraSlot{};
     auto* thread = new CaptureThread(this);
@@ -188,6 +186,7 @@ void MainWindow::createCaptureThread(int slot)
             statusLabel->setText(reason);
     });
     cameras[slot].thread = thread;
+    return thread;
 }
 
 void MainWindow::createDesks()
@@ -218,6 +217,7 @@ void MainWindow::showSignal(int slot, bool lost)
         return;
     qDebug() << "camera" << slot << (lost ? "lost" : "back");
     cameras[slot].signalLost = lost;
+    livePictures->setLive(slot, !lost);
     refreshBadges();
 }
 
@@ -353,7 +353,6 @@ void MainWindow::loadCalibrations()
 
 void MainWindow::sizeWindow()
 {
-    viewDesk->restoreGeometry();
     streamVideo();
     scene->restoreBarcodeMark(readSetting(*settings, Keys::barcodeMark));
     const QString dateTimeLine = readSetting(*settings, Keys::dateTimeMark);
@@ -409,6 +408,7 @@ void MainWindow::stopCaptureThreads()
     if (threadsStopped)
         return;
     threadsStopped = true;
+    roster->stop();
     bool anyRunning = false;
     for (CameraSlot& slot : cameras) {
         if (slot.thread) {
@@ -477,7 +477,8 @@ void MainWindow::updateFps()
     QStringList notes;
     for (int slot = 0; slot < station.cameraCount; ++slot) {
         CameraSlot& record = cameras[slot];
-        record.fps = FrameRate::smoothed(record.fps, record.frameCount);
+        const bool delivering = record.thread->isCapturing() && !record.signalLost;
+        record.fps = FrameRate::smoothed(record.fps, record.frameCount, delivering);
         record.frameCount = 0;
         rates << record.fps;
         notes << (record.signalLost ? SlotBadge::stateText(SlotBadge::State::NoSignal) : QString());

@@ -17,6 +17,8 @@
 class AboutDialog;
 class CalibrationDesk;
 class CameraMessageFilter;
+class CameraRoster;
+class CaptureThread;
 class GlobalHotkey;
 class InteractiveScene;
 class LivePictures;
@@ -45,12 +47,11 @@ class MainWindow : public QMainWindow, private WindowHost::Window
 
 public:
     // `startLanguage` replaces the stored language for this start only.
-    explicit MainWindow(QWidget* parent = nullptr, std::optional<Language> startLanguage = std::nullopt);
+    // `demoImages` replaces the stored demo count by all four demo images, for this start only.
+    explicit MainWindow(QWidget* parent = nullptr, std::optional<Language> startLanguage = std::nullopt,
+                        bool demoImages = false);
     ~MainWindow() override;
 
-    // False when start-up was refused (a configured camera is missing); the
-    // window must then not be shown and the program ends with a failure code.
-    bool startedUp() const { return startupSucceeded; }
     QSize frameSize() const { return station.frame; }
     bool isCalibrationEnabled() const;
     int cameraCount() const { return station.cameraCount; }
@@ -124,9 +125,10 @@ private:
 
     void registerHotkey();
     void countCameraMessages();
-    bool assignSlots(int timeoutMs);
+    // A camera that is not there starts lost and joins its slot when it turns up.
+    void assignSlots(int timeoutMs, int deviceCount);
     void readFrameSize();
-    void createCaptureThread(int slot);
+    CaptureThread* createCaptureThread(int slot);
     void createDesks();
     void showSignal(int slot, bool lost);
     void showDemoImageUnreadable(int slot, const QString& path, bool exists);
@@ -164,12 +166,12 @@ private:
     Stitching stitching;
     std::unique_ptr<WindowHost> host;
     SerialRemote* serialRemote = nullptr;
+    CameraRoster* roster = nullptr;
     GlobalHotkey* hotkey = nullptr;
     CameraMessageFilter* cameraMessages = nullptr;
     LivePictures* livePictures = nullptr;
     int userMessageCount = 0;
     int fpsTicks = 0;
     bool logRates = false;
-    bool startupSucceeded = true;
     bool threadsStopped = false;
 };

@@ -5,7 +5,7 @@
 #include <QSize>
 
 // The cameras this start serves and how their pictures are laid out; fixed
-// until the program starts again.
+// until the program starts again, but for a slot's camera joining later.
 struct Station
 {
     int cameraCount = 0;

@@ -9,6 +9,7 @@
 #include "KeyboardHelp.h"
 #include "LivePictures.h"
 #include "MeasureKind.h"
+#include "NoCameraPanel.h"
 #include "PointerReadout.h"
 #include "Prompt.h"
 #include "Rearrangement.h"
@@ -50,6 +51,8 @@ ViewDesk::ViewDesk(QMainWindow& window, Ui::MainWindow& ui, QSettings& settings,
     new PointerReadout(view, pictures, *ui.statusBar, settings, this);
     new StationStatusDesk(window, *ui.menu_Help, view, window.findChildren<CaptureThread*>());
     new KeyboardHelp(window, *ui.menu_Help);
+    if (station.cameraCount == 0)
+        offerWithoutCameras();
 }
 
 QRectF ViewDesk::slotPictureRect(int slot)
@@ -155,13 +158,15 @@ void ViewDesk::savePositions(const QList<ImagePos>& order)
     }
 }
 
+// A picture not shown yet (its camera missing) counts where it will be.
 void ViewDesk::fit()
 {
-    if (!allPicturesShown())
-        return;
+    QList<QPointF> positions;
+    for (int slot = 0; slot < station.cameraCount; ++slot)
+        positions << slotPictureRect(slot).topLeft();
     LiveView& view = *ui.gvMain;
     const QSize viewSize(view.width(), view.height() - 2);
-    const auto fitted = ZoomFit::compute(picturePositions(), pictures.picture(0)->pictureSize(), viewSize);
+    const auto fitted = ZoomFit::compute(positions, slotPictureRect(0).size(), viewSize);
     if (!fitted)
         return;
     fitted->applyTo(view);
@@ -207,8 +212,9 @@ void ViewDesk::enterFullScreen()
 // Back to the window as it was before full screen, maximised or not.
 void ViewDesk::exitFullScreen()
 {
-    const Qt::WindowStates back =
-        window.isFullScreen() ? stateBeforeFullScreen & ~Qt::WindowFullScreen : Qt::WindowNoState;
+    if (!window.isFullScreen())
+        return;
+    const Qt::WindowStates back = stateBeforeFullScreen & ~Qt::WindowFullScreen;
     setBarsVisible(true);
     if (back == Qt::WindowNoState)
         window.showNormal();
@@ -223,6 +229,15 @@ void ViewDesk::setBarsVisible(bool visible)
     ui.toolBar->setVisible(visible);
     ui.menuBar->setVisible(visible);
     ui.statusBar->setVisible(visible);
+}
+
+void ViewDesk::offerWithoutCameras()
+{
+    auto* panel = new NoCameraPanel(*ui.gvMain->viewport());
+    connect(panel, &NoCameraPanel::restartAsked, this, [this, panel](const QStringList& arguments) {
+        if (!NoCameraPanel::restart(window, arguments))
+            panel->showRestartFailed();
+    });
 }
 
 void ViewDesk::restoreGeometry()

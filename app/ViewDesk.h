@@ -36,10 +36,16 @@ public:
     // The pictures' positions stored in `order`'s slot order; slot order when empty.
     void savePositions(const QList<ImagePos>& order);
     void enterFullScreen();
+    // Outside full screen nothing changes: Esc, its key, also drops marks and tools.
     void exitFullScreen();
 
-    // As the operator left it; maximised on the first start.
+    // As the operator left it; maximised on the first start. Called before
+    // the window is shown: the window manager then maps it as it was left.
+    // Restored once mapped, it raced the manager's own placement, which kept
+    // the size the window was shown at.
     void restoreGeometry();
+    // A start without cameras says so in the view and offers ways to try the program.
+    void offerWithoutCameras();
     void storeGeometry();
 
     // The stored position, or beside the other pictures on a first start

@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "DisplayCheck.h"
 #include "InstalledFiles.h"
 #include "MainWindow.h"
 #include "Prompt.h"
@@ -34,6 +35,15 @@ int answerWithoutWindow(int argc, char* argv[], const QStringList& arguments, co
     return CommandLine::exitCode(options);
 }
 
+// Qt ends the program inside its set-up when no window system answers.
+QString displayProblem(int argc, char* argv[], const QStringList& arguments, const StartOptions& options)
+{
+    QCoreApplication app(argc, argv);
+    Translation translation(workFolderOf(options).folder);
+    translation.use(CommandLine::messageLanguage(options));
+    return DisplayCheck::problem(arguments);
+}
+
 // Enters the folder this start works in, making and seeding the per-user one
 // when no other was named; false, after saying why, when it cannot be used.
 bool enterWorkFolder(const StartOptions& options)
@@ -67,14 +77,17 @@ int main(int argc, char* argv[])
         return answerWithoutWindow(argc, argv, arguments, options);
     if (options.simulatedCameras > 0)
         qputenv("KORVID2_SIMULATED", QByteArray::number(options.simulatedCameras));
+    const QString noDisplay = displayProblem(argc, argv, arguments, options);
+    if (!noDisplay.isEmpty()) {
+        std::fputs(qPrintable(noDisplay + '\n'), stderr);
+        return 1;
+    }
 
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral(VISTREL_APP_ID));
     if (!enterWorkFolder(options))
         return 1;
-    MainWindow window(nullptr, options.language);
-    if (!window.startedUp())
-        return 1;
+    MainWindow window(nullptr, options.language, options.demoImages);
     window.show();
     // In the window, which is where an operator started from a desktop menu looks.
     const QString readOnly = WorkFolder::readOnlyWarning(QDir::currentPath());

@@ -52,6 +52,24 @@ void CaptureThread::pauseCapture() { flags.fetch_and(~unsigned(Running)); }
 
 void CaptureThread::stopCapture() { flags.store(QuitRequested); }
 
+void CaptureThread::setSerialNumber(const QString& serial)
+{
+    QMutexLocker lock(&serialMutex);
+    serialNumber = serial;
+}
+
+QString CaptureThread::serial() const
+{
+    QMutexLocker lock(&serialMutex);
+    return serialNumber;
+}
+
+void CaptureThread::useCamera(int device, const QString& cameraSerial)
+{
+    setSerialNumber(cameraSerial);
+    deviceIndex = device;
+}
+
 bool CaptureThread::isCapturing() const { return flags.load() & Running; }
 
 bool CaptureThread::quitRequested() const { return flags.load() & QuitRequested; }
@@ -88,8 +106,10 @@ void CaptureThread::readSettings()
 
 void CaptureThread::run()
 {
-    qDebug() << "thread run" << deviceIndex;
+    qDebug() << "thread run" << deviceIndex.load();
     readSettings();
+    if (!demoMode && deviceIndex < 0 && watch.markLost(monotonicMs()))
+        emit signalLost(slotIndex);
     const int libraryFormat = colour ? KORVID2_FORMAT_RGB24 : KORVID2_FORMAT_GREY8;
     const QImage::Format format = colour ? QImage::Format_RGB888 : QImage::Format_Grayscale8;
 
@@ -104,7 +124,7 @@ void CaptureThread::run()
             msleep(1);
         }
         if (quitRequested()) {
-            qDebug() << "term thread" << deviceIndex;
+            qDebug() << "term thread" << deviceIndex.load();
             break;
         }
     }
@@ -152,15 +172,20 @@ void CaptureThread::deliverDemoFrame(QImage::Format format)
 
 bool CaptureThread::deliverCameraFrame(int libraryFormat, QImage::Format format)
 {
+    const int device = deviceIndex;
+    if (device < 0) {
+        msleep(10); // nothing to ask until the camera joins
+        return true;
+    }
     int width = 0, height = 0, size = 0;
-    const int sized = CameraGetImageSize(deviceIndex, &width, &height);
+    const int sized = CameraGetImageSize(device, &width, &height);
     // The camera states its own size: one beyond what the program takes in is
     // refused, and not taken for a lost camera.
     if (sized == KORVID2_OK && width > 0 && height > 0 && !FrameBounds::accepts(width, height)) {
         refuse(tr("Camera %1: %2").arg(slotIndex).arg(FrameBounds::refusal(width, height)));
         return true;
     }
-    CameraGetImageBufferSize(deviceIndex, &size, libraryFormat);
+    CameraGetImageBufferSize(device, &size, libraryFormat);
     const int channels = libraryFormat == KORVID2_FORMAT_RGB24 ? 3 : 1;
     // Rows are padded, so the row length is what the library's buffer size says.
     const int stride = height > 0 ? size / height : 0;
@@ -181,7 +206,7 @@ bool CaptureThread::deliverCameraFrame(int libraryFormat, QImage::Format format)
     FramePool::Lease buffer = frames->lease(std::size_t(size));
     int filled = size;
     const int status = buffer.isNull() ? KORVID2_ERR_DEVICE
-                                       : CameraQueryImage(deviceIndex, buffer.data(), &filled, libraryFormat);
+                                       : CameraQueryImage(device, buffer.data(), &filled, libraryFormat);
     if (status != KORVID2_OK || filled < stride * height) {
         noteFailure(status != KORVID2_OK ? status : KORVID2_ERR_DEVICE);
         return true;
@@ -208,11 +233,12 @@ void CaptureThread::noteFailure(int status)
         emit signalLost(slotIndex);
     }
     if (watch.state() == SignalWatch::State::Lost) {
-        if (watch.reopenDue(now) && !serialNumber.isEmpty() && !quitRequested()) {
+        const QString lostSerial = serial();
+        if (watch.reopenDue(now) && !lostSerial.isEmpty() && !quitRequested()) {
             watch.reopenTried(now);
-            if (SlotAssignment::reopen(deviceIndex, serialNumber, timeoutMs)) {
+            if (SlotAssignment::reopen(deviceIndex, lostSerial, timeoutMs)) {
                 streamHealth.cameraReopened();
-                qDebug() << "camera" << serialNumber << "reopened";
+                qDebug() << "camera" << lostSerial << "reopened";
             }
         }
         msleep(10); // nothing to wait for but the camera's return

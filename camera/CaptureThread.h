@@ -3,6 +3,7 @@
 #include "CapturedFrame.h"
 
 #include <QImage>
+#include <QMutex>
 #include <QString>
 #include <QThread>
 
@@ -27,6 +28,7 @@ class CaptureThread : public QThread
 public:
     explicit CaptureThread(QObject* owner);
 
+    // -1: the slot's camera is not there; the thread starts lost.
     void setDeviceIndex(int index) { deviceIndex = index; }
     void setSlotIndex(int index) { slotIndex = index; }
     int slot() const { return slotIndex; }
@@ -35,7 +37,9 @@ public:
     // Not owned; it must outlive the thread's run.
     void setFrameProcessor(FrameProcessor* processor) { frameProcessor = processor; }
     // The camera this slot serves; without it a lost camera is not reopened.
-    void setSerialNumber(const QString& serial) { serialNumber = serial; }
+    void setSerialNumber(const QString& serial);
+    // While running: the slot's camera, opened elsewhere, is now at `device`.
+    void useCamera(int device, const QString& serial);
 
     void startCapture();
     void pauseCapture();
@@ -80,6 +84,7 @@ private:
     void deliver(CapturedFrame& frame);
     void noteFailure(int status);
     void noteFrame();
+    QString serial() const;
     // Tells of a refusal once and waits a while, since the camera or file
     // is not going to change its mind at once.
     void refuse(const QString& reason);
@@ -87,13 +92,14 @@ private:
     // Both flags live in one word so that a stop clears running and requests
     // the quit in one step.
     std::atomic<unsigned> flags{0};
-    int deviceIndex = 0;
+    std::atomic<int> deviceIndex{0};
     int slotIndex = 0;
     bool demoMode = false;
     QString settingsFile;
     FrameProcessor* frameProcessor = nullptr;
     std::shared_ptr<FramePool> frames;
-    QString serialNumber;
+    mutable QMutex serialMutex;
+    QString serialNumber; // guarded by serialMutex
     bool colour = false;
     int timeoutMs = 0;
     SignalWatch watch;

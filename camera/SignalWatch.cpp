@@ -30,3 +30,11 @@ bool SignalWatch::queryFailed(int status, long long nowMs)
 bool SignalWatch::reopenDue(long long nowMs) const { return current == State::Lost && nowMs >= nextReopen; }
 
 void SignalWatch::reopenTried(long long nowMs) { nextReopen = nowMs + reopenEveryMs; }
+
+bool SignalWatch::markLost(long long nowMs)
+{
+    const bool changed = current != State::Lost;
+    current = State::Lost;
+    nextReopen = nowMs;
+    return changed;
+}

@@ -17,6 +17,8 @@ public:
     // Each returns true when the state changed.
     bool frameArrived();
     bool queryFailed(int status, long long nowMs);
+    // A camera known to be away, before any query.
+    bool markLost(long long nowMs);
 
     State state() const { return current; }
     bool reopenDue(long long nowMs) const;

@@ -59,6 +59,9 @@ void CommandExecutor::execute(const RemoteCommand& command)
         if (word == QLatin1String(setter.word))
             return setIntegerParameter(command, setter.apply);
     }
+    // Otherwise the sender's typing error would look as if it had worked.
+    if (!word.isEmpty())
+        host.showStatus(tr("Unknown serial command: %1").arg(command.text()));
 }
 
 void CommandExecutor::trigger()

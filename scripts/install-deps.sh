@@ -27,14 +27,32 @@ for package in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
+for_administrator() {
+    echo "install-deps.sh: these Debian packages are missing: ${missing[*]}" >&2
+    echo "install-deps.sh: $1 As root, run" >&2
+    echo "    apt-get install --no-install-recommends ${missing[*]}" >&2
+    echo "install-deps.sh: (or ask the machine's administrator to), then run this again." >&2
+}
+
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
     if ! command -v sudo > /dev/null 2>&1; then
-        echo "install-deps.sh: these Debian packages are missing: ${missing[*]}" >&2
-        echo "install-deps.sh: neither root nor sudo is available here. As root, run" >&2
-        echo "    apt-get install --no-install-recommends ${missing[*]}" >&2
-        echo "install-deps.sh: (or ask the machine's administrator to), then run this again." >&2
+        for_administrator "neither root nor sudo is available here."
         exit 1
+    fi
+    # A password prompt alone does not say what it is for, and a user whom
+    # sudo refuses would learn nothing: the packages and the command come first.
+    if ! sudo -n true 2> /dev/null; then
+        if [ ! -t 0 ]; then
+            for_administrator "sudo needs a password, and there is no terminal to ask for it."
+            exit 1
+        fi
+        echo "install-deps.sh: installing through sudo: ${missing[*]}" >&2
+        echo "install-deps.sh: if sudo refuses you, run as root: apt-get install --no-install-recommends ${missing[*]}" >&2
+        if ! sudo -v; then
+            for_administrator "sudo does not let you install packages."
+            exit 1
+        fi
     fi
     sudo="sudo"
 fi

@@ -30,8 +30,11 @@ void CapturePage::connectControls()
 {
     connect(ui.btnSelectPath, &QAbstractButton::clicked, this, &CapturePage::choosePath);
     connect(ui.leSavePath, &QLineEdit::editingFinished, this, &CapturePage::takeTypedPath);
+    // A value typed moves the slider, which stores it.
+    connect(ui.sbQuality, qOverload<int>(&QSpinBox::valueChanged), ui.sdQuality, &QSlider::setValue);
     connect(ui.sdQuality, &QAbstractSlider::valueChanged, this, [this](int value) {
         ui.lbQuality->setText(QString::number(value));
+        ui.sbQuality->setValue(value);
         host.settings().store(Keys::snapshotQuality, value);
     });
     connect(ui.leDelaySave, &QLineEdit::editingFinished, this, &CapturePage::takeTypedDelay);
@@ -70,6 +73,7 @@ void CapturePage::loadOptions()
     const int quality = options.read(Keys::snapshotQuality);
     ui.lbQuality->setText(QString::number(quality));
     ui.sdQuality->setValue(quality);
+    ui.sbQuality->setValue(ui.sdQuality->value());
 
     fillSerialPorts(options.read(Keys::serialPort));
 

@@ -1,7 +1,9 @@
 #include "FrameRate.h"
 
-float FrameRate::smoothed(float previous, int frames)
+float FrameRate::smoothed(float previous, int frames, bool delivering)
 {
+    if (!delivering && frames == 0)
+        return 0;
     if (previous == 0)
         return static_cast<float>(frames);
     return static_cast<float>(frames * 0.4 + previous * 0.6);

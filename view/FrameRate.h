@@ -13,7 +13,9 @@ class FrameRate
 public:
     // The rate after a one-second tick that counted `frames`; a rate of 0
     // (a slot just started or stalled) takes the count as it is.
-    static float smoothed(float previous, int frames);
+    // A camera not `delivering` (paused, lost) reads 0 once a tick counted
+    // none of its frames, instead of a rate decaying tick by tick.
+    static float smoothed(float previous, int frames, bool delivering = true);
 
     // "Camera fps: Cam0 25.0 · Cam1 24.8", or "no device" when there is no
     // slot; a slot's note in place of its rate when it has one:

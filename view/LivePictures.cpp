@@ -89,6 +89,13 @@ CameraPicture* LivePictures::create(const CapturedFrame& first, QPointF position
     return created;
 }
 
+void LivePictures::setLive(int slot, bool live)
+{
+    constexpr qreal fadedOpacity = 0.35;
+    if (CameraPicture* shown = picture(slot))
+        shown->setOpacity(live ? 1.0 : fadedOpacity);
+}
+
 void LivePictures::show(CameraPicture& picture, const CapturedFrame& frame)
 {
     const QSize size = pictureSizeFor(picture.slot(), frame.raw.size());

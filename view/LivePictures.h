@@ -47,6 +47,8 @@ public:
     // The newest frames kept while frozen are shown, so that a snapshot holds
     // what the cameras see now; none are kept once the pictures thaw.
     void showNewest();
+    // A slot whose camera went away keeps its last frame, faded: it is not live.
+    void setLive(int slot, bool live);
     // The topmost picture of the slots in order whose area holds the point; null over none.
     CameraPicture* pictureAt(const QPointF& scenePoint) const;
     void setFlags(QGraphicsItem::GraphicsItemFlags flags);

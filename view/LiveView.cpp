@@ -7,6 +7,8 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 namespace {
 
 // Keeps the badge clear of the picture's edge.
@@ -14,6 +16,18 @@ constexpr qreal inset = 6;
 // Where a badge would stand on a picture that shows none, for its tool tip.
 const QSizeF placeOfBadge(140, 28);
 constexpr int slotsShown = 4;
+
+// The least a badge is shrunk to; below it nothing could be read anyway.
+constexpr qreal smallestScale = 0.25;
+
+// A picture shown smaller than its badge (a small window) gets the badge
+// shrunk to fit it, whole, rather than cut off at the picture's edge.
+QSizeF fitted(QSizeF size, const QRectF& wholePicture)
+{
+    const qreal room = std::min((wholePicture.width() - 2 * inset) / size.width(),
+                                (wholePicture.height() - 2 * inset) / size.height());
+    return size * std::clamp(room, smallestScale, qreal(1));
+}
 
 // At the part of the picture on the screen, so that the badge stays in sight when scrolled.
 QRectF boxOn(const QRectF& pictureOnScreen, QSizeF size)
@@ -66,7 +80,12 @@ QRectF LiveView::badgeBox(int slot) const
     if (shown == badges.cend())
         return QRectF();
     const QRectF onScreen = pictureOnScreen(slot);
-    return onScreen.isEmpty() ? QRectF() : boxOn(onScreen, shown->size);
+    return onScreen.isEmpty() ? QRectF() : boxOn(onScreen, fitted(shown->size, wholePictureOnScreen(slot)));
+}
+
+QRectF LiveView::wholePictureOnScreen(int slot) const
+{
+    return viewportTransform().mapRect(locate ? locate(slot) : QRectF());
 }
 
 QRectF LiveView::pictureOnScreen(int slot) const
@@ -89,13 +108,13 @@ void LiveView::drawForeground(QPainter* painter, const QRectF& rect)
         const QRectF onScreen = pictureOnScreen(it.key());
         if (onScreen.isEmpty())
             continue;
-        const QRectF box = boxOn(onScreen, it->size);
+        const QRectF box = badgeBox(it.key());
         if (!box.intersects(exposed))
             continue;
         // A picture scrolled nearly out of sight keeps its badge off its neighbour.
         painter->save();
         painter->setClipRect(onScreen, Qt::IntersectClip);
-        painter->drawPixmap(box.topLeft(), it->pixmap);
+        painter->drawPixmap(box, it->pixmap, QRectF(QPointF(), it->pixmap.size()));
         painter->restore();
     }
     painter->restore();

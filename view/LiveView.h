@@ -63,6 +63,8 @@ private:
     };
 
     void repaintBadge(const QRectF& box);
+    // Unclipped by the viewport: the size the picture is shown at.
+    QRectF wholePictureOnScreen(int slot) const;
     DrawnBadge drawn(const SlotBadge& badge) const;
     // The part of the slot's picture on the screen, in viewport pixels.
     QRectF pictureOnScreen(int slot) const;

@@ -188,7 +188,7 @@ int measure(const QString& mode, int seconds)
     }
 
     MainWindow window;
-    if (!window.startedUp() || window.cameraCount() != cameraTotal || window.frameSize() != frameSize
+    if (window.cameraCount() != cameraTotal || window.frameSize() != frameSize
         || window.isCalibrationEnabled() != calibrated) {
         std::fprintf(stderr, "%s: the window did not start with %d calibrated=%d cameras of 2560 x 1440\n",
                      qPrintable(mode), cameraTotal, int(calibrated));

@@ -85,7 +85,7 @@ bool setUp(Fixture& fix)
     const Frame& first = fix.frames[1][0];
     BenchStart::writeSettings(cameraTotal, QSize(first.width, first.height), true, false);
     fix.window = std::make_unique<MainWindow>();
-    if (!fix.window->startedUp() || !fix.window->isCalibrationEnabled()) {
+    if (!fix.window->isCalibrationEnabled()) {
         std::fprintf(stderr, "the window did not start calibrated\n");
         return false;
     }

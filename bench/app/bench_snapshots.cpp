@@ -210,7 +210,7 @@ int measure(const QString& mode, int count, double perSecond, int burst)
 
     MainWindow window;
     auto* writer = window.findChild<SnapshotWriter*>();
-    if (!window.startedUp() || window.cameraCount() != cameraTotal || window.frameSize() != frameSize || !writer) {
+    if (window.cameraCount() != cameraTotal || window.frameSize() != frameSize || !writer) {
         std::fprintf(stderr, "%s: the window did not start with %d cameras of 2560 x 1440\n", qPrintable(mode),
                      cameraTotal);
         return 1;

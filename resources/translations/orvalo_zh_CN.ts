@@ -364,6 +364,19 @@
     </message>
 </context>
 <context>
+    <name>CameraRoster</name>
+    <message>
+        <location filename="../../camera/CameraRoster.cpp"/>
+        <source>New camera</source>
+        <translation>新相机</translation>
+    </message>
+    <message>
+        <location filename="../../camera/CameraRoster.cpp"/>
+        <source>Camera %1 (%2) is not connected, but camera %3, which belongs to no slot, is. Use %3 as camera %1 from now on?</source>
+        <translation>相机%1（%2）未连接，但不属于任何位置的相机 %3 已连接。今后将 %3 用作相机%1吗？</translation>
+    </message>
+</context>
+<context>
     <name>CapturePage</name>
     <message>
         <source>Open Directory</source>
@@ -378,6 +391,18 @@
         <location line="+22"/>
         <source>Camera %1: %2</source>
         <translation>相机%1：%2</translation>
+    </message>
+</context>
+<context>
+    <name>CommandExecutor</name>
+    <message>
+        <location filename="../../remote/CommandExecutor.cpp"/>
+        <source>Unknown serial command: %1</source>
+        <translation>未知的串口命令：%1</translation>
+    </message>
+    <message>
+        <source>%1 refused: the longest delay is %2 ms; the delay stays %3 ms.</source>
+        <translation>%1 已拒绝：最长延时为 %2 毫秒；延时保持 %3 毫秒。</translation>
     </message>
 </context>
 <context>
@@ -452,6 +477,11 @@
         <source>--workdir needs a folder.</source>
         <translation>--workdir 需要一个文件夹。</translation>
     </message>
+    <message>
+        <location filename="../../app/CommandLine.cpp"/>
+        <source>Show the working folder&apos;s demo images instead of cameras, for this start only.</source>
+        <translation>显示工作文件夹中的演示图像代替相机，仅本次启动有效。</translation>
+    </message>
 </context>
 <context>
     <name>CornerFinder</name>
@@ -488,6 +518,19 @@
         <location filename="../../calibration/CornerOrder.cpp" line="+58"/>
         <source>Please mark 4 corners for each camera first.</source>
         <translation>请先为每个相机标记 4 个角点。</translation>
+    </message>
+</context>
+<context>
+    <name>DisplayCheck</name>
+    <message>
+        <location filename="../../app/DisplayCheck.cpp"/>
+        <source>vistrel: no display to show the window on (DISPLAY is not set). Start Vistrel in a desktop session, or on a virtual display: xvfb-run -a vistrel</source>
+        <translation>vistrel：没有可显示窗口的显示器（未设置 DISPLAY）。请在桌面会话中启动 Vistrel，或在虚拟显示器上启动：xvfb-run -a vistrel</translation>
+    </message>
+    <message>
+        <location filename="../../app/DisplayCheck.cpp"/>
+        <source>vistrel: the display %1 does not answer. Start Vistrel in a desktop session, or on a virtual display: xvfb-run -a vistrel</source>
+        <translation>vistrel：显示器 %1 没有响应。请在桌面会话中启动 Vistrel，或在虚拟显示器上启动：xvfb-run -a vistrel</translation>
     </message>
 </context>
 <context>
@@ -1161,6 +1204,29 @@
         <location line="+1"/>
         <source>  (%1 mm, %2 mm)</source>
         <translation>  (%1 毫米, %2 毫米)</translation>
+    </message>
+</context>
+<context>
+    <name>NoCameraPanel</name>
+    <message>
+        <location filename="../../app/NoCameraPanel.cpp"/>
+        <source>No camera found. Connect a camera and start Vistrel again, or try it without one:</source>
+        <translation>未找到相机。请连接相机后重新启动 Vistrel，或先不用相机试用：</translation>
+    </message>
+    <message>
+        <location filename="../../app/NoCameraPanel.cpp"/>
+        <source>Simulated cameras</source>
+        <translation>模拟相机</translation>
+    </message>
+    <message>
+        <location filename="../../app/NoCameraPanel.cpp"/>
+        <source>Demo images</source>
+        <translation>演示图像</translation>
+    </message>
+    <message>
+        <location filename="../../app/NoCameraPanel.cpp"/>
+        <source>Vistrel could not be started again.</source>
+        <translation>无法重新启动 Vistrel。</translation>
     </message>
 </context>
 <context>
@@ -1864,13 +1930,6 @@
     <message>
         <source>%1 holds more than %2 marks: the first %2 are shown, the rest stay in the file.</source>
         <translation>%1 中的标记超过 %2 个：只显示前 %2 个，其余的保留在文件中。</translation>
-    </message>
-</context>
-<context>
-    <name>CommandExecutor</name>
-    <message>
-        <source>%1 refused: the longest delay is %2 ms; the delay stays %3 ms.</source>
-        <translation>%1 已拒绝：最长延时为 %2 毫秒；延时保持 %3 毫秒。</translation>
     </message>
 </context>
 </TS>

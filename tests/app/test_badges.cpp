@@ -43,6 +43,7 @@ private slots:
     void badgeShowsTheState_data();
     void badgeShowsTheState();
     void stateGoesWhenItEnds();
+    void pausedRatesReadZero();
     void unreadableDemoImageIsNamed_data();
     void unreadableDemoImageIsNamed();
 
@@ -128,6 +129,18 @@ void BadgesTest::badgeShowsTheState()
     QTRY_COMPARE_WITH_TIMEOUT(int(firstBadge().state()), state, 5000);
     QVERIFY2(QRegularExpression(text).match(firstBadge().text()).hasMatch(), qPrintable(firstBadge().text()));
     QVERIFY(!liveView(*window)->badgeBox(0).isEmpty());
+}
+
+void BadgesTest::pausedRatesReadZero()
+{
+    startStreaming(2);
+    QTRY_VERIFY2_WITH_TIMEOUT(!fpsText(*window).contains(" 0.0"), qPrintable(fpsText(*window)), 5000);
+    action(*window, "action_Stop")->trigger();
+    // Once the frames on their way are counted the rates read 0; decaying
+    // from 25 they would need a dozen ticks to show it.
+    int ticks = 0;
+    QTRY_VERIFY((window->updateFps(), ++ticks, fpsText(*window) == QString::fromUtf8("Camera fps: Cam0 0.0 · Cam1 0.0")));
+    QVERIFY2(ticks <= 6, qPrintable(QString::number(ticks)));
 }
 
 void BadgesTest::stateGoesWhenItEnds()

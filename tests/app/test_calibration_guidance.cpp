@@ -167,7 +167,6 @@ void CalibrationGuidanceTest::findCornersMarksTheTargets()
     }
     writeSettings(keys);
     auto window = std::make_unique<MainWindow>();
-    QVERIFY(window->startedUp());
     QTRY_COMPARE_WITH_TIMEOUT(pictures(*window).size(), 4, 10000);
 
     QSize askedWith;

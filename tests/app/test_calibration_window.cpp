@@ -409,7 +409,6 @@ void CalibrationWindowTest::unsupportedFrameSizeAtStartTurnsCalibrationOff()
                    {"File/Trans", 1}, {"File/Lang", 1}});
 
     auto window = std::make_unique<MainWindow>();
-    QVERIFY(window->startedUp());
     QVERIFY(!window->isCalibrationEnabled());
     QVERIFY(!action(*window, "actionEnable")->isEnabled());
     const QString size = QString("%1 x %2").arg(frame.width()).arg(frame.height());
@@ -473,7 +472,6 @@ void CalibrationWindowTest::stitchedGridRunsStraightAcrossCameras()
     }
     writeSettings(keys);
     auto window = std::make_unique<MainWindow>();
-    QVERIFY(window->startedUp());
     const QSize frame = window->frameSize();
     QTRY_COMPARE_WITH_TIMEOUT(pictures(*window).size(), cameraTotal, 10000);
 

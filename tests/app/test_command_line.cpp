@@ -82,6 +82,7 @@ void CommandLineTest::parses_data()
     QTest::newRow("simulated") << QStringList{"--simulated", "4"} << Action::Run << 4 << 0 << "" << "";
     QTest::newRow("simulated with =") << QStringList{"--simulated=1"} << Action::Run << 1 << 0 << "" << "";
     QTest::newRow("simulated single dash") << QStringList{"-simulated", "2"} << Action::Run << 2 << 0 << "" << "";
+    QTest::newRow("demo") << QStringList{"--demo"} << Action::Run << 0 << 0 << "" << "";
     QTest::newRow("english") << QStringList{"--lang", "en"} << Action::Run << 0 << en << "" << "";
     QTest::newRow("chinese") << QStringList{"--lang", "zh"} << Action::Run << 0 << zh << "" << "";
     QTest::newRow("language in capitals") << QStringList{"--lang=ZH"} << Action::Run << 0 << zh << "" << "";
@@ -117,6 +118,7 @@ void CommandLineTest::parses_data()
     QTest::newRow("cameras in words") << QStringList{"--simulated", "four"} << Action::Refuse << 0 << 0 << ""
                                       << "'four'";
     QTest::newRow("cameras missing") << QStringList{"--simulated"} << Action::Refuse << 0 << 0 << "" << "simulated";
+    QTest::newRow("demo with a count") << QStringList{"--demo=2"} << Action::Refuse << 0 << 0 << "" << "demo";
     QTest::newRow("other language") << QStringList{"--lang", "fr"} << Action::Refuse << 0 << 0 << "" << "'fr'";
     QTest::newRow("empty language") << QStringList{"--lang="} << Action::Refuse << 0 << 0 << "" << "''";
     QTest::newRow("missing folder") << QStringList{"--workdir", "nowhere"} << Action::Refuse << 0 << 0 << "nowhere"
@@ -140,6 +142,7 @@ void CommandLineTest::parses()
     const StartOptions options = CommandLine::parse(QStringList{"vistrel"} + arguments);
     QCOMPARE(options.action, action);
     QCOMPARE(options.simulatedCameras, simulated);
+    QCOMPARE(options.demoImages, action == Action::Run && arguments.contains("--demo"));
     QCOMPARE(languageNumber(options), language);
     QCOMPARE(options.workDir, workDir.isEmpty() ? QString() : QDir::current().absoluteFilePath(workDir));
     QVERIFY2(options.message.contains(message), qPrintable(options.message));
@@ -151,7 +154,7 @@ void CommandLineTest::parses()
 void CommandLineTest::helpListsEveryOptionButQtOnes()
 {
     const QString help = CommandLine::helpText();
-    for (const char* option : {"-h, --help", "-v, --version", "--workdir <", "--simulated <", "--lang <"})
+    for (const char* option : {"-h, --help", "-v, --version", "--workdir <", "--simulated <", "--demo", "--lang <"})
         QVERIFY2(help.contains(QLatin1String(option)), option);
     QVERIFY(!help.contains("platform"));
     QVERIFY(!help.contains("style"));

@@ -146,7 +146,8 @@ void FrameDisplayTest::firstPictureTakesStoredPositionAndFitsView()
     const QTransform before = gv->transform();
     feedFrame(*window, 0, frame, valueOfSlot(0));
     feedFrame(*window, 1, frame, valueOfSlot(1));
-    QCOMPARE(gv->transform(), before); // slot 2 still waits for its first frame
+    // Fitted already, the place of slot 2, still waiting for its first frame, included.
+    QVERIFY(gv->transform() != before);
     feedFrame(*window, 2, frame, valueOfSlot(2));
 
     CameraPicture* third = pictureOfValue(*window, valueOfSlot(2));
@@ -364,7 +365,6 @@ void FrameDisplayTest::rearrangeFollowsScreenOrder()
     korvid2test::useSimulatedCameras(count);
     writeSettings({{"Camera/Mode", mode}, {"Camera/Column", 2}, {"File/Lang", 1}});
     auto window = std::make_unique<MainWindow>();
-    QVERIFY(window->startedUp());
     QStringList serials;
     for (int slot = 0; slot < count; ++slot)
         serials << storedSetting(QString("Camera/Cam%1").arg(slot)).toString();

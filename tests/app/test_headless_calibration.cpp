@@ -171,7 +171,6 @@ void HeadlessCalibrationTest::writesWhatTheWindowWrites()
     korvid2test::useSimulatedCameras(4, layout);
     {
         auto window = std::make_unique<MainWindow>();
-        QVERIFY(window->startedUp());
         QTRY_COMPARE_WITH_TIMEOUT(pictures(*window).size(), 4, 10000);
         answerPrompts(prompts, [](QDialog& dialog) { dialog.findChild<QPushButton*>("btnOK")->click(); });
         action(*window, "actionFind_Corners")->trigger();

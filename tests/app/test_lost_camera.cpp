@@ -4,6 +4,7 @@
 #include "MainWindow.h"
 #include "Prompt.h"
 #include "WindowTestSupport.h"
+#include "ZoomFit.h"
 #include "korvid2.h"
 #include "korvid2_test.h"
 
@@ -33,6 +34,7 @@ private slots:
     void cleanup();
     void unpluggedCameraShowsAndComesBack();
     void closingWithALostCamera();
+    void cameraMissingAtStartJoinsWhenPluggedIn();
 
 private:
     void startStreaming();
@@ -83,6 +85,9 @@ void LostCameraTest::unpluggedCameraShowsAndComesBack()
     QTRY_VERIFY_WITH_TIMEOUT(showsNoSignal(*window, 1), 5000);
     QVERIFY(!showsNoSignal(*window, 0));
     QVERIFY(!liveView(*window)->badgeBox(1).isEmpty());
+    // Its last frame stays, faded, the other's live picture not.
+    QVERIFY(pictureAt(2560)->opacity() < 0.5);
+    QCOMPARE(pictureAt(0)->opacity(), 1.0);
     window->updateFps();
     window->updateFps();
     QVERIFY2(fpsText(*window).contains(QRegularExpression(QString::fromUtf8(R"(^Camera fps: Cam0 \d+\.\d · Cam1 No signal$)"))),
@@ -108,6 +113,7 @@ void LostCameraTest::unpluggedCameraShowsAndComesBack()
     QCOMPARE(gain, 33);
     window->updateFps();
     QVERIFY2(!fpsText(*window).contains("No signal"), qPrintable(fpsText(*window)));
+    QCOMPARE(second->opacity(), 1.0);
     // Its frames go to its picture again.
     const qint64 back = second->shownImage().cacheKey();
     QTRY_VERIFY(second->shownImage().cacheKey() != back);
@@ -128,6 +134,40 @@ void LostCameraTest::closingWithALostCamera()
     QVERIFY(freed != log.end());
     QVERIFY(std::find(log.begin(), log.end(), "CameraFree 1") != log.end());
     QVERIFY(std::find(freed, log.end(), "CameraInit 0") == log.end());
+}
+
+// The camera of slot 1 unplugged before the start: the window starts with
+// the other, says which is missing, fits what there is, and takes the
+// camera in when it is plugged in, as one lost while running.
+void LostCameraTest::cameraMissingAtStartJoinsWhenPluggedIn()
+{
+    writeSettings({{"Camera/Cam0", "KS2560A0001"}, {"Camera/Cam1", "KS2560A0002"}});
+    writePlugFile("KS2560A0002");
+    window = std::make_unique<MainWindow>();
+    window->resize(1000, 600);
+    window->streamVideo();
+    QTRY_COMPARE_WITH_TIMEOUT(pictures(*window).size(), 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(showsNoSignal(*window, 1), 5000);
+    QVERIFY(!showsNoSignal(*window, 0));
+    QVERIFY(liveView(*window)->badge(1).text().contains("KS2560A0002"));
+    window->updateFps();
+    QVERIFY2(fpsText(*window).contains(QRegularExpression(QString::fromUtf8(R"(^Camera fps: Cam0 \d+\.\d · Cam1 No signal$)"))),
+             qPrintable(fpsText(*window)));
+    QVERIFY(prompts.isEmpty());
+    // Both pictures' places fit into the view, the missing one's too.
+    window->on_actionZoom_Fit_triggered();
+    LiveView* view = liveView(*window);
+    const auto both = ZoomFit::compute({QPointF(0, 0), QPointF(2560, 0)}, QSizeF(2560, 1440),
+                                       QSize(view->width(), view->height() - 2));
+    QVERIFY(both);
+    QCOMPARE(view->transform().m11(), both->scale);
+
+    QVERIFY(QFile::remove("unplugged"));
+    QTRY_COMPARE_WITH_TIMEOUT(pictures(*window).size(), 2, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!showsNoSignal(*window, 1), 5000);
+    QCOMPARE(window->slotDevice(1), 1);
+    QVERIFY(pictureAt(2560));
+    QCOMPARE(storedSetting("Camera/Cam1").toString(), QString("KS2560A0002"));
 }
 
 QTEST_MAIN(LostCameraTest)

@@ -9,6 +9,7 @@
 #include "LiveView.h"
 #include "MainWindow.h"
 #include "Prompt.h"
+#include "SettingDialog.h"
 #include "WindowTestSupport.h"
 #include "StatusIndicators.h"
 #include "X11Support.h"
@@ -19,6 +20,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -34,6 +36,14 @@ namespace {
 const QSize frame(320, 180);
 
 QRect screenGeometry(QWidget& window) { return window.screen()->geometry(); }
+
+// The window manager has maximised the window, not only been asked to:
+// isMaximized() says what the window asked for. A request to leave the
+// state sent before the manager acted on it is overtaken by the maximising.
+bool managerMaximised(QWidget& window)
+{
+    return window.isMaximized() && window.frameGeometry().width() == window.screen()->availableGeometry().width();
+}
 
 // Every picture lies inside the viewport, and the scale is the fit of the
 // view's present size: the fit ran after the geometry changed.
@@ -84,6 +94,7 @@ private slots:
     void wheelZoomsAboutThePointer();
     void shortcutsOfTheMenus();
     void modifierAloneKeepsTheBarcode();
+    void snapshotKeyWorksInTheSettings();
     void windowComesBackAsItWasLeft_data();
     void windowComesBackAsItWasLeft();
 
@@ -115,8 +126,8 @@ void OperatorX11Test::cleanup()
     Prompt::clearAnswerer();
 }
 
-// Four demo slots side by side, showing the frames the test feeds.
-void OperatorX11Test::start()
+// Four demo slots side by side.
+void writeDemoSettings()
 {
     QMap<QString, QVariant> values{{"Camera/Demo", 4}, {"File/Width", frame.width()},
                                    {"File/Height", frame.height()}, {"File/Lang", 1}};
@@ -125,12 +136,18 @@ void OperatorX11Test::start()
         values[QString("Pos/Y%1").arg(slot)] = 0;
     }
     writeSettings(values);
+}
+
+// The demo slots, showing the frames the test feeds.
+void OperatorX11Test::start()
+{
+    writeDemoSettings();
     window = std::make_unique<MainWindow>();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     for (int slot = 0; slot < 4; ++slot)
         feedFrame(*window, slot, frame, 40 + 50 * slot);
-    QTRY_VERIFY(window->isMaximized()); // the first start's own doing
+    QTRY_VERIFY(managerMaximised(*window)); // the first start's own doing
     QTRY_VERIFY(demoSlotsHaveSpoken(*window)); // no image files: said once, first
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
@@ -159,6 +176,11 @@ void OperatorX11Test::fullScreenAndBackByKeys()
     const QRect before = window->geometry();
     QString why;
     QTRY_VERIFY2(fitsAllPictures(*window, why), qPrintable(why));
+    // Outside full screen Esc leaves the window as it is.
+    QVERIFY(pressKeys("Escape"));
+    settle();
+    QCOMPARE(window->geometry(), before);
+    QCOMPARE(window->isMaximized(), maximised);
 
     QVERIFY(pressKeys("F4"));
     QTRY_VERIFY(window->isFullScreen());
@@ -254,6 +276,19 @@ void OperatorX11Test::modifierAloneKeepsTheBarcode()
     QCOMPARE(interactive->barcodeMark()->barcode, QString("42"));
 }
 
+void OperatorX11Test::snapshotKeyWorksInTheSettings()
+{
+    start();
+    QSignalSpy saved(action(*window, "action_Save"), &QAction::triggered);
+    window->openSetting();
+    auto* dialog = window->findChild<SettingDialog*>();
+    QVERIFY(dialog);
+    dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    QVERIFY(pressKeys("ctrl+s"));
+    QTRY_COMPARE(saved.count(), 1);
+}
+
 void OperatorX11Test::windowComesBackAsItWasLeft_data()
 {
     QTest::addColumn<QString>("leftAs");
@@ -265,14 +300,21 @@ void OperatorX11Test::windowComesBackAsItWasLeft_data()
 void OperatorX11Test::windowComesBackAsItWasLeft()
 {
     QFETCH(QString, leftAs);
-    start();
+    writeDemoSettings();
+    window = std::make_unique<MainWindow>();
+    // Set before the window is shown. Set on a maximised window, the window
+    // manager's late answers to leaving the maximised state (a move before
+    // the resize) overwrote the normal geometry the window then keeps, now
+    // and then on a loaded machine.
     const QRect normal(150, 120, 1000, 700);
-    window->showNormal();
+    window->setWindowState(Qt::WindowNoState);
     window->setGeometry(normal);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QTRY_COMPARE(window->geometry(), normal);
     if (leftAs == "maximised") {
         window->showMaximized();
-        QTRY_VERIFY(window->isMaximized());
+        QTRY_VERIFY(managerMaximised(*window));
     } else if (leftAs == "full screen") {
         action(*window, "actionFull_screen")->trigger();
         QTRY_VERIFY(window->isFullScreen());
@@ -282,10 +324,13 @@ void OperatorX11Test::windowComesBackAsItWasLeft()
     window.reset();
 
     window = std::make_unique<MainWindow>();
+    // Restored before it is shown: restored once mapped, it raced the window
+    // manager's placement, which then kept the size the window was shown at.
+    QCOMPARE(window->isMaximized(), leftAs == "maximised");
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     if (leftAs == "maximised") {
-        QTRY_VERIFY(window->isMaximized());
+        QTRY_VERIFY(managerMaximised(*window));
         window->showNormal();
     } else {
         settle();

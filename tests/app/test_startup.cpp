@@ -2,13 +2,17 @@
 // opens the cameras the slot assignment names and refuses a mismatch; the
 // matching itself is tested with camera/SlotAssignment.
 #include "MainWindow.h"
+#include "NoCameraPanel.h"
 #include "Prompt.h"
 #include "WindowTestSupport.h"
 #include "korvid2.h"
 #include "korvid2_test.h"
 
 #include <QDir>
+#include <QLabel>
+#include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -47,11 +51,14 @@ private slots:
     void slotsFollowConfiguredSerials();
     void firstRunWritesSerials();
     void camNumLimitsOpenedDevices();
-    void mismatchedSerialRefusesToStart();
+    void missingCameraLeavesItsSlotWaiting();
     void demoWithoutCamerasMakesNoLibraryCall();
     void demoWithCameraAttachedKeepsCamerasClosed();
     void settingsDefaultsWithoutFile();
     void handWrittenTrueReadsAsTrue();
+    void noCameraOffersWaysToTryIt_data();
+    void noCameraOffersWaysToTryIt();
+    void demoImagesForThisStartOnly();
 
 private:
     std::unique_ptr<MainWindow> start();
@@ -85,7 +92,6 @@ void StartupTest::slotsFollowConfiguredSerials()
     writeSettings({{"Camera/Cam0", serialOf(1)}, {"Camera/Cam1", serialOf(0)}});
 
     auto window = start();
-    QVERIFY(window->startedUp());
     QCOMPARE(window->cameraCount(), 2);
     QCOMPARE(window->slotDevice(0), 1);
     QCOMPARE(window->slotDevice(1), 0);
@@ -96,7 +102,6 @@ void StartupTest::firstRunWritesSerials()
 {
     korvid2test::useSimulatedCameras(2);
     auto window = start();
-    QVERIFY(window->startedUp());
     QCOMPARE(storedSetting("Camera/Cam0").toString(), serialOf(0));
     QCOMPARE(storedSetting("Camera/Cam1").toString(), serialOf(1));
 }
@@ -112,13 +117,16 @@ void StartupTest::camNumLimitsOpenedDevices()
     QVERIFY(!logHas("CameraInit 2"));
 }
 
-void StartupTest::mismatchedSerialRefusesToStart()
+void StartupTest::missingCameraLeavesItsSlotWaiting()
 {
-    korvid2test::useSimulatedCameras(2);
+    korvid2test::useSimulatedCameras(1);
     writeSettings({{"Camera/Cam0", serialOf(0)}, {"Camera/Cam1", "NO-SUCH-CAM"}});
     auto window = start();
-    QVERIFY(!window->startedUp());
-    QCOMPARE(prompts, QStringList{"Set sn correctly first. Camera/Cam<i>"});
+    QCOMPARE(window->cameraCount(), 2);
+    QCOMPARE(window->slotDevice(0), 0);
+    QCOMPARE(window->slotDevice(1), -1);
+    QVERIFY(prompts.isEmpty());
+    QCOMPARE(storedSetting("Camera/Cam1").toString(), QString("NO-SUCH-CAM"));
 }
 
 void StartupTest::demoWithoutCamerasMakesNoLibraryCall()
@@ -163,6 +171,50 @@ void StartupTest::handWrittenTrueReadsAsTrue()
     file.close();
     auto window = start();
     QVERIFY(window->isCalibrationEnabled());
+}
+
+void StartupTest::noCameraOffersWaysToTryIt_data()
+{
+    QTest::addColumn<int>("cameras");
+    QTest::addColumn<int>("demo");
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("no camera") << 0 << 0 << true;
+    QTest::newRow("demo images") << 0 << 2 << false;
+    QTest::newRow("a camera") << 1 << 0 << false;
+}
+
+void StartupTest::noCameraOffersWaysToTryIt()
+{
+    QFETCH(int, cameras);
+    QFETCH(int, demo);
+    QFETCH(bool, offered);
+    korvid2test::useSimulatedCameras(cameras);
+    writeSettings({{"Camera/Demo", demo}, {"File/Lang", 1}});
+    auto window = start();
+    auto* panel = window->findChild<NoCameraPanel*>();
+    QCOMPARE(panel != nullptr, offered);
+    if (!offered)
+        return;
+    QVERIFY(panel->findChild<QLabel*>()->text().startsWith("No camera found."));
+    // Asked, not done: the test program is not to be started again.
+    QObject::disconnect(panel, &NoCameraPanel::restartAsked, nullptr, nullptr);
+    QSignalSpy asked(panel, &NoCameraPanel::restartAsked);
+    panel->findChild<QPushButton*>("btnSimulatedCameras")->click();
+    panel->findChild<QPushButton*>("btnDemoImages")->click();
+    // Started again in the same folder.
+    const QStringList here{"--workdir", QDir::currentPath()};
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(asked[0][0].toStringList(), (here + QStringList{"--simulated", "4"}));
+    QCOMPARE(asked[1][0].toStringList(), here + QStringList{"--demo"});
+}
+
+void StartupTest::demoImagesForThisStartOnly()
+{
+    korvid2test::useSimulatedCameras(0);
+    MainWindow window(nullptr, std::nullopt, true);
+    QCOMPARE(window.cameraCount(), 4); // no camera attached: the four demo images
+    QVERIFY(!window.findChild<NoCameraPanel*>());
+    QVERIFY(!storedSetting("Camera/Demo").isValid());
 }
 
 QTEST_MAIN(StartupTest)

@@ -1,5 +1,5 @@
 // Which camera serves each slot: counting, opening, matching configured
-// serial numbers, the first run's write-back and the refusal of a mismatch.
+// serial numbers, the first run's write-back and where a camera that turns up belongs.
 #include "SlotAssignment.h"
 #include "korvid2.h"
 #include "korvid2/Backend.h"
@@ -36,8 +36,12 @@ private slots:
 
     void slotCount_data();
     void slotCount();
+    void slotCountKeepsConfiguredSlots_data();
+    void slotCountKeepsConfiguredSlots();
     void matching_data();
     void matching();
+    void placeArrival_data();
+    void placeArrival();
     void firstRunWritesSerialsInEnumerationOrder_data();
     void firstRunWritesSerialsInEnumerationOrder();
     void openDevicesOpensOnlyThoseCounted();
@@ -93,48 +97,128 @@ void SlotAssignmentTest::slotCount()
     QCOMPARE(SlotAssignment::slotCount(attached, limit, demo), expected);
 }
 
+void SlotAssignmentTest::slotCountKeepsConfiguredSlots_data()
+{
+    QTest::addColumn<int>("attached");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<int>("demo");
+    QTest::addColumn<QStringList>("configured");
+    QTest::addColumn<int>("expected");
+    const QStringList four = simulatedSerials(4);
+    QTest::newRow("one of four missing") << 3 << 4 << 0 << four << 4;
+    QTest::newRow("none attached") << 0 << 4 << 0 << QStringList(four.mid(0, 2)) << 2;
+    QTest::newRow("only the last configured") << 1 << 4 << 0 << QStringList{"", "", "", four[3]} << 4;
+    QTest::newRow("CamNum bounds the configured") << 1 << 2 << 0 << four << 2;
+    QTest::newRow("more attached than configured") << 3 << 4 << 0 << QStringList(four.mid(0, 1)) << 3;
+    QTest::newRow("demo ignores the serials") << 0 << 4 << 2 << four << 2;
+    QTest::newRow("nothing configured") << 2 << 4 << 0 << QStringList() << 2;
+}
+
+void SlotAssignmentTest::slotCountKeepsConfiguredSlots()
+{
+    QFETCH(int, attached);
+    QFETCH(int, limit);
+    QFETCH(int, demo);
+    QFETCH(QStringList, configured);
+    QFETCH(int, expected);
+    QCOMPARE(SlotAssignment::slotCount(attached, limit, demo, configured), expected);
+}
+
 void SlotAssignmentTest::matching_data()
 {
     QTest::addColumn<QStringList>("configured");
-    QTest::addColumn<int>("count");
+    QTest::addColumn<QStringList>("attached");
     QTest::addColumn<bool>("demo");
     QTest::addColumn<QList<int>>("devices");
     QTest::addColumn<int>("unmatched");
+    QTest::addColumn<QStringList>("stored");
     const QStringList sim = simulatedSerials(3);
-    QTest::newRow("enumeration order") << QStringList{sim[0], sim[1]} << 2 << false << QList<int>{0, 1} << -1;
-    QTest::newRow("reversed") << QStringList{sim[1], sim[0]} << 2 << false << QList<int>{1, 0} << -1;
-    QTest::newRow("three rotated") << QStringList{sim[2], sim[0], sim[1]} << 3 << false << QList<int>{2, 0, 1} << -1;
-    QTest::newRow("unknown serial") << QStringList{sim[0], "NO-SUCH-CAM"} << 2 << false << QList<int>{0} << 1;
-    QTest::newRow("empty entry while others are set") << QStringList{"", sim[0]} << 2 << false << QList<int>{} << 0;
-    QTest::newRow("more cameras than serials") << QStringList{sim[0]} << 2 << false << QList<int>{0} << 1;
-    QTest::newRow("case counts") << QStringList{sim[0].toLower()} << 1 << false << QList<int>{} << 0;
-    QTest::newRow("a camera not counted") << QStringList{sim[2]} << 1 << false << QList<int>{} << 0;
-    QTest::newRow("demo ignores the serials") << QStringList{"NO-SUCH-CAM"} << 2 << true << QList<int>{0, 1} << -1;
+    const QStringList two = QStringList(sim.mid(0, 2));
+    QTest::newRow("enumeration order") << two << two << false << QList<int>{0, 1} << -1 << two;
+    QTest::newRow("reversed") << QStringList{sim[1], sim[0]} << two << false << QList<int>{1, 0} << -1
+                              << QStringList{sim[1], sim[0]};
+    QTest::newRow("three rotated") << QStringList{sim[2], sim[0], sim[1]} << sim << false << QList<int>{2, 0, 1}
+                                   << -1 << QStringList{sim[2], sim[0], sim[1]};
+    // The camera of no slot waits for the operator's word, not taken here.
+    QTest::newRow("unknown serial") << QStringList{sim[0], "NO-SUCH-CAM"} << two << false << QList<int>{0, -1} << 1
+                                    << QStringList{sim[0], "NO-SUCH-CAM"};
+    QTest::newRow("empty entry takes the camera of no slot")
+        << QStringList{"", sim[0]} << two << false << QList<int>{1, 0} << -1 << QStringList{sim[1], sim[0]};
+    QTest::newRow("more cameras than serials") << QStringList(sim.mid(0, 1)) << two << false << QList<int>{0, 1} << -1 << two;
+    QTest::newRow("case counts") << QStringList{sim[0].toLower()} << QStringList(sim.mid(0, 1)) << false << QList<int>{-1} << 0
+                                 << QStringList{sim[0].toLower()};
+    QTest::newRow("a camera not counted") << QStringList{sim[2]} << QStringList(sim.mid(0, 1)) << false << QList<int>{-1} << 0
+                                          << QStringList{sim[2]};
+    QTest::newRow("a camera that does not answer") << two << QStringList{sim[0], ""} << false << QList<int>{0, -1}
+                                                   << 1 << two;
+    QTest::newRow("one camera for two slots") << QStringList{sim[0], sim[0]} << QStringList(sim.mid(0, 1)) << false
+                                              << QList<int>{0, -1} << 1 << QStringList{sim[0], sim[0]};
+    QTest::newRow("demo ignores the serials") << QStringList{"NO-SUCH-CAM", ""} << QStringList{"", ""} << true
+                                              << QList<int>{0, 1} << -1 << QStringList{"NO-SUCH-CAM", ""};
 }
 
 void SlotAssignmentTest::matching()
 {
     QFETCH(QStringList, configured);
-    QFETCH(int, count);
+    QFETCH(QStringList, attached);
     QFETCH(bool, demo);
     QFETCH(QList<int>, devices);
     QFETCH(int, unmatched);
+    QFETCH(QStringList, stored);
     for (int slot = 0; slot < configured.size(); ++slot)
         store->setValue(QString("Camera/Cam%1").arg(slot), configured[slot]);
-    const QStringList attached = demo ? QStringList() : simulatedSerials(count);
 
-    const SlotAssignment::Outcome outcome = SlotAssignment::assign(*store, attached, count, demo);
+    const SlotAssignment::Outcome outcome =
+        SlotAssignment::assign(*store, demo ? QStringList() : attached, int(devices.size()), demo);
     QCOMPARE(outcome.unmatchedSlot, unmatched);
     QCOMPARE(outcome.accepted(), unmatched < 0);
     QCOMPARE(QList<int>(outcome.devices.begin(), outcome.devices.end()), devices);
-    // A slot's serial number is that of the device serving it; a slot beyond them has neither.
-    for (int slot = 0; slot < outcome.devices.size(); ++slot)
-        QCOMPARE(outcome.serial(slot), attached.value(outcome.devices[slot]));
+    // A slot's serial number is that of the device serving it, or the one it waits for; a slot beyond them has neither.
+    for (int slot = 0; slot < outcome.devices.size(); ++slot) {
+        if (!demo)
+            QCOMPARE(outcome.serial(slot), outcome.devices[slot] >= 0 ? attached.value(outcome.devices[slot]) : stored[slot]);
+    }
     QCOMPARE(outcome.device(outcome.devices.size()), -1);
     QVERIFY(outcome.serial(outcome.devices.size()).isEmpty());
-    // Configured serials are never rewritten.
-    for (int slot = 0; slot < configured.size(); ++slot)
-        QCOMPARE(store->value(QString("Camera/Cam%1").arg(slot)).toString(), configured[slot]);
+    // Written to the file at once when a slot took a camera.
+    QSettings file("setting.ini", QSettings::IniFormat);
+    QCOMPARE(SlotAssignment::configuredSerials(file).mid(0, stored.size()), stored);
+}
+
+void SlotAssignmentTest::placeArrival_data()
+{
+    QTest::addColumn<QStringList>("slotSerials");
+    QTest::addColumn<QList<bool>>("served");
+    QTest::addColumn<QString>("serial");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("slot");
+    using Kind = SlotAssignment::Arrival::Kind;
+    const QStringList sim = simulatedSerials(3);
+    QTest::newRow("the camera a slot waits for")
+        << sim << QList<bool>{true, false, true} << sim[1] << int(Kind::Configured) << 1;
+    QTest::newRow("a camera already serving") << sim << QList<bool>{true, true, true} << sim[0] << int(Kind::Ignored)
+                                              << -1;
+    QTest::newRow("an empty slot before a missing one")
+        << QStringList{sim[0], "", ""} << QList<bool>{false, true, false} << "NEW" << int(Kind::EmptySlot) << 2;
+    QTest::newRow("a missing slot is offered") << sim << QList<bool>{true, true, false} << "NEW" << int(Kind::Offered)
+                                               << 2;
+    QTest::newRow("every slot served") << sim << QList<bool>{true, true, true} << "NEW" << int(Kind::Ignored) << -1;
+    QTest::newRow("no serial") << QStringList{""} << QList<bool>{false} << "" << int(Kind::Ignored) << -1;
+    QTest::newRow("serial of a slot beyond the count")
+        << sim << QList<bool>{true, false} << sim[2] << int(Kind::Offered) << 1;
+}
+
+void SlotAssignmentTest::placeArrival()
+{
+    QFETCH(QStringList, slotSerials);
+    QFETCH(QList<bool>, served);
+    QFETCH(QString, serial);
+    QFETCH(int, kind);
+    QFETCH(int, slot);
+    const SlotAssignment::Arrival arrival =
+        SlotAssignment::placeArrival(slotSerials, QVector<bool>(served.begin(), served.end()), serial);
+    QCOMPARE(int(arrival.kind), kind);
+    QCOMPARE(arrival.slot, slot);
 }
 
 void SlotAssignmentTest::firstRunWritesSerialsInEnumerationOrder_data()

@@ -182,7 +182,7 @@ void TestRemoteProtocol::everyReceptionKeepsTheStatus()
     for (const QByteArray& bytes : {QByteArray("HELLO\n"), QByteArray(), QByteArray("GAI"), QByteArray("N -1\n")})
         remote.receive(bytes);
     QCOMPARE(host.statusKept, 4);
-    QVERIFY(host.statuses.isEmpty());
+    QCOMPARE(host.statuses, QStringList{"Unknown serial command: HELLO"});
 }
 
 void TestRemoteProtocol::overlongLineReportedAndSkipped()

@@ -199,9 +199,9 @@ void TestSerialLine::commands_data()
         << QByteArrayList{"GAIN 10\r\nGAIN 20\r\n"} << 3 << inOrder << false
         << onEvery("CameraSetGain %1 10", inOrder) + onEvery("CameraSetGain %1 20", inOrder)
         << QStringList{"COMMAND:GAIN 10", "COMMAND:GAIN 20"} << 2 << 0 << none;
-    QTest::newRow("unknown word keeps the echo")
-        << QByteArrayList{"GAIN 0 5\r\n", "HELLO 1 2\r\n"} << 3 << inOrder << false
-        << QStringList{"CameraSetGain 0 5"} << QStringList{"COMMAND:GAIN 0 5"} << 1 << 0 << none;
+    QTest::newRow("unknown word is told")
+        << QByteArrayList{"GAIN 0 5\r\n", "HELLO 1 2\r\n"} << 3 << inOrder << false << QStringList{"CameraSetGain 0 5"}
+        << QStringList{"COMMAND:GAIN 0 5", "Unknown serial command: HELLO 1 2"} << 1 << 0 << none;
 }
 
 void TestSerialLine::commands()

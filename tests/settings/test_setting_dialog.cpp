@@ -153,6 +153,7 @@ private slots:
     void storedFileTypeSelects_data();
     void storedFileTypeSelects();
     void qualityDragWritesEveryStep();
+    void qualityTypedInTheSpinBox();
     void storedQualityBeyondRangeIsClamped();
     void storedPortMissingFromTheList();
     void choosingAPortStoresIt();
@@ -1077,6 +1078,20 @@ void TestSettingDialog::qualityDragWritesEveryStep()
     QCOMPARE(written.first(), QString("76"));
     QCOMPARE(onDisk("File/Quality").toInt(), 90);
     QCOMPARE(widget<QLineEdit>("lbQuality")->text(), QString("90"));
+    QCOMPARE(widget<QSpinBox>("sbQuality")->value(), 90);
+}
+
+void TestSettingDialog::qualityTypedInTheSpinBox()
+{
+    openDialog();
+    auto* spin = widget<QSpinBox>("sbQuality");
+    QCOMPARE(spin->value(), 75);
+    spin->setValue(42);
+    QCOMPARE(widget<QSlider>("sdQuality")->value(), 42);
+    QCOMPARE(onDisk("File/Quality").toInt(), 42);
+    // The spin box's own bounds are the slider's.
+    spin->setValue(0);
+    QCOMPARE(widget<QSlider>("sdQuality")->value(), 1);
 }
 
 void TestSettingDialog::storedQualityBeyondRangeIsClamped()

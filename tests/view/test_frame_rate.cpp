@@ -22,21 +22,27 @@ void TestFrameRate::smoothing_data()
 {
     QTest::addColumn<float>("previous");
     QTest::addColumn<int>("frames");
+    QTest::addColumn<bool>("delivering");
     QTest::addColumn<float>("expected");
-    QTest::newRow("first tick takes the count") << 0.0f << 25 << 25.0f;
-    QTest::newRow("steady") << 25.0f << 25 << 25.0f;
-    QTest::newRow("slowing") << 25.0f << 20 << 23.0f;
-    QTest::newRow("stalled") << 25.0f << 0 << 15.0f;
-    QTest::newRow("after a zero rate, unsmoothed") << 0.0f << 12 << 12.0f;
-    QTest::newRow("still nothing") << 0.0f << 0 << 0.0f;
+    QTest::newRow("first tick takes the count") << 0.0f << 25 << true << 25.0f;
+    QTest::newRow("steady") << 25.0f << 25 << true << 25.0f;
+    QTest::newRow("slowing") << 25.0f << 20 << true << 23.0f;
+    QTest::newRow("stalled") << 25.0f << 0 << true << 15.0f;
+    QTest::newRow("after a zero rate, unsmoothed") << 0.0f << 12 << true << 12.0f;
+    QTest::newRow("still nothing") << 0.0f << 0 << true << 0.0f;
+    // Paused or lost: 0 at once, not decaying.
+    QTest::newRow("stopped, nothing more") << 25.0f << 0 << false << 0.0f;
+    QTest::newRow("stopped, its last frames still counted") << 25.0f << 5 << false << 17.0f;
+    QTest::newRow("stopped, never started") << 0.0f << 0 << false << 0.0f;
 }
 
 void TestFrameRate::smoothing()
 {
     QFETCH(float, previous);
     QFETCH(int, frames);
+    QFETCH(bool, delivering);
     QFETCH(float, expected);
-    QCOMPARE(FrameRate::smoothed(previous, frames), expected);
+    QCOMPARE(FrameRate::smoothed(previous, frames, delivering), expected);
 }
 
 void TestFrameRate::text_data()

@@ -52,6 +52,7 @@ private slots:
     void badgeSitsAtItsPicturesCorner();
     void sizeStaysOnTheScreen_data();
     void sizeStaysOnTheScreen();
+    void badgeShrinksIntoASmallPicture();
     void badgeFollowsItsPicture();
     void scrolledPictureKeepsItsBadgeInSight();
     void badgeStaysOnItsOwnPicture();
@@ -175,7 +176,7 @@ void SlotBadgesTest::badgeSitsAtItsPicturesCorner()
 void SlotBadgesTest::sizeStaysOnTheScreen_data()
 {
     QTest::addColumn<double>("zoom");
-    QTest::newRow("quarter") << 0.25;
+    QTest::newRow("half") << 0.5;
     QTest::newRow("double") << 2.0;
 }
 
@@ -190,6 +191,26 @@ void SlotBadgesTest::sizeStaysOnTheScreen()
     QCOMPARE(view->badgeBox(0).size(), before);
     const QRectF box = view->badgeBox(0);
     QVERIFY(badgePixels(shownView().copy(box.toAlignedRect())) > box.width() * box.height() / 3);
+}
+
+// A small window: the picture is narrower on the screen than its badge.
+void SlotBadgesTest::badgeShrinksIntoASmallPicture()
+{
+    view->setBadge(0, lostBadge(0));
+    view->setBadge(1, lostBadge(1));
+    const QSizeF full = view->badgeBox(0).size();
+    view->resetTransform();
+    view->scale(0.25, 0.25);
+    view->centerOn(pictures[0]);
+    for (int slot = 0; slot < 2; ++slot) {
+        const QRectF picture = view->viewportTransform().mapRect(pictures[slot]->sceneBoundingRect());
+        const QRectF box = view->badgeBox(slot);
+        QVERIFY2(picture.contains(box), qPrintable(QString("%1 in %2").arg(box.width()).arg(picture.width())));
+        QVERIFY(box.width() < full.width());
+        QCOMPARE(box.width() / box.height(), full.width() / full.height());
+        QVERIFY(badgePixels(shownView().copy(box.toAlignedRect())) > box.width() * box.height() / 3);
+    }
+    QVERIFY(!view->badgeBox(0).intersects(view->badgeBox(1)));
 }
 
 void SlotBadgesTest::badgeFollowsItsPicture()
