@@ -144,8 +144,7 @@ DisplayPlanner::Source LivePictures::sourceFor(int slot, QSize frameSize)
     source.frame = frameSize;
     source.rectified = calibrated && stitching.canRectify(slot, frameSize);
     if (source.rectified) {
-        source.mapX = stitching.tableX(slot);
-        source.mapY = stitching.tableY(slot);
+        source.sources = stitching.sources(slot);
         source.crop = stitching.cropRect(slot);
         source.generation = stitching.generation();
     }
