@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 #include "InstalledFiles.h"
+#include "LargeBlocks.h"
 #include "MainWindow.h"
 #include "Prompt.h"
 #include "Translation.h"
@@ -63,6 +64,7 @@ int main(int argc, char* argv[])
         return answerWithoutWindow(argc, argv, arguments, options);
     if (options.simulatedCameras > 0)
         qputenv("KORVID2_SIMULATED", QByteArray::number(options.simulatedCameras));
+    LargeBlocks::returnWhenFreed();
 
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral(VISTREL_APP_ID));
