@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 #include "DisplayCheck.h"
 #include "InstalledFiles.h"
+#include "LargeBlocks.h"
 #include "MainWindow.h"
 #include "Prompt.h"
 #include "Translation.h"
@@ -82,6 +83,7 @@ int main(int argc, char* argv[])
         std::fputs(qPrintable(noDisplay + '\n'), stderr);
         return 1;
     }
+    LargeBlocks::returnWhenFreed();
 
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral(VISTREL_APP_ID));

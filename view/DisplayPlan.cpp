@@ -43,19 +43,24 @@ std::shared_ptr<const DisplayPlan> DisplayPlan::direct(QSize frameSize, const Di
 std::shared_ptr<const DisplayPlan> DisplayPlan::rectifying(const cv::Mat& mapX, const cv::Mat& mapY, QRect crop,
                                                            const DisplayRequest& request)
 {
+    return rectifying(RemapRuns::nearestSources(mapX, mapY, mapX.size()), crop, request);
+}
+
+std::shared_ptr<const DisplayPlan> DisplayPlan::rectifying(const cv::Mat& sources, QRect crop,
+                                                           const DisplayRequest& request)
+{
     std::shared_ptr<DisplayPlan> plan(new DisplayPlan);
     plan->rectifying_ = true;
-    plan->frame = QSize(mapX.cols, mapX.rows);
+    plan->frame = QSize(sources.cols, sources.rows);
     plan->picture = crop.size();
-    const bool usable = mapX.type() == CV_32FC1 && mapY.type() == CV_32FC1 && mapX.size() == mapY.size()
-                        && QRect(0, 0, mapX.cols, mapX.rows).contains(crop) && mapX.cols <= largestSide
-                        && mapX.rows <= largestSide;
+    const bool usable = sources.type() == CV_16UC2 && QRect(0, 0, sources.cols, sources.rows).contains(crop)
+                        && sources.cols <= largestSide && sources.rows <= largestSide;
     if (!usable || crop.isEmpty())
         return plan;
     plan->aim(request, crop.size());
     try {
         if (!plan->area.isEmpty())
-            plan->sampleRectified(mapX, mapY, crop);
+            plan->sampleRectified(sources, crop);
     } catch (const std::bad_alloc&) {
         // Scattered tables can need many times their own memory as runs: the
         // plan then shows nothing (an empty area is never rendered) rather
@@ -92,11 +97,11 @@ void DisplayPlan::sampleDirect()
         rows[v] = std::uint16_t(pictureRow(v));
 }
 
-void DisplayPlan::sampleRectified(const cv::Mat& mapX, const cv::Mat& mapY, QRect crop)
+void DisplayPlan::sampleRectified(const cv::Mat& sources, QRect crop)
 {
     if (fullResolution()) {
         const QRect tablesPart = area.translated(crop.topLeft());
-        runs = RemapRuns(mapX, mapY, mapX.size(),
+        runs = RemapRuns(sources, sources.size(),
                          cv::Rect(tablesPart.x(), tablesPart.y(), tablesPart.width(), tablesPart.height()));
         return;
     }
@@ -106,13 +111,10 @@ void DisplayPlan::sampleRectified(const cv::Mat& mapX, const cv::Mat& mapY, QRec
         tableColumns[u] = crop.x() + pictureColumn(u);
     SourcePixel* to = pixels.data();
     for (int v = 0; v < output.height(); ++v) {
-        const int tableRow = crop.y() + pictureRow(v);
-        const float* xs = mapX.ptr<float>(tableRow);
-        const float* ys = mapY.ptr<float>(tableRow);
+        const cv::Vec2w* from = sources.ptr<cv::Vec2w>(crop.y() + pictureRow(v));
         for (int u = 0; u < output.width(); ++u, ++to) {
-            const int c = tableColumns[u];
-            *to = {std::uint16_t(RemapRuns::nearestIndex(xs[c], frame.width())),
-                   std::uint16_t(RemapRuns::nearestIndex(ys[c], frame.height()))};
+            const cv::Vec2w& source = from[tableColumns[u]];
+            *to = {source[0], source[1]};
         }
     }
 }

@@ -35,7 +35,7 @@ void DisplayPlanner::request(int slot, const Source& source, const DisplayReques
         // A newer request for the slot makes this one pointless.
         if (newest[slot] != ticket)
             return;
-        auto plan = source.rectified ? DisplayPlan::rectifying(source.mapX, source.mapY, source.crop, wanted)
+        auto plan = source.rectified ? DisplayPlan::rectifying(source.sources, source.crop, wanted)
                                      : DisplayPlan::direct(source.frame, wanted);
         displays[slot].setPlan(plan);
         CapturedFrame remake;

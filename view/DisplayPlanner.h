@@ -27,13 +27,13 @@ public:
     static constexpr int maxSlots = 4;
 
     // What a slot's picture is made of: the frame as it is, or its cut-out
-    // rectified with the tables. `generation` changes whenever the tables do.
+    // rectified with the tables' source pixels (RemapRuns::nearestSources).
+    // `generation` changes whenever the tables do.
     struct Source
     {
         QSize frame;
         bool rectified = false;
-        cv::Mat mapX;
-        cv::Mat mapY;
+        cv::Mat sources;
         QRect crop;
         quint64 generation = 0;
     };

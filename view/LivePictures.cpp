@@ -159,8 +159,7 @@ PixelReading LivePictures::pixelAt(QPointF scenePoint)
         if (shown->pictureSize() == frame.size() && !(calibrated && stitching.canRectify(slot, frame.size())))
             return PixelReadout::direct(slot, frame, point);
         if (calibrated && stitching.canRectify(slot, frame.size()) && shown->pictureSize() == stitching.cropRect(slot).size())
-            return PixelReadout::rectified(slot, frame, point, stitching.tableX(slot), stitching.tableY(slot),
-                                           stitching.cropRect(slot));
+            return PixelReadout::rectified(slot, frame, point, stitching.sources(slot), stitching.cropRect(slot));
         return PixelReading();
     }
     return PixelReading();
@@ -193,8 +192,7 @@ DisplayPlanner::Source LivePictures::sourceFor(int slot, QSize frameSize)
     source.frame = frameSize;
     source.rectified = calibrated && stitching.canRectify(slot, frameSize);
     if (source.rectified) {
-        source.mapX = stitching.tableX(slot);
-        source.mapY = stitching.tableY(slot);
+        source.sources = stitching.sources(slot);
         source.crop = stitching.cropRect(slot);
         source.generation = stitching.generation();
     }

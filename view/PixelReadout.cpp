@@ -1,6 +1,5 @@
 #include "PixelReadout.h"
 
-#include "RemapRuns.h"
 
 #include <cmath>
 
@@ -34,20 +33,18 @@ PixelReading PixelReadout::direct(int slot, const QImage& frame, QPointF point)
     return valueAt(slot, frame, pixel, pixel);
 }
 
-PixelReading PixelReadout::rectified(int slot, const QImage& frame, QPointF point, const cv::Mat& mapX,
-                                     const cv::Mat& mapY, const QRect& crop)
+PixelReading PixelReadout::rectified(int slot, const QImage& frame, QPointF point, const cv::Mat& sources,
+                                     const QRect& crop)
 {
     const QPoint pixel = pixelOf(point);
     const QPoint inTables = pixel + crop.topLeft();
-    const bool usable = mapX.type() == CV_32FC1 && mapY.type() == CV_32FC1 && mapX.size() == mapY.size()
-                        && mapX.cols == frame.width() && mapX.rows == frame.height()
+    const bool usable = sources.type() == CV_16UC2 && sources.cols == frame.width() && sources.rows == frame.height()
                         && QRect(QPoint(0, 0), crop.size()).contains(pixel)
-                        && QRect(0, 0, mapX.cols, mapX.rows).contains(inTables);
+                        && QRect(0, 0, sources.cols, sources.rows).contains(inTables);
     if (!usable)
         return PixelReading();
-    const QPoint source(RemapRuns::nearestIndex(mapX.at<float>(inTables.y(), inTables.x()), frame.width()),
-                        RemapRuns::nearestIndex(mapY.at<float>(inTables.y(), inTables.x()), frame.height()));
-    return valueAt(slot, frame, source, pixel);
+    const cv::Vec2w picked = sources.at<cv::Vec2w>(inTables.y(), inTables.x());
+    return valueAt(slot, frame, QPoint(picked[0], picked[1]), pixel);
 }
 
 QString PixelReadout::valueText(const PixelReading& reading)

@@ -31,11 +31,11 @@ public:
     // The pixel of the picture under `point` (in picture pixels) of `frame`
     // (Grayscale8 or RGB888) shown as it is; invalid outside it.
     static PixelReading direct(int slot, const QImage& frame, QPointF point);
-    // The same for a picture rectified with the tables (CV_32FC1, of the
-    // frame's size) and cut to `crop`: the frame pixel the display takes for
-    // it, the one nearest the tables' place.
-    static PixelReading rectified(int slot, const QImage& frame, QPointF point, const cv::Mat& mapX,
-                                  const cv::Mat& mapY, const QRect& crop);
+    // The same for a picture rectified through `sources` (the frame pixel
+    // each table entry picks, CV_16UC2, of the frame's size) and cut to
+    // `crop`: the frame pixel the display takes for it.
+    static PixelReading rectified(int slot, const QImage& frame, QPointF point, const cv::Mat& sources,
+                                  const QRect& crop);
 
     // "200" or "R 12 G 34 B 56".
     static QString valueText(const PixelReading& reading);

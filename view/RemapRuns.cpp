@@ -33,12 +33,41 @@ int RemapRuns::nearestIndex(float value, int extent)
     return std::clamp(index, 0, extent - 1);
 }
 
-RemapRuns::RemapRuns(const cv::Mat& mapX, const cv::Mat& mapY, cv::Size sourceSize, cv::Rect wanted)
+cv::Mat RemapRuns::nearestSources(const cv::Mat& mapX, const cv::Mat& mapY, cv::Size sourceSize)
 {
     if (mapX.type() != CV_32FC1 || mapY.type() != CV_32FC1 || mapX.size() != mapY.size() || sourceSize.width <= 0
         || sourceSize.height <= 0)
+        return cv::Mat();
+    cv::Mat sources(mapX.size(), CV_16UC2);
+    for (int y = 0; y < mapX.rows; ++y) {
+        const float* xs = mapX.ptr<float>(y);
+        const float* ys = mapY.ptr<float>(y);
+        auto* to = sources.ptr<cv::Vec2w>(y);
+        for (int x = 0; x < mapX.cols; ++x)
+            to[x] = cv::Vec2w(static_cast<std::uint16_t>(nearestIndex(xs[x], sourceSize.width)),
+                              static_cast<std::uint16_t>(nearestIndex(ys[x], sourceSize.height)));
+    }
+    return sources;
+}
+
+RemapRuns::RemapRuns(const cv::Mat& mapX, const cv::Mat& mapY, cv::Size sourceSize, cv::Rect wanted)
+{
+    if (mapX.type() != CV_32FC1 || mapY.type() != CV_32FC1 || mapX.size() != mapY.size())
         return;
-    area = wanted & cv::Rect(0, 0, mapX.cols, mapX.rows);
+    const cv::Rect part = wanted & cv::Rect(0, 0, mapX.cols, mapX.rows);
+    if (part.empty())
+        return;
+    *this = RemapRuns(nearestSources(mapX(part), mapY(part), sourceSize), sourceSize,
+                      cv::Rect(0, 0, part.width, part.height));
+    if (!isEmpty())
+        area = part;
+}
+
+RemapRuns::RemapRuns(const cv::Mat& sources, cv::Size sourceSize, cv::Rect wanted)
+{
+    if (sources.type() != CV_16UC2 || sourceSize.width <= 0 || sourceSize.height <= 0)
+        return;
+    area = wanted & cv::Rect(0, 0, sources.cols, sources.rows);
     if (area.empty()) {
         area = cv::Rect();
         return;
@@ -47,18 +76,18 @@ RemapRuns::RemapRuns(const cv::Mat& mapX, const cv::Mat& mapY, cv::Size sourceSi
     rowStarts.reserve(area.height + 1);
     rowStarts.push_back(0);
     for (int r = 0; r < area.height; ++r) {
-        const int y = area.y + r;
-        buildRow(mapX.ptr<float>(y) + area.x, mapY.ptr<float>(y) + area.x, area.width);
+        buildRow(sources.ptr<cv::Vec2w>(area.y + r) + area.x, area.width);
         rowStarts.push_back(runs.size());
     }
     runs.shrink_to_fit();
 }
 
-void RemapRuns::buildRow(const float* xs, const float* ys, int width)
+void RemapRuns::buildRow(const cv::Vec2w* sources, int width)
 {
+    // Sources made for larger frames must still not read outside these.
     auto startRun = [&](int x) {
-        return Run{static_cast<std::uint16_t>(nearestIndex(xs[x], source.width)),
-                   static_cast<std::uint16_t>(nearestIndex(ys[x], source.height)), 1};
+        return Run{static_cast<std::uint16_t>(std::min<int>(sources[x][0], source.width - 1)),
+                   static_cast<std::uint16_t>(std::min<int>(sources[x][1], source.height - 1)), 1};
     };
     Run current = startRun(0);
     for (int x = 1; x < width; ++x) {

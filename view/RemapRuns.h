@@ -7,8 +7,9 @@
 
 // Nearest-neighbour remapping with a replicated border, derived once from a
 // pair of CV_32FC1 tables (x and y of the source pixel for every destination
-// pixel) and limited to one destination rectangle. Gives exactly the pixels
-// of cv::remap(INTER_NEAREST, BORDER_REPLICATE) with those tables.
+// pixel), or from the source pixels they pick (nearestSources), and limited
+// to one destination rectangle. Gives exactly the pixels of
+// cv::remap(INTER_NEAREST, BORDER_REPLICATE) with those tables.
 //
 // A mild perspective maps most of a destination row onto stretches of
 // consecutive source pixels, so the table is stored as runs copied whole
@@ -20,6 +21,8 @@ public:
     // `region` is clipped to the tables; `sourceSize` is the size of the
     // frames the tables will be applied to.
     RemapRuns(const cv::Mat& mapX, const cv::Mat& mapY, cv::Size sourceSize, cv::Rect region);
+    // From nearestSources of the tables for frames of `sourceSize`.
+    RemapRuns(const cv::Mat& sources, cv::Size sourceSize, cv::Rect region);
 
     bool isEmpty() const { return rowStarts.size() < 2; }
     cv::Rect region() const { return area; }
@@ -34,6 +37,11 @@ public:
 
     // The source index cv::remap takes for a table value (before the border).
     static int nearestIndex(float value, int extent);
+    // The source pixel (x, y) cv::remap takes, border included, for every
+    // entry of the tables, as CV_16UC2: half the tables' memory, and all that
+    // nearest-neighbour remapping needs of them. Empty for tables that are
+    // not a pair of CV_32FC1 of one size.
+    static cv::Mat nearestSources(const cv::Mat& mapX, const cv::Mat& mapY, cv::Size sourceSize);
 
 private:
     // length > 0: `length` consecutive source pixels; length < 0: one source
@@ -48,7 +56,7 @@ private:
         std::int32_t length;
     };
 
-    void buildRow(const float* xs, const float* ys, int width);
+    void buildRow(const cv::Vec2w* sources, int width);
     void remapRow(const cv::Mat& src, int row, uchar* rowOut) const;
     bool fits(const cv::Mat& src) const;
 

@@ -1,5 +1,7 @@
 #include "Stitching.h"
 
+#include "RemapRuns.h"
+
 #include <QDebug>
 
 void Stitching::configure(int mode, int count, QSize frameSize)
@@ -14,8 +16,7 @@ void Stitching::setSlot(int slot, const cv::Mat& mapX, const cv::Mat& mapY, cons
 {
     if (slot < 0 || slot >= maxSlots)
         return;
-    mapsX[slot] = mapX;
-    mapsY[slot] = mapY;
+    sourcePixels[slot] = RemapRuns::nearestSources(mapX, mapY, mapX.size());
     corners[slot] = destination;
     recomputeLayout();
 }
@@ -37,9 +38,9 @@ QRect Stitching::cropRect(int slot) const
 
 bool Stitching::canRectify(int slot, QSize frameSize)
 {
-    if (slot < 0 || slot >= maxSlots || mapsX[slot].empty() || crops[slot].isEmpty())
+    if (slot < 0 || slot >= maxSlots || sourcePixels[slot].empty() || crops[slot].isEmpty())
         return false;
-    if (frameSize != frame || QSize(mapsX[slot].cols, mapsX[slot].rows) != frame) {
+    if (frameSize != frame || QSize(sourcePixels[slot].cols, sourcePixels[slot].rows) != frame) {
         if (!sizeMismatchReported[slot])
             qDebug() << "camera" << slot << "delivers" << frameSize << "frames, the calibration is for" << frame
                      << ": shown unrectified";
@@ -54,7 +55,7 @@ QImage Stitching::fullPicture(int slot, const QImage& image, QImage into)
     if (!canRectify(slot, image.size()))
         return QImage();
     if (!fullPlans[slot])
-        fullPlans[slot] = DisplayPlan::rectifying(mapsX[slot], mapsY[slot], crops[slot],
+        fullPlans[slot] = DisplayPlan::rectifying(sourcePixels[slot], crops[slot],
                                                   {QRect(QPoint(0, 0), crops[slot].size()), 1});
     return fullPlans[slot]->render(image, into) ? into : QImage();
 }

@@ -11,7 +11,8 @@
 #include <array>
 #include <memory>
 
-// The stitched picture's state: each slot's remap tables and destination
+// The stitched picture's state: each slot's remap tables (kept as the source
+// pixels they pick, which is all nearest-neighbour remapping needs) and destination
 // corners, and the crop layout that joins the slots' cut-outs, recomputed
 // when the tables or the layout change rather than for every frame.
 // GUI thread only, but for fullPicture, which the full-resolution pictures
@@ -30,8 +31,8 @@ public:
     void setSlot(int slot, const cv::Mat& mapX, const cv::Mat& mapY, const QList<QPointF>& destinationCorners);
 
     QRect cropRect(int slot) const;
-    const cv::Mat& tableX(int slot) const { return mapsX[clamped(slot)]; }
-    const cv::Mat& tableY(int slot) const { return mapsY[clamped(slot)]; }
+    // RemapRuns::nearestSources of the slot's tables; empty without them.
+    const cv::Mat& sources(int slot) const { return sourcePixels[clamped(slot)]; }
     // Changes whenever any slot's tables or the layout change.
     quint64 generation() const { return changes; }
 
@@ -52,8 +53,7 @@ private:
     int layoutMode = 1;
     int cameraCount = 0;
     QSize frame;
-    std::array<cv::Mat, maxSlots> mapsX;
-    std::array<cv::Mat, maxSlots> mapsY;
+    std::array<cv::Mat, maxSlots> sourcePixels;
     DestinationCorners corners;
     CropLayout layout;
     std::array<QRect, maxSlots> crops;

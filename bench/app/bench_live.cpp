@@ -15,6 +15,7 @@
 // sources of the same size, scaled to 480 x 270 each, composited and shown.
 #include "BenchStart.h"
 #include "CaptureThread.h"
+#include "LargeBlocks.h"
 #include "MainWindow.h"
 
 #include "CameraPicture.h"
@@ -303,6 +304,8 @@ int main(int argc, char* argv[])
         return status;
     }
     qInstallMessageHandler(countDrops);
+    // As the program itself does.
+    LargeBlocks::returnWhenFreed();
     QApplication app(argc, argv);
     return measure(QString::fromLatin1(argv[2]), seconds);
 }

@@ -228,6 +228,14 @@ void TestRectification::rejectsFramesNotFittingTheTables()
     cv::Mat wrongType;
     tables.x.convertTo(wrongType, CV_64F);
     QVERIFY(RemapRuns(wrongType, tables.y, size, cv::Rect(0, 0, 10, 10)).isEmpty());
+
+    // Source pixels picked for larger frames stay inside these.
+    const cv::Mat beyond = RemapRuns::nearestSources(cv::Mat(48, 64, CV_32FC1, cv::Scalar(500)),
+                                                     cv::Mat(48, 64, CV_32FC1, cv::Scalar(300)), cv::Size(640, 480));
+    cv::Mat frame(size, CV_8UC1, cv::Scalar(0));
+    frame.at<uchar>(47, 63) = 200;
+    const cv::Mat shown = appliedToScreen(RemapRuns(beyond, size, cv::Rect(0, 0, 64, 48)), frame);
+    QVERIFY(samePixels(shown, cv::Mat(48, 64, CV_8UC4, cv::Scalar(200, 200, 200, 255))));
 }
 
 // A new calibration of a slot replaces what its full-resolution pictures are made with.
@@ -257,17 +265,22 @@ void TestRectification::stitchingRefusesWhatItCannotRectify_data()
 {
     QTest::addColumn<int>("slot");
     QTest::addColumn<QSize>("frameSize");
-    QTest::newRow("frame of another size") << 0 << QSize(64, 40);
-    QTest::newRow("slot without tables") << 1 << QSize(64, 48);
-    QTest::newRow("no such slot") << 7 << QSize(64, 48);
+    QTest::addColumn<int>("tableType");
+    QTest::newRow("frame of another size") << 0 << QSize(64, 40) << CV_32FC1;
+    QTest::newRow("slot without tables") << 1 << QSize(64, 48) << CV_32FC1;
+    QTest::newRow("no such slot") << 7 << QSize(64, 48) << CV_32FC1;
+    QTest::newRow("tables of another type") << 0 << QSize(64, 48) << CV_64FC1;
 }
 
 void TestRectification::stitchingRefusesWhatItCannotRectify()
 {
     QFETCH(int, slot);
     QFETCH(QSize, frameSize);
+    QFETCH(int, tableType);
     const cv::Size size(64, 48);
-    const Tables tables = tablesFor(cv::Mat::eye(3, 3, CV_64F), size);
+    Tables tables = tablesFor(cv::Mat::eye(3, 3, CV_64F), size);
+    tables.x.convertTo(tables.x, tableType);
+    tables.y.convertTo(tables.y, tableType);
     Stitching stitching;
     stitching.configure(1, 2, QSize(size.width, size.height));
     stitching.setSlot(0, tables.x, tables.y, {{0, 0}, {40, 0}, {0, 40}, {40, 40}});
