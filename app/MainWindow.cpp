@@ -302,7 +302,7 @@ void MainWindow::openSerialPort()
     if (!portName.isEmpty()) {
         if (!serialRemote)
             serialRemote = new SerialRemote(*host, this);
-        serialPort = SerialRemote::openPort(portName, this);
+        serialPort = SerialRemote::openPort(portName, SerialLineSettings::read(SettingAccess(*settings)), this);
         connect(serialPort, &QSerialPort::readyRead, this, &MainWindow::CheckCom);
         connect(serialPort, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
             // A device that went away leaves the port useless until it is opened again.

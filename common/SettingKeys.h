@@ -35,6 +35,11 @@ inline const SettingKey<double> exposureScaleOnSelection{QStringLiteral("Control
 
 // [File]
 inline const SettingKey<QString> serialPort{QStringLiteral("File/Port"), QString()};
+// How the serial line is framed (SerialLineSettings reads them together).
+inline const SettingKey<int> serialBaudRate{QStringLiteral("File/BaudRate"), 9600};
+inline const SettingKey<QString> serialParity{QStringLiteral("File/Parity"), QStringLiteral("none")};
+inline const SettingKey<int> serialDataBits{QStringLiteral("File/DataBits"), 8};
+inline const SettingKey<int> serialStopBits{QStringLiteral("File/StopBits"), 1};
 inline const SettingKey<bool, int> calibrationEnabled{QStringLiteral("File/Trans"), false}; // written as 0 or 1
 inline const SettingKey<int> frameWidth{QStringLiteral("File/Width"), 2560};
 inline const SettingKey<int> frameHeight{QStringLiteral("File/Height"), 1440};

@@ -2,6 +2,7 @@
 #include "ui_SettingDialog.h"
 
 #include "Prompt.h"
+#include "SerialLineControls.h"
 #include "SerialPortChoices.h"
 #include "SettingHost.h"
 #include "SettingKeys.h"
@@ -17,6 +18,7 @@ CapturePage::CapturePage(Ui::SettingDialog& form, QWidget& owner, SettingHost& s
     , ui(form)
     , dialog(owner)
     , host(settingHost)
+    , serialLine(new SerialLineControls(form, settingHost, this))
 {
     // Before the options are shown: a stored quality beyond the slider's range
     // is stored again as the slider takes it.
@@ -72,6 +74,7 @@ void CapturePage::loadOptions()
     ui.sdQuality->setValue(quality);
 
     fillSerialPorts(options.read(Keys::serialPort));
+    serialLine->load();
 
     saveDelayMs = options.read(Keys::saveDelayMs);
     ui.leDelaySave->setText(QString::number(saveDelayMs));

@@ -921,7 +921,42 @@
     </message>
 </context>
 <context>
+    <name>SerialLineControls</name>
+    <message>
+        <source>None</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>Even</source>
+        <translation>偶校验</translation>
+    </message>
+    <message>
+        <source>Odd</source>
+        <translation>奇校验</translation>
+    </message>
+</context>
+<context>
     <name>SettingDialog</name>
+    <message>
+        <source>Baud rate</source>
+        <translation>波特率</translation>
+    </message>
+    <message>
+        <source>Data bits</source>
+        <translation>数据位</translation>
+    </message>
+    <message>
+        <source>Parity</source>
+        <translation>校验位</translation>
+    </message>
+    <message>
+        <source>Stop bits</source>
+        <translation>停止位</translation>
+    </message>
+    <message>
+        <source>Choose a port or type its device path</source>
+        <translation>选择端口或输入其设备路径</translation>
+    </message>
     <message>
         <location filename="../forms/SettingDialog.ui" line="+14"/>
         <source>Setting</source>

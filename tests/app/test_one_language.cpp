@@ -8,6 +8,7 @@
 #include "WindowTestSupport.h"
 #include "korvid2_test.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -154,6 +155,10 @@ void OneLanguageTest::textsAreChinese_data()
         window.findChild<QPushButton*>("btnSelectPath")->click();
         return titles.value(titles.size() - 1);
     }, "选择保存文件夹");
+    row("serial framing", [](MainWindow& window, QStringList&, QStringList&) {
+        return window.findChild<QLabel*>("lblParityCaption")->text() + " "
+               + window.findChild<QComboBox*>("cbParity")->itemText(1);
+    }, "校验位 偶校验");
     row("zoom", [](MainWindow& window, QStringList&, QStringList&) {
         action(window, "actionReset")->trigger();
         return window.findChild<QLabel*>("lblZoom")->text();

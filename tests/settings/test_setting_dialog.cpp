@@ -156,6 +156,11 @@ private slots:
     void storedQualityBeyondRangeIsClamped();
     void storedPortMissingFromTheList();
     void choosingAPortStoresIt();
+    void typedPortPathIsStored();
+    void storedSerialLineShown_data();
+    void storedSerialLineShown();
+    void choosingSerialFramingStoresIt_data();
+    void choosingSerialFramingStoresIt();
     void dateTimeFormatReachesTheScene();
     void measureUnitsReachTheLabels();
     void folderChooser_data();
@@ -1115,6 +1120,95 @@ void TestSettingDialog::choosingAPortStoresIt()
     QCOMPARE(onDisk("File/Port").toString(), QString("/tmp/vistrel-missing-port"));
     // Stored before the window is told, so that it opens the port chosen.
     QCOMPARE(host->portsApplied, QStringList({QString(), "/tmp/vistrel-missing-port"}));
+}
+
+void TestSettingDialog::typedPortPathIsStored()
+{
+    openDialog();
+    auto* ports = widget<QComboBox>("cbCom");
+    QVERIFY(ports->isEditable());
+    QLineEdit* typed = ports->lineEdit();
+    typed->setText(" /dev/ttyUSB3 ");
+    QTest::keyClick(typed, Qt::Key_Return);
+    QCOMPARE(onDisk("File/Port").toString(), QString("/dev/ttyUSB3"));
+    QCOMPARE(host->portsApplied, QStringList{"/dev/ttyUSB3"});
+
+    // Ending the edit again without a change opens nothing anew.
+    emit typed->editingFinished();
+    QCOMPARE(host->portsApplied, QStringList{"/dev/ttyUSB3"});
+}
+
+void TestSettingDialog::storedSerialLineShown_data()
+{
+    QTest::addColumn<QVariantMap>("stored");
+    QTest::addColumn<QStringList>("shown"); // baud rate, data bits, parity, stop bits
+    QTest::addColumn<int>("rates");
+
+    QTest::newRow("no keys") << QVariantMap{} << QStringList{"9600", "8", "None", "1"} << 8;
+    QTest::newRow("7E2 at 115200")
+        << QVariantMap{{"File/BaudRate", 115200}, {"File/DataBits", 7}, {"File/Parity", "even"}, {"File/StopBits", 2}}
+        << QStringList{"115200", "7", "Even", "2"} << 8;
+    QTest::newRow("a rate not in the list is kept") << QVariantMap{{"File/BaudRate", 250000}}
+                                                    << QStringList{"250000", "8", "None", "1"} << 9;
+    QTest::newRow("values the line cannot take")
+        << QVariantMap{{"File/BaudRate", 0}, {"File/DataBits", 4}, {"File/Parity", "space"}, {"File/StopBits", 0}}
+        << QStringList{"9600", "8", "None", "1"} << 8;
+}
+
+void TestSettingDialog::storedSerialLineShown()
+{
+    QFETCH(QVariantMap, stored);
+    QFETCH(QStringList, shown);
+    QFETCH(int, rates);
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+        host->store.setValue(it.key(), it.value());
+    host->store.sync();
+    openDialog();
+    dialog->retranslate();
+
+    const QStringList names{"cbBaudRate", "cbDataBits", "cbParity", "cbStopBits"};
+    for (int i = 0; i < names.size(); ++i)
+        QCOMPARE(widget<QComboBox>(qPrintable(names.at(i)))->currentText(), shown.at(i));
+    QCOMPARE(widget<QComboBox>("cbBaudRate")->count(), rates);
+    // Showing stores and opens nothing.
+    QVERIFY(host->portsApplied.isEmpty());
+    QCOMPARE(onDisk("File/BaudRate"), stored.value("File/BaudRate"));
+}
+
+void TestSettingDialog::choosingSerialFramingStoresIt_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("stored");
+
+    QTest::newRow("baud rate") << "cbBaudRate" << "115200" << "File/BaudRate" << "115200";
+    QTest::newRow("data bits") << "cbDataBits" << "7" << "File/DataBits" << "7";
+    QTest::newRow("parity") << "cbParity" << "Odd" << "File/Parity" << "odd";
+    QTest::newRow("stop bits") << "cbStopBits" << "2" << "File/StopBits" << "2";
+}
+
+void TestSettingDialog::choosingSerialFramingStoresIt()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, choice);
+    QFETCH(QString, key);
+    QFETCH(QString, stored);
+    host->store.setValue("File/Port", "/dev/ttyS1");
+    openDialog();
+
+    auto* box = widget<QComboBox>(qPrintable(control));
+    const int index = box->findText(choice);
+    QVERIFY(index >= 0);
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+    QCOMPARE(onDisk(key).toString(), stored);
+    // The window opens the port anew, framed as now stored.
+    QCOMPARE(host->portsApplied, QStringList{"/dev/ttyS1"});
+    for (const QString& other : QStringList{"File/BaudRate", "File/DataBits", "File/Parity", "File/StopBits"}) {
+        if (other != key)
+            QVERIFY2(!onDisk(other).isValid(), qPrintable(other));
+    }
 }
 
 void TestSettingDialog::dateTimeFormatReachesTheScene()
