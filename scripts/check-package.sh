@@ -22,7 +22,7 @@ if dpkg-deb -c "$deb" | grep -E '/(test|bench|fuzz)_[^/]*$'; then
     fail "tests, benchmarks or fuzz targets are in the package"
 fi
 
-dpkg-deb -c "$deb" | grep -q ' ./usr/lib/udev/rules.d/70-vistrel-usb3vision.rules$' ||
+grep -q ' ./usr/lib/udev/rules.d/70-vistrel-usb3vision.rules$' <<< "$(dpkg-deb -c "$deb")" ||
     fail "the udev rule for USB3 Vision cameras is not in the package"
 
 scratch="$(mktemp -d)"
