@@ -85,6 +85,18 @@ int CameraGetSnapMode(int dev, int* mode);
 int CameraLoadParameter(int dev, int set);
 int CameraSaveParameter(int dev, int set);
 
+enum {
+    KORVID2_LINK_OTHER = 0,      /* simulated, or a transport not named here */
+    KORVID2_LINK_USB3 = 1,       /* USB3 Vision */
+    KORVID2_LINK_GIGE = 2        /* GigE Vision */
+};
+
+/* How the device is attached: one of KORVID2_LINK_* */
+int CameraGetLinkType(int dev, int* type);
+/* Bytes of one stream buffer when streaming in `format`, and how many such
+ * buffers the library keeps queued at once */
+int CameraGetStreamBuffers(int dev, int* size, int* count, int format);
+
 #ifdef __cplusplus
 }
 #endif

@@ -38,6 +38,12 @@ public:
 
     virtual int loadParameters(int set) = 0;
     virtual int saveParameters(int set) = 0;
+
+    // How the device is attached (KORVID2_LINK_*); a camera that does not say is "other".
+    virtual int linkType(int& type);
+    // One stream buffer's bytes in `format` and how many are queued at once;
+    // by default one buffer of a frame's size.
+    virtual int streamBuffers(int format, int& size, int& count);
 };
 
 } // namespace korvid2

@@ -444,6 +444,12 @@ bool SimCamera::gridPoint(int column, int row, double& x, double& y)
     return true;
 }
 
+int SimCamera::linkType(int& type)
+{
+    type = link;
+    return KORVID2_OK;
+}
+
 void SimCamera::failQueries(int count)
 {
     std::lock_guard<std::mutex> lock(mutex);

@@ -4,6 +4,7 @@
 // meanwhile.
 #pragma once
 
+#include "korvid2.h"
 #include "korvid2/Camera.h"
 #include "korvid2/SimGeometry.h"
 #include "korvid2/SimPicture.h"
@@ -12,6 +13,7 @@
 #include "korvid2_test.h"
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -54,11 +56,14 @@ public:
 
     int loadParameters(int set) override;
     int saveParameters(int set) override;
+    int linkType(int& type) override;
 
     korvid2test::CalibrationRegion calibrationRegion();
     bool gridPoint(int column, int row, double& x, double& y);
     void failQueries(int count);
     void timeOutQueries(int count);
+    // The link the camera claims to be attached by (tests: "other" at first).
+    void setLinkType(int type) { link = type; }
 
     // Frames per second of every simulated camera; at first from
     // KORVID2_SIMULATED_FPS, else the default.
@@ -67,6 +72,8 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
+
+    std::atomic<int> link{KORVID2_LINK_OTHER};
 
     struct FrameJob
     {

@@ -86,6 +86,25 @@ int rowStride(int width, int format)
     return padded <= INT_MAX ? static_cast<int>(padded) : 0;
 }
 
+int Camera::linkType(int& type)
+{
+    type = KORVID2_LINK_OTHER;
+    return KORVID2_OK;
+}
+
+int Camera::streamBuffers(int format, int& size, int& count)
+{
+    int width = 0, height = 0;
+    if (const int status = imageSize(width, height))
+        return status;
+    const long long bytes = static_cast<long long>(rowStride(width, format)) * height;
+    if (bytes <= 0 || bytes > INT_MAX)
+        return KORVID2_ERR_ARGUMENT;
+    size = static_cast<int>(bytes);
+    count = 1;
+    return KORVID2_OK;
+}
+
 void installBackend(std::unique_ptr<Backend> replacement)
 {
     std::lock_guard<std::mutex> lock(backendMutex);
@@ -360,6 +379,31 @@ int CameraSaveParameter(int dev, int set)
 {
     logCall("CameraSaveParameter", dev, set);
     return onCamera(dev, [&](korvid2::Camera& c) { return c.saveParameters(set); });
+}
+
+int CameraGetLinkType(int dev, int* type)
+{
+    logCall("CameraGetLinkType", dev);
+    if (!type)
+        return KORVID2_ERR_ARGUMENT;
+    int read = KORVID2_LINK_OTHER;
+    return storeOut(onCamera(dev, [&](korvid2::Camera& c) { return c.linkType(read); }), type, read);
+}
+
+int CameraGetStreamBuffers(int dev, int* size, int* count, int format)
+{
+    logCall("CameraGetStreamBuffers", dev, format);
+    if (!size || !count)
+        return KORVID2_ERR_ARGUMENT;
+    if (format != KORVID2_FORMAT_GREY8 && format != KORVID2_FORMAT_RGB24)
+        return KORVID2_ERR_ARGUMENT;
+    int bytes = 0, buffers = 0;
+    const int status = onCamera(dev, [&](korvid2::Camera& c) { return c.streamBuffers(format, bytes, buffers); });
+    if (status == KORVID2_OK) {
+        *size = bytes;
+        *count = buffers;
+    }
+    return status;
 }
 
 } // extern "C"

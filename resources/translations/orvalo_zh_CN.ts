@@ -921,6 +921,13 @@
     </message>
 </context>
 <context>
+    <name>UsbMemory</name>
+    <message>
+        <source>USB buffer memory is %1 MB, the USB3 cameras need %2 MB: frames will be lost. Raise it with &quot;echo %2 | sudo tee %3&quot;, and for good with usbcore.usbfs_memory_mb=%2 on the kernel command line.</source>
+        <translation>USB 缓冲内存为 %1 MB，USB3 相机需要 %2 MB：将会丢帧。请用“echo %2 | sudo tee %3”提高它，并在内核命令行加上 usbcore.usbfs_memory_mb=%2 使其长期有效。</translation>
+    </message>
+</context>
+<context>
     <name>SerialLineControls</name>
     <message>
         <source>None</source>

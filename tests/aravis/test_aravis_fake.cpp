@@ -67,6 +67,7 @@ private slots:
     void queryWaitsNoLongerThanTheTimeout();
     void freeWhileQueryPendingIsSafe();
     void captureThreadsServeSeveralCameras();
+    void linkAndStreamBuffers();
 };
 
 void TestAravisFake::init()
@@ -125,6 +126,9 @@ void TestAravisFake::callsNeedAnOpenCamera()
     QCOMPARE(CameraQueryImage(0, buffer, &size, KORVID2_FORMAT_GREY8), int(KORVID2_ERR_NOT_OPEN));
     QCOMPARE(CameraGetGain(0, &gain), int(KORVID2_ERR_NOT_OPEN));
     QCOMPARE(CameraTriggerShot(0), int(KORVID2_ERR_NOT_OPEN));
+    int link = 0, count = 0;
+    QCOMPARE(CameraGetLinkType(0, &link), int(KORVID2_ERR_NOT_OPEN));
+    QCOMPARE(CameraGetStreamBuffers(0, &size, &count, KORVID2_FORMAT_GREY8), int(KORVID2_ERR_NOT_OPEN));
     QCOMPARE(CameraInit(1), int(KORVID2_ERR_INDEX));
     QCOMPARE(CameraGetGain(-1, &gain), int(KORVID2_ERR_INDEX));
 }
@@ -400,6 +404,20 @@ void TestAravisFake::captureThreadsServeSeveralCameras()
     for (int dev = 0; dev < int(serials.size()); ++dev)
         QCOMPARE(CameraFree(dev), int(KORVID2_OK));
     QCoreApplication::sendPostedEvents(&receiver);
+}
+
+// The fake camera is neither USB3 nor GigE; its grey payload is one byte a pixel.
+void TestAravisFake::linkAndStreamBuffers()
+{
+    int link = -1;
+    QCOMPARE(CameraGetLinkType(0, &link), int(KORVID2_OK));
+    QCOMPARE(link, int(KORVID2_LINK_OTHER));
+    int width = 0, height = 0, size = 0, count = 0;
+    QCOMPARE(CameraGetImageSize(0, &width, &height), int(KORVID2_OK));
+    QCOMPARE(CameraGetStreamBuffers(0, &size, &count, KORVID2_FORMAT_GREY8), int(KORVID2_OK));
+    QCOMPARE(size, width * height);
+    QVERIFY2(count >= 2, qPrintable(QString::number(count)));
+    QCOMPARE(CameraGetStreamBuffers(0, &size, &count, 7), int(KORVID2_ERR_ARGUMENT));
 }
 
 QTEST_GUILESS_MAIN(TestAravisFake)

@@ -76,6 +76,7 @@ private slots:
     void cleanup();
     void cleanupTestCase();
 
+    void linkIsGigE();
     void snapModeDeliversOneFramePerTrigger();
     void stoppedCameraFailsQueriesAndCloses();
 
@@ -170,6 +171,13 @@ void TestAravisGige::startStream()
     int size = 0;
     const int status = query(size);
     QVERIFY2(status == KORVID2_OK || status == KORVID2_ERR_TIMEOUT, qPrintable(QString::number(status)));
+}
+
+void TestAravisGige::linkIsGigE()
+{
+    int link = -1;
+    QCOMPARE(CameraGetLinkType(dev, &link), int(KORVID2_OK));
+    QCOMPARE(link, int(KORVID2_LINK_GIGE));
 }
 
 void TestAravisGige::snapModeDeliversOneFramePerTrigger()
