@@ -96,6 +96,12 @@ int CameraGetLinkType(int dev, int* type);
 /* Bytes of one stream buffer when streaming in `format`, and how many such
  * buffers the library keeps queued at once */
 int CameraGetStreamBuffers(int dev, int* size, int* count, int format);
+/* Share of its link's bandwidth the device's stream may take, in percent:
+ * 1 to 100, or 0 for no limit of the library's making. USB3 Vision: the
+ * device link throughput limit; GigE Vision: the delay between packets.
+ * Other links accept it without effect and read 0. */
+int CameraSetLinkShare(int dev, int percent);
+int CameraGetLinkShare(int dev, int* percent);
 
 #ifdef __cplusplus
 }

@@ -26,6 +26,9 @@ inline const SettingKey<int> demoCount{QStringLiteral("Camera/Demo"), 0};
 inline const SettingKey<int> layoutMode{QStringLiteral("Camera/Mode"), 1}; // 1 one row, 0 a 2 x 2 grid
 inline const SettingKey<int> gridColumns{QStringLiteral("Camera/Column"), 2};
 SettingKey<QString> cameraSerial(int slot);
+// The slot's camera's share of its link in percent (0 no limit); -1, the
+// default: the program leaves the camera's own setting alone.
+SettingKey<int> linkShare(int slot);
 
 // [Control]
 inline const SettingKey<int> timeoutMs{QStringLiteral("Control/Timeout"), 1500};

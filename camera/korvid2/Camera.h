@@ -6,7 +6,7 @@
 
 namespace korvid2 {
 
-enum class IntParam { Gain, AdvancedGain, Exposure, BlackLevel, AETarget, Delay, Timeout, AntiFlicker, SnapMode };
+enum class IntParam { Gain, AdvancedGain, Exposure, BlackLevel, AETarget, Delay, Timeout, AntiFlicker, SnapMode, LinkShare };
 enum class RealParam { Gamma, Contrast, Saturation };
 enum class FlagParam { AutoExposure, AutoGain, MirrorX, MirrorY, Highspeed };
 

@@ -381,6 +381,17 @@ int CameraSaveParameter(int dev, int set)
     return onCamera(dev, [&](korvid2::Camera& c) { return c.saveParameters(set); });
 }
 
+int CameraSetLinkShare(int dev, int percent)
+{
+    if (percent < 0 || percent > 100) {
+        logCall("CameraSetLinkShare", dev, percent);
+        return KORVID2_ERR_ARGUMENT;
+    }
+    return setInt("CameraSetLinkShare", dev, IntParam::LinkShare, percent);
+}
+
+int CameraGetLinkShare(int dev, int* percent) { return getInt("CameraGetLinkShare", dev, IntParam::LinkShare, percent); }
+
 int CameraGetLinkType(int dev, int* type)
 {
     logCall("CameraGetLinkType", dev);

@@ -928,6 +928,21 @@
     </message>
 </context>
 <context>
+    <name>LinkShareControls</name>
+    <message>
+        <source>This camera&apos;s link has no bandwidth control</source>
+        <translation>此相机的链路不能控制带宽</translation>
+    </message>
+    <message>
+        <source>USB3 Vision: device link throughput limit</source>
+        <translation>USB3 Vision：设备链路吞吐量限制</translation>
+    </message>
+    <message>
+        <source>GigE Vision: delay between packets</source>
+        <translation>GigE Vision：数据包间隔</translation>
+    </message>
+</context>
+<context>
     <name>SerialLineControls</name>
     <message>
         <source>None</source>
@@ -944,6 +959,18 @@
 </context>
 <context>
     <name>SettingDialog</name>
+    <message>
+        <source>Link share</source>
+        <translation>链路份额</translation>
+    </message>
+    <message>
+        <source>No limit</source>
+        <translation>不限</translation>
+    </message>
+    <message>
+        <source>Share evenly</source>
+        <translation>平均分配</translation>
+    </message>
     <message>
         <source>Baud rate</source>
         <translation>波特率</translation>

@@ -159,6 +159,9 @@ void OneLanguageTest::textsAreChinese_data()
         return window.findChild<QLabel*>("lblParityCaption")->text() + " "
                + window.findChild<QComboBox*>("cbParity")->itemText(1);
     }, "校验位 偶校验");
+    row("link share", [](MainWindow& window, QStringList&, QStringList&) {
+        return window.findChild<QLabel*>("lbLinkShare")->text();
+    }, "此相机的链路不能控制带宽");
     row("zoom", [](MainWindow& window, QStringList&, QStringList&) {
         action(window, "actionReset")->trigger();
         return window.findChild<QLabel*>("lblZoom")->text();

@@ -418,6 +418,12 @@ void TestAravisFake::linkAndStreamBuffers()
     QCOMPARE(size, width * height);
     QVERIFY2(count >= 2, qPrintable(QString::number(count)));
     QCOMPARE(CameraGetStreamBuffers(0, &size, &count, 7), int(KORVID2_ERR_ARGUMENT));
+
+    // Neither link's bandwidth control applies: accepted, without effect.
+    int share = -1;
+    QCOMPARE(CameraSetLinkShare(0, 50), int(KORVID2_OK));
+    QCOMPARE(CameraGetLinkShare(0, &share), int(KORVID2_OK));
+    QCOMPARE(share, 0);
 }
 
 QTEST_GUILESS_MAIN(TestAravisFake)

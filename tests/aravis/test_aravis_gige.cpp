@@ -77,6 +77,8 @@ private slots:
     void cleanupTestCase();
 
     void linkIsGigE();
+    void linkShareSetsPacketDelay_data();
+    void linkShareSetsPacketDelay();
     void snapModeDeliversOneFramePerTrigger();
     void stoppedCameraFailsQueriesAndCloses();
 
@@ -178,6 +180,32 @@ void TestAravisGige::linkIsGigE()
     int link = -1;
     QCOMPARE(CameraGetLinkType(dev, &link), int(KORVID2_OK));
     QCOMPARE(link, int(KORVID2_LINK_GIGE));
+}
+
+void TestAravisGige::linkShareSetsPacketDelay_data()
+{
+    QTest::addColumn<int>("share");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("readBack");
+    QTest::newRow("a quarter") << 25 << int(KORVID2_OK) << 25;
+    QTest::newRow("a third") << 33 << int(KORVID2_OK) << 33;
+    QTest::newRow("all of it") << 100 << int(KORVID2_OK) << 0; // no pause between packets
+    QTest::newRow("no limit") << 0 << int(KORVID2_OK) << 0;
+    QTest::newRow("beyond the link") << 101 << int(KORVID2_ERR_ARGUMENT) << 0;
+}
+
+// Read back through the camera's own packet delay register.
+void TestAravisGige::linkShareSetsPacketDelay()
+{
+    QFETCH(int, share);
+    QFETCH(int, status);
+    QFETCH(int, readBack);
+    QCOMPARE(CameraSetLinkShare(dev, 0), int(KORVID2_OK));
+    QCOMPARE(CameraSetLinkShare(dev, share), status);
+    int percent = -1;
+    QCOMPARE(CameraGetLinkShare(dev, &percent), int(KORVID2_OK));
+    QCOMPARE(percent, readBack);
+    QCOMPARE(CameraSetLinkShare(dev, 0), int(KORVID2_OK));
 }
 
 void TestAravisGige::snapModeDeliversOneFramePerTrigger()

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -157,6 +158,11 @@ private slots:
     void storedPortMissingFromTheList();
     void choosingAPortStoresIt();
     void typedPortPathIsStored();
+    void storedLinkSharesAppliedAtStart_data();
+    void storedLinkSharesAppliedAtStart();
+    void linkShareOfTheSelectedCamera();
+    void linkSharedEvenly_data();
+    void linkSharedEvenly();
     void storedSerialLineShown_data();
     void storedSerialLineShown();
     void choosingSerialFramingStoresIt_data();
@@ -302,6 +308,8 @@ void TestSettingDialog::selectingTheSecondCamera()
         const QString parameter = read.section(' ', 0, 0).mid(int(strlen("CameraGet")));
         expected << writtenBack.filter(QRegularExpression("^CameraSet" + parameter + " "));
     }
+    // Then the link: a simulated camera's has no bandwidth control to read.
+    expected << "CameraGetLinkType 0";
     QCOMPARE(calls.filter(QRegularExpression("^Camera(Get|Set)(?!Resolution)")), expected);
 
     int count = 0;
@@ -1136,6 +1144,105 @@ void TestSettingDialog::typedPortPathIsStored()
     // Ending the edit again without a change opens nothing anew.
     emit typed->editingFinished();
     QCOMPARE(host->portsApplied, QStringList{"/dev/ttyUSB3"});
+}
+
+namespace {
+
+int linkShareOf(int device)
+{
+    int share = -1;
+    CameraGetLinkShare(device, &share);
+    return share;
+}
+
+} // namespace
+
+void TestSettingDialog::storedLinkSharesAppliedAtStart_data()
+{
+    QTest::addColumn<QVariantMap>("stored");
+    QTest::addColumn<QStringList>("applied");
+    QTest::addColumn<QVector<int>>("shares"); // of devices 0 and 1
+
+    // Slot 0 is served by device 1.
+    QTest::newRow("no keys: the cameras keep theirs") << QVariantMap{} << QStringList{} << QVector<int>{0, 0};
+    QTest::newRow("one slot") << QVariantMap{{"Camera/LinkShare0", 30}} << QStringList{"CameraSetLinkShare 1 30"}
+                              << QVector<int>{0, 30};
+    QTest::newRow("both, one lifted")
+        << QVariantMap{{"Camera/LinkShare0", 0}, {"Camera/LinkShare1", 50}}
+        << QStringList{"CameraSetLinkShare 1 0", "CameraSetLinkShare 0 50"} << QVector<int>{50, 0};
+    QTest::newRow("hand-edited nonsense") << QVariantMap{{"Camera/LinkShare0", 250}, {"Camera/LinkShare1", "lots"}}
+                                          << QStringList{"CameraSetLinkShare 0 0"} << QVector<int>{0, 0};
+}
+
+void TestSettingDialog::storedLinkSharesAppliedAtStart()
+{
+    QFETCH(QVariantMap, stored);
+    QFETCH(QStringList, applied);
+    QFETCH(QVector<int>, shares);
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+        host->store.setValue(it.key(), it.value());
+    openDialog();
+    QCOMPARE(log().filter(QRegularExpression("^CameraSetLinkShare")), applied);
+    QCOMPARE(linkShareOf(0), shares.at(0));
+    QCOMPARE(linkShareOf(1), shares.at(1));
+}
+
+void TestSettingDialog::linkShareOfTheSelectedCamera()
+{
+    korvid2test::setSimulatedLinkType(1, KORVID2_LINK_USB3);
+    QCOMPARE(CameraSetLinkShare(1, 20), KORVID2_OK);
+    openDialog();
+    auto* share = widget<QSpinBox>("sbLinkShare");
+    // Slot 0, device 1: what the camera holds, read back.
+    QVERIFY(share->isEnabled());
+    QCOMPARE(share->value(), 20);
+    QCOMPARE(widget<QLabel>("lbLinkShare")->text(), QString("USB3 Vision: device link throughput limit"));
+
+    share->setValue(40);
+    QCOMPARE(linkShareOf(1), 40);
+    QCOMPARE(onDisk("Camera/LinkShare0").toInt(), 40);
+    QVERIFY(!onDisk("Camera/LinkShare1").isValid());
+
+    // Device 0 claims no link with bandwidth control.
+    widget<QComboBox>("cbCamera")->setCurrentIndex(1);
+    QVERIFY(!share->isEnabled());
+    QVERIFY(!widget<QPushButton>("btnEvenShare")->isEnabled());
+    QCOMPARE(widget<QLabel>("lbLinkShare")->text(), QString("This camera's link has no bandwidth control"));
+}
+
+void TestSettingDialog::linkSharedEvenly_data()
+{
+    QTest::addColumn<QVector<int>>("links"); // of devices 0 and 1
+    QTest::addColumn<QVector<int>>("shares");
+    QTest::addColumn<QVariantMap>("stored");
+
+    const int usb3 = KORVID2_LINK_USB3;
+    const int gige = KORVID2_LINK_GIGE;
+    QTest::newRow("two USB3 cameras") << QVector<int>{usb3, usb3} << QVector<int>{50, 50}
+                                      << QVariantMap{{"Camera/LinkShare0", 50}, {"Camera/LinkShare1", 50}};
+    QTest::newRow("two GigE cameras") << QVector<int>{gige, gige} << QVector<int>{50, 50}
+                                      << QVariantMap{{"Camera/LinkShare0", 50}, {"Camera/LinkShare1", 50}};
+    // The selected camera (device 1) is alone on its kind of link.
+    QTest::newRow("one of each") << QVector<int>{gige, usb3} << QVector<int>{25, 0}
+                                 << QVariantMap{{"Camera/LinkShare0", 0}};
+}
+
+void TestSettingDialog::linkSharedEvenly()
+{
+    QFETCH(QVector<int>, links);
+    QFETCH(QVector<int>, shares);
+    QFETCH(QVariantMap, stored);
+    for (int device = 0; device < 2; ++device) {
+        korvid2test::setSimulatedLinkType(device, links.at(device));
+        QCOMPARE(CameraSetLinkShare(device, 25), KORVID2_OK);
+    }
+    openDialog();
+    widget<QPushButton>("btnEvenShare")->click();
+    QCOMPARE(linkShareOf(0), shares.at(0));
+    QCOMPARE(linkShareOf(1), shares.at(1));
+    for (const QString& key : {QString("Camera/LinkShare0"), QString("Camera/LinkShare1")})
+        QCOMPARE(onDisk(key), stored.value(key));
+    QCOMPARE(widget<QSpinBox>("sbLinkShare")->value(), shares.at(1));
 }
 
 void TestSettingDialog::storedSerialLineShown_data()
