@@ -21,7 +21,6 @@
 #include "SlotAssignment.h"
 #include "SnapshotDesk.h"
 #include "StatusIndicators.h"
-#include "UsbMemory.h"
 #include "ViewDesk.h"
 #include "korvid2.h"
 #include "korvid2_about.h"
@@ -95,8 +94,7 @@ MainWindow::MainWindow(QWidget* parent, std::optional<Language> startLanguage)
     countCameraMessages();
     createDesks();
     connectActions();
-    statusLabel->setText(UsbMemory::checkAtStart(station.demo() ? QVector<int>() : station.assignment.devices,
-                                                 readSetting(*settings, Keys::colour) != 0));
+    statusLabel->setText(station.usbMemoryNote(readSetting(*settings, Keys::colour) != 0));
     openSerialPort();
 
     settingDialog = new SettingDialog(this, host.get());
