@@ -1,6 +1,6 @@
 // The status bar's read-outs through the main window: the serial port and
-// whether it is open (a port or framing chosen in the settings applies at once), the
-// zoom, and the button that opens the snapshot folder.
+// whether it is open (a port or framing chosen in the settings applies at
+// once), the zoom, and the button that opens the snapshot folder.
 #include "MainWindow.h"
 #include "Prompt.h"
 #include "WindowTestSupport.h"
