@@ -2,6 +2,7 @@
 
 #include "korvid2.h"
 #include "korvid2/AravisError.h"
+#include "korvid2/AravisFeatureTree.h"
 #include "korvid2/AravisFeatures.h"
 #include "korvid2/AravisPixels.h"
 
@@ -713,6 +714,36 @@ int AravisCamera::linkType(int& type)
            : arv_camera_is_gv_device(d->camera) ? KORVID2_LINK_GIGE
                                                 : KORVID2_LINK_OTHER;
     return KORVID2_OK;
+}
+
+int AravisCamera::features(std::vector<FeatureInfo>& list)
+{
+    std::lock_guard<std::mutex> lock(d->control);
+    if (const int status = d->usable())
+        return status;
+    list = aravisfeaturetree::walk(d->camera);
+    return KORVID2_OK;
+}
+
+int AravisCamera::featureValue(const std::string& name, std::string& value)
+{
+    std::lock_guard<std::mutex> lock(d->control);
+    if (const int status = d->usable())
+        return status;
+    return aravisfeaturetree::readValue(d->camera, name, value);
+}
+
+int AravisCamera::setFeatureValue(const std::string& name, const std::string& value, std::string& message)
+{
+    std::lock_guard<std::mutex> lock(d->control);
+    if (const int status = d->usable()) {
+        message = "camera not open";
+        return status;
+    }
+    const int status = aravisfeaturetree::writeValue(d->camera, name, value, message);
+    // The feature may have been the region or binning: the size told to callers follows.
+    d->refreshSize();
+    return status;
 }
 
 int AravisCamera::streamBuffers(int format, int& size, int& count)

@@ -9,6 +9,7 @@
 #include "korvid2/SimGeometry.h"
 #include "korvid2/SimPicture.h"
 #include "korvid2/SimPlugFile.h"
+#include "korvid2/SimFeatures.h"
 #include "korvid2/SimSettings.h"
 #include "korvid2_test.h"
 
@@ -57,6 +58,9 @@ public:
     int loadParameters(int set) override;
     int saveParameters(int set) override;
     int linkType(int& type) override;
+    int features(std::vector<FeatureInfo>& list) override;
+    int featureValue(const std::string& name, std::string& value) override;
+    int setFeatureValue(const std::string& name, const std::string& value, std::string& message) override;
 
     korvid2test::CalibrationRegion calibrationRegion();
     bool gridPoint(int column, int row, double& x, double& y);
@@ -98,6 +102,7 @@ private:
     const std::string serial;
     const SimGeometry geometry;
     const std::array<BaseColour, 256> palette;
+    SimFeatures featureTree{serial};
     const std::shared_ptr<SimPlugFile> plugs;
 
     std::mutex mutex;

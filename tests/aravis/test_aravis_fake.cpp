@@ -7,6 +7,8 @@
 
 #include <QtTest>
 
+#include <cstring>
+
 #include <atomic>
 #include <chrono>
 #include <map>
@@ -68,6 +70,7 @@ private slots:
     void freeWhileQueryPendingIsSafe();
     void captureThreadsServeSeveralCameras();
     void linkAndStreamBuffers();
+    void featureTreeAndItsChecks();
 };
 
 void TestAravisFake::init()
@@ -428,3 +431,67 @@ void TestAravisFake::linkAndStreamBuffers()
 
 QTEST_GUILESS_MAIN(TestAravisFake)
 #include "test_aravis_fake.moc"
+
+namespace {
+
+// The index of feature `name` in the camera's tree, -1 when it has none.
+int featureIndex(int dev, const char* name, Korvid2Feature& feature)
+{
+    int count = 0;
+    if (CameraGetFeatureCount(dev, &count) != KORVID2_OK)
+        return -1;
+    for (int index = 0; index < count; ++index) {
+        if (CameraGetFeature(dev, index, &feature) == KORVID2_OK && std::strcmp(feature.name, name) == 0)
+            return index;
+    }
+    return -1;
+}
+
+QString featureText(int dev, const char* name)
+{
+    char buffer[256] = {};
+    return CameraGetFeatureValue(dev, name, buffer, sizeof buffer) == KORVID2_OK ? QString(buffer) : QString();
+}
+
+} // namespace
+
+// Aravis's fake camera describes itself in GenICam: the tree walked from its
+// root and the camera's own range check on a write.
+void TestAravisFake::featureTreeAndItsChecks()
+{
+    Korvid2Feature width{};
+    const int widthAt = featureIndex(0, "Width", width);
+    QVERIFY(widthAt >= 0);
+    QCOMPARE(width.type, int(KORVID2_FEATURE_INTEGER));
+    QCOMPARE(width.access, int(KORVID2_ACCESS_READ_WRITE));
+    QVERIFY(width.hasRange && width.minimum >= 1 && width.maximum >= width.minimum);
+    QVERIFY(width.depth >= 1);
+    // Its category comes before it, one level up.
+    Korvid2Feature holder{};
+    int at = widthAt - 1;
+    for (; at >= 0; --at) {
+        QCOMPARE(CameraGetFeature(0, at, &holder), int(KORVID2_OK));
+        if (holder.depth < width.depth)
+            break;
+    }
+    QVERIFY(at >= 0);
+    QCOMPARE(holder.type, int(KORVID2_FEATURE_CATEGORY));
+    QCOMPARE(holder.depth, width.depth - 1);
+
+    Korvid2Feature pixelFormat{};
+    QVERIFY(featureIndex(0, "PixelFormat", pixelFormat) >= 0);
+    QCOMPARE(pixelFormat.type, int(KORVID2_FEATURE_ENUMERATION));
+
+    const QString narrower = QString::number(int(width.minimum));
+    QCOMPARE(CameraSetFeatureValue(0, "Width", narrower.toUtf8().constData(), nullptr, 0), int(KORVID2_OK));
+    QCOMPARE(featureText(0, "Width"), narrower);
+    int imageWidth = 0, imageHeight = 0;
+    QCOMPARE(CameraGetImageSize(0, &imageWidth, &imageHeight), int(KORVID2_OK));
+    QCOMPARE(QString::number(imageWidth), narrower);
+    char reason[256] = {};
+    const QByteArray tooWide = QByteArray::number(qint64(width.maximum) + 1);
+    QCOMPARE(CameraSetFeatureValue(0, "Width", tooWide.constData(), reason, sizeof reason), int(KORVID2_ERR_ARGUMENT));
+    QVERIFY(std::strlen(reason) > 0);
+    QCOMPARE(featureText(0, "Width"), narrower);
+    QCOMPARE(CameraSetFeatureValue(0, "NoSuchFeature", "1", reason, sizeof reason), int(KORVID2_ERR_ARGUMENT));
+}

@@ -77,6 +77,7 @@ private slots:
     void cleanupTestCase();
 
     void linkIsGigE();
+    void featureWritesTravelToTheCamera();
     void linkShareSetsPacketDelay_data();
     void linkShareSetsPacketDelay();
     void snapModeDeliversOneFramePerTrigger();
@@ -180,6 +181,41 @@ void TestAravisGige::linkIsGigE()
     int link = -1;
     QCOMPARE(CameraGetLinkType(dev, &link), int(KORVID2_OK));
     QCOMPARE(link, int(KORVID2_LINK_GIGE));
+}
+
+// Over GVCP the feature tree comes from the camera's own description, and a
+// write is checked against the range the camera states.
+void TestAravisGige::featureWritesTravelToTheCamera()
+{
+    int count = 0;
+    QCOMPARE(CameraGetFeatureCount(dev, &count), int(KORVID2_OK));
+    Korvid2Feature height{};
+    int at = 0;
+    for (; at < count; ++at) {
+        QCOMPARE(CameraGetFeature(dev, at, &height), int(KORVID2_OK));
+        if (std::strcmp(height.name, "Height") == 0)
+            break;
+    }
+    QVERIFY(at < count);
+    QCOMPARE(height.type, int(KORVID2_FEATURE_INTEGER));
+    QVERIFY(height.hasRange);
+    char before[64] = {};
+    QCOMPARE(CameraGetFeatureValue(dev, "Height", before, sizeof before), int(KORVID2_OK));
+
+    const QByteArray lower = QByteArray::number(qint64(height.minimum));
+    QCOMPARE(CameraSetFeatureValue(dev, "Height", lower.constData(), nullptr, 0), int(KORVID2_OK));
+    char value[64] = {};
+    QCOMPARE(CameraGetFeatureValue(dev, "Height", value, sizeof value), int(KORVID2_OK));
+    QCOMPARE(QByteArray(value), lower);
+    int width = 0, imageHeight = 0;
+    QCOMPARE(CameraGetImageSize(dev, &width, &imageHeight), int(KORVID2_OK));
+    QCOMPARE(QByteArray::number(imageHeight), lower);
+
+    char reason[256] = {};
+    const QByteArray beyond = QByteArray::number(qint64(height.maximum) + 1);
+    QCOMPARE(CameraSetFeatureValue(dev, "Height", beyond.constData(), reason, sizeof reason), int(KORVID2_ERR_ARGUMENT));
+    QVERIFY(std::strlen(reason) > 0);
+    QCOMPARE(CameraSetFeatureValue(dev, "Height", before, nullptr, 0), int(KORVID2_OK));
 }
 
 void TestAravisGige::linkShareSetsPacketDelay_data()
