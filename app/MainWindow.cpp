@@ -98,8 +98,8 @@ MainWindow::MainWindow(QWidget* parent, std::optional<Language> startLanguage)
     openSerialPort();
 
     settingDialog = new SettingDialog(this, host.get());
-    settingDialog->hide();
     host->setDialog(*settingDialog);
+    settingDialog->offerCameraFeatures(*ui->actionCamera_Features);
 
     loadCalibrations();
     aboutDialog->showCameras(QString::fromStdString(korvid2about::backendName()), station.cameraCount,
