@@ -91,12 +91,13 @@ MainWindow::MainWindow(QWidget* parent, std::optional<Language> startLanguage, b
     countCameraMessages();
     createDesks();
     connectActions();
+    statusLabel->setText(station.usbMemoryNote(readSetting(*settings, Keys::colour) != 0));
     openSerialPort();
 
     settingDialog = new SettingDialog(this, host.get());
-    settingDialog->hide();
     host->setDialog(*settingDialog);
     settingDialog->addAction(ui->action_Save); // a window of its own: the snapshot key works there too
+    settingDialog->offerCameraFeatures(*ui->actionCamera_Features);
 
     loadCalibrations();
     aboutDialog->showCameras(QString::fromStdString(korvid2about::backendName()), station.cameraCount,
@@ -304,7 +305,7 @@ void MainWindow::openSerialPort()
     if (!portName.isEmpty()) {
         if (!serialRemote)
             serialRemote = new SerialRemote(*host, this);
-        serialPort = SerialRemote::openPort(portName, this);
+        serialPort = SerialRemote::openPort(portName, SerialLineSettings::read(SettingAccess(*settings)), this);
         connect(serialPort, &QSerialPort::readyRead, this, &MainWindow::CheckCom);
         connect(serialPort, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
             // A device that went away leaves the port useless until it is opened again.

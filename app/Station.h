@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SlotAssignment.h"
+#include "UsbMemory.h"
 
 #include <QSize>
 
@@ -16,4 +17,10 @@ struct Station
     SlotAssignment::Outcome assignment;
 
     bool demo() const { return demoCount != 0; }
+    // What the operator is told at start when the kernel's USB memory cannot
+    // hold the cameras' streams; empty when it can, and in demo mode.
+    QString usbMemoryNote(bool colour) const
+    {
+        return UsbMemory::checkAtStart(demo() ? QVector<int>() : assignment.devices, colour);
+    }
 };

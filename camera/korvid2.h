@@ -85,6 +85,65 @@ int CameraGetSnapMode(int dev, int* mode);
 int CameraLoadParameter(int dev, int set);
 int CameraSaveParameter(int dev, int set);
 
+enum {
+    KORVID2_LINK_OTHER = 0,      /* simulated, or a transport not named here */
+    KORVID2_LINK_USB3 = 1,       /* USB3 Vision */
+    KORVID2_LINK_GIGE = 2        /* GigE Vision */
+};
+
+/* How the device is attached: one of KORVID2_LINK_* */
+int CameraGetLinkType(int dev, int* type);
+/* Bytes of one stream buffer when streaming in `format`, and how many such
+ * buffers the library keeps queued at once */
+int CameraGetStreamBuffers(int dev, int* size, int* count, int format);
+/* Share of its link's bandwidth the device's stream may take, in percent:
+ * 1 to 100, or 0 for no limit of the library's making. USB3 Vision: the
+ * device link throughput limit; GigE Vision: the delay between packets.
+ * Other links accept it without effect and read 0. */
+int CameraSetLinkShare(int dev, int percent);
+int CameraGetLinkShare(int dev, int* percent);
+
+/* The device's own feature tree (GenICam on a real camera), flattened in the
+ * tree's order: every feature comes after the category holding it, one level
+ * deeper. Writing a saved set back in this order lets a feature that selects
+ * or enables others (a selector, a mode) come before them. */
+enum {
+    KORVID2_FEATURE_CATEGORY = 0,
+    KORVID2_FEATURE_INTEGER = 1,
+    KORVID2_FEATURE_FLOAT = 2,
+    KORVID2_FEATURE_BOOLEAN = 3,
+    KORVID2_FEATURE_ENUMERATION = 4,
+    KORVID2_FEATURE_STRING = 5,
+    KORVID2_FEATURE_COMMAND = 6,
+    KORVID2_FEATURE_OTHER = 7
+};
+enum {
+    KORVID2_ACCESS_NONE = 0,     /* not available now */
+    KORVID2_ACCESS_READ = 1,
+    KORVID2_ACCESS_WRITE = 2,
+    KORVID2_ACCESS_READ_WRITE = 3
+};
+typedef struct Korvid2Feature {
+    char name[128];
+    char unit[32];
+    int type;                    /* KORVID2_FEATURE_* */
+    int access;                  /* KORVID2_ACCESS_* */
+    int depth;                   /* 0 for the root's own features */
+    int hasRange;                /* minimum and maximum hold (numbers only) */
+    double minimum;
+    double maximum;
+} Korvid2Feature;
+
+int CameraGetFeatureCount(int dev, int* count);
+int CameraGetFeature(int dev, int index, Korvid2Feature* feature);
+/* A feature's value as text: an enumeration's entry name, a boolean's
+ * "true" or "false"; cut to fit `length` bytes with the terminating zero */
+int CameraGetFeatureValue(int dev, const char* name, char* buffer, int length);
+/* Sets a feature from its text; the device decides what it takes. A refused
+ * value returns KORVID2_ERR_ARGUMENT and, when `message` is not null, the
+ * device's reason in it (cut to `length` bytes) */
+int CameraSetFeatureValue(int dev, const char* name, const char* value, char* message, int length);
+
 #ifdef __cplusplus
 }
 #endif

@@ -78,6 +78,9 @@ CalibrationRegion calibrationRegion(int dev);
 // scene of a picture item; an unknown camera has no region (counts 0).
 bool gridPoint(int dev, int column, int row, double& x, double& y);
 
+// Camera `dev` claims to be attached by `type` (KORVID2_LINK_*) from now on.
+void setSimulatedLinkType(int dev, int type);
+
 // The next `count` queries of camera `dev` fail at once with KORVID2_ERR_DEVICE.
 void failQueries(int dev, int count);
 // The next `count` queries of camera `dev` wait for the time-out, then fail with KORVID2_ERR_TIMEOUT.

@@ -58,6 +58,22 @@ QString existingDirectory(QWidget* parent, const QString& title, const QString& 
     return QFileDialog::getExistingDirectory(parent, title, startFolder, QFileDialog::ShowDirsOnly);
 }
 
+QString openFileName(QWidget* parent, const QString& title, const QString& start, const QString& filter)
+{
+    const Request request{Kind::OpenFile, parent, title, start, QMessageBox::NoButton};
+    if (answerer().chosenFile)
+        return answerer().chosenFile(request);
+    return QFileDialog::getOpenFileName(parent, title, start, filter);
+}
+
+QString saveFileName(QWidget* parent, const QString& title, const QString& start, const QString& filter)
+{
+    const Request request{Kind::SaveFile, parent, title, start, QMessageBox::NoButton};
+    if (answerer().chosenFile)
+        return answerer().chosenFile(request);
+    return QFileDialog::getSaveFileName(parent, title, start, filter);
+}
+
 int exec(QDialog& dialog)
 {
     if (!answerer().dialog)

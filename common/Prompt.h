@@ -13,14 +13,14 @@ class QWidget;
 
 namespace Prompt {
 
-enum class Kind { Information, Warning, Question, Directory };
+enum class Kind { Information, Warning, Question, Directory, OpenFile, SaveFile };
 
 struct Request
 {
     Kind kind;
     QWidget* parent;
     QString title;
-    QString text;        // for Directory: the folder to start in
+    QString text;        // for Directory and the files: the folder or file to start with
     QMessageBox::StandardButtons buttons;
 };
 
@@ -34,6 +34,8 @@ struct Answerer
     std::function<QMessageBox::StandardButton(const Request&)> button;
     std::function<QString(const Request&)> chosenDirectory;
     std::function<void(QDialog&)> dialog = {};
+    // For OpenFile and SaveFile: the file chosen, or a null string for cancelled.
+    std::function<QString(const Request&)> chosenFile = {};
 };
 
 void setAnswerer(Answerer answerer);
@@ -47,6 +49,9 @@ QMessageBox::StandardButton question(QWidget* parent, const QString& title, cons
                                      QMessageBox::StandardButtons buttons);
 // A null string when the chooser was cancelled.
 QString existingDirectory(QWidget* parent, const QString& title, const QString& startFolder);
+// A null string when the chooser was cancelled; `filter` as QFileDialog takes it.
+QString openFileName(QWidget* parent, const QString& title, const QString& start, const QString& filter);
+QString saveFileName(QWidget* parent, const QString& title, const QString& start, const QString& filter);
 // Runs the dialog modally: QDialog::Accepted or QDialog::Rejected.
 int exec(QDialog& dialog);
 

@@ -26,6 +26,9 @@ inline const SettingKey<int> demoCount{QStringLiteral("Camera/Demo"), 0};
 inline const SettingKey<int> layoutMode{QStringLiteral("Camera/Mode"), 1}; // 1 one row, 0 a 2 x 2 grid
 inline const SettingKey<int> gridColumns{QStringLiteral("Camera/Column"), 2};
 SettingKey<QString> cameraSerial(int slot);
+// The slot's camera's share of its link in percent (0 no limit); -1, the
+// default: the program leaves the camera's own setting alone.
+SettingKey<int> linkShare(int slot);
 
 // [Control]
 inline const SettingKey<int> timeoutMs{QStringLiteral("Control/Timeout"), 1500};
@@ -35,6 +38,11 @@ inline const SettingKey<double> exposureScaleOnSelection{QStringLiteral("Control
 
 // [File]
 inline const SettingKey<QString> serialPort{QStringLiteral("File/Port"), QString()};
+// How the serial line is framed (SerialLineSettings reads them together).
+inline const SettingKey<int> serialBaudRate{QStringLiteral("File/BaudRate"), 9600};
+inline const SettingKey<QString> serialParity{QStringLiteral("File/Parity"), QStringLiteral("none")};
+inline const SettingKey<int> serialDataBits{QStringLiteral("File/DataBits"), 8};
+inline const SettingKey<int> serialStopBits{QStringLiteral("File/StopBits"), 1};
 inline const SettingKey<bool, int> calibrationEnabled{QStringLiteral("File/Trans"), false}; // written as 0 or 1
 inline const SettingKey<int> frameWidth{QStringLiteral("File/Width"), 2560};
 inline const SettingKey<int> frameHeight{QStringLiteral("File/Height"), 1440};

@@ -13,10 +13,17 @@ SerialRemote::SerialRemote(RemoteHost& host, QObject* parent)
     connect(&idleTimer, &QTimer::timeout, this, &SerialRemote::endIdleLine);
 }
 
-QSerialPort* SerialRemote::openPort(const QString& portName, QObject* parent)
+QSerialPort* SerialRemote::openPort(const QString& portName, const SerialLineSettings& line, QObject* parent)
 {
+    using Parity = SerialLineSettings::Parity;
     auto* port = new QSerialPort(portName, parent);
-    port->setBaudRate(QSerialPort::Baud9600, QSerialPort::AllDirections);
+    // Set before opening, the framing is applied as the port opens.
+    port->setBaudRate(line.baudRate, QSerialPort::AllDirections);
+    port->setDataBits(static_cast<QSerialPort::DataBits>(line.dataBits));
+    port->setParity(line.parity == Parity::Even  ? QSerialPort::EvenParity
+                    : line.parity == Parity::Odd ? QSerialPort::OddParity
+                                                 : QSerialPort::NoParity);
+    port->setStopBits(line.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
     port->open(QIODevice::ReadWrite);
     return port;
 }

@@ -4,6 +4,7 @@
 
 #include "CommandExecutor.h"
 #include "CommandFramer.h"
+#include "SerialLineSettings.h"
 
 #include <QObject>
 #include <QTimer>
@@ -21,9 +22,10 @@ public:
 
     explicit SerialRemote(RemoteHost& host, QObject* parent = nullptr);
 
-    // A port on `portName` at 9600 baud, opened for reading and writing;
+    // A port on `portName` framed as `line`, opened for reading and writing;
     // whether it opened is for the caller to check with isOpen().
-    static QSerialPort* openPort(const QString& portName, QObject* parent);
+    // A change of framing opens the port anew.
+    static QSerialPort* openPort(const QString& portName, const SerialLineSettings& line, QObject* parent);
 
 public slots:
     // Everything that has arrived since the previous reception.

@@ -22,6 +22,9 @@ if dpkg-deb -c "$deb" | grep -E '/(test|bench|fuzz)_[^/]*$'; then
     fail "tests, benchmarks or fuzz targets are in the package"
 fi
 
+grep -q ' ./usr/lib/udev/rules.d/70-vistrel-usb3vision.rules$' <<< "$(dpkg-deb -c "$deb")" ||
+    fail "the udev rule for USB3 Vision cameras is not in the package"
+
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 dpkg -x "$deb" "$scratch/root"

@@ -2,6 +2,7 @@
 #include "ui_SettingDialog.h"
 
 #include "Prompt.h"
+#include "SerialLineControls.h"
 #include "SerialPortChoices.h"
 #include "SettingHost.h"
 #include "SettingKeys.h"
@@ -17,6 +18,7 @@ CapturePage::CapturePage(Ui::SettingDialog& form, QWidget& owner, SettingHost& s
     , ui(form)
     , dialog(owner)
     , host(settingHost)
+    , serialLine(new SerialLineControls(form, settingHost, this))
 {
     // Before the options are shown: a stored quality beyond the slider's range
     // is stored again as the slider takes it.
@@ -76,6 +78,7 @@ void CapturePage::loadOptions()
     ui.sbQuality->setValue(ui.sdQuality->value());
 
     fillSerialPorts(options.read(Keys::serialPort));
+    serialLine->load();
 
     saveDelayMs = std::clamp(options.read(Keys::saveDelayMs), 0, Keys::longestSaveDelayMs);
     ui.leDelaySave->setText(QString::number(saveDelayMs));

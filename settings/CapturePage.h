@@ -1,7 +1,7 @@
 // The settings dialog's "Capture" tab: the snapshot folder, file type and
-// quality, the serial port, the trigger's delay, the date-time format, whether
-// a trigger saves at all, and the measuring scale and units; every change is
-// stored in the settings file at once.
+// quality, the serial port and its framing, the trigger's delay, the date-time
+// format, whether a trigger saves at all, and the measuring scale and units;
+// every change is stored in the settings file at once.
 #pragma once
 
 #include "SnapshotFileType.h"
@@ -10,6 +10,7 @@
 #include <QString>
 
 class QWidget;
+class SerialLineControls;
 class SettingHost;
 
 namespace Ui {
@@ -50,6 +51,7 @@ private:
     Ui::SettingDialog& ui;
     QWidget& dialog;
     SettingHost& host;
+    SerialLineControls* serialLine;
     int saveDelayMs = 0;
     QString dateTimeFormat;
     bool saveCapturedImage = true;

@@ -1,6 +1,7 @@
 #include "SensorPage.h"
 #include "ui_SettingDialog.h"
 
+#include "LinkShareControls.h"
 #include "SettingHost.h"
 #include "SettingKeys.h"
 #include "SliderSpin.h"
@@ -32,6 +33,10 @@ SensorPage::SensorPage(Ui::SettingDialog& form, SettingHost& owner, QObject* par
     , ui(form)
     , host(owner)
 {
+    // The page is made once at start: the cameras get their stored link
+    // shares before anything reads them.
+    LinkShareControls::applyStored(host);
+    linkShare = new LinkShareControls(form, owner, this);
     buildParameters();
     connectControls();
     pairSpinBoxes();
@@ -216,10 +221,11 @@ void SensorPage::changeExposureScale(int value)
 
 void SensorPage::refreshCameraControls()
 {
-    if (!hasCamera())
-        return;
-    for (const CameraParameter& parameter : parameters)
-        parameter.read(device);
+    if (hasCamera()) {
+        for (const CameraParameter& parameter : parameters)
+            parameter.read(device);
+    }
+    linkShare->refresh();
 }
 
 void SensorPage::refreshCameraControlsAndScale()

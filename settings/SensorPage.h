@@ -1,7 +1,7 @@
 // The settings dialog's "Sensor" tab: the selected camera's parameters, read
 // from the camera into one table of controls and sent back as the operator
-// changes them; the camera's resolution and parameter memory; and the
-// exposure scale, which the settings keep.
+// changes them; the camera's resolution and parameter memory; its share of
+// the link's bandwidth; and the exposure scale, which the settings keep.
 #pragma once
 
 #include "CameraParameter.h"
@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+class LinkShareControls;
 class SettingHost;
 
 namespace Ui {
@@ -71,6 +72,7 @@ private:
     Ui::SettingDialog& ui;
     SettingHost& host;
     int device = -1;
+    LinkShareControls* linkShare = nullptr;
     // The exposure's units per step are the exposure scale.
     SliderSteps exposureSteps;
     // The parameters in the order they are read from the camera.

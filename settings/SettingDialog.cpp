@@ -2,12 +2,16 @@
 #include "ui_SettingDialog.h"
 
 #include "CapturePage.h"
+#include "FeatureDialog.h"
 #include "SensorPage.h"
 #include "SettingHost.h"
+
+#include <QAction>
 
 SettingDialog::SettingDialog(QWidget* parent, SettingHost* host)
     : QDialog(parent)
     , ui(new Ui::SettingDialog)
+    , cameraHost(*host)
 {
     ui->setupUi(this);
     sensor = new SensorPage(*ui, *host, this);
@@ -35,6 +39,11 @@ void SettingDialog::retranslate()
     sensor->retranslate();
     capture->loadOptions();
     sensor->refreshCameraControlsAndScale();
+}
+
+void SettingDialog::offerCameraFeatures(QAction& action)
+{
+    connect(&action, &QAction::triggered, this, [this] { FeatureDialog::run(parentWidget(), cameraHost); });
 }
 
 void SettingDialog::showEvent(QShowEvent* event)

@@ -4,6 +4,7 @@
 #include <QString>
 
 class CapturePage;
+class QAction;
 class SensorPage;
 class SettingHost;
 
@@ -38,12 +39,15 @@ public:
     QString dtFormat() const;
     // The library's device index of the selected camera; -1 when there is none.
     int currentDevice() const;
+    // `action` opens the camera feature browser over the dialog's cameras.
+    void offerCameraFeatures(QAction& action);
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     Ui::SettingDialog* ui = nullptr;
+    SettingHost& cameraHost;
     SensorPage* sensor = nullptr;
     CapturePage* capture = nullptr;
 };

@@ -2,12 +2,14 @@
 
 #include "korvid2.h"
 #include "korvid2/AravisError.h"
+#include "korvid2/AravisFeatureTree.h"
 #include "korvid2/AravisFeatures.h"
 #include "korvid2/AravisPixels.h"
 
 #include <arv.h>
 
 #include <algorithm>
+#include <climits>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -701,6 +703,64 @@ int AravisCamera::saveParameters(int set)
     if (const int status = d->usable())
         return status;
     return aravisfeatures::saveUserSet(d->camera, set);
+}
+
+int AravisCamera::linkType(int& type)
+{
+    std::lock_guard<std::mutex> lock(d->control);
+    if (const int status = d->usable())
+        return status;
+    type = arv_camera_is_uv_device(d->camera)   ? KORVID2_LINK_USB3
+           : arv_camera_is_gv_device(d->camera) ? KORVID2_LINK_GIGE
+                                                : KORVID2_LINK_OTHER;
+    return KORVID2_OK;
+}
+
+int AravisCamera::features(std::vector<FeatureInfo>& list)
+{
+    std::lock_guard<std::mutex> lock(d->control);
+    if (const int status = d->usable())
+        return status;
+    list = aravisfeaturetree::walk(d->camera);
+    return KORVID2_OK;
+}
+
+int AravisCamera::featureValue(const std::string& name, std::string& value)
+{
+    std::lock_guard<std::mutex> lock(d->control);
+    if (const int status = d->usable())
+        return status;
+    return aravisfeaturetree::readValue(d->camera, name, value);
+}
+
+int AravisCamera::setFeatureValue(const std::string& name, const std::string& value, std::string& message)
+{
+    std::lock_guard<std::mutex> lock(d->control);
+    if (const int status = d->usable()) {
+        message = "camera not open";
+        return status;
+    }
+    const int status = aravisfeaturetree::writeValue(d->camera, name, value, message);
+    // The feature may have been the region or binning: the size told to callers follows.
+    d->refreshSize();
+    return status;
+}
+
+int AravisCamera::streamBuffers(int format, int& size, int& count)
+{
+    std::lock_guard<std::mutex> lock(d->control);
+    if (const int status = d->usable())
+        return status;
+    // The pixel format the stream would choose anyway decides the payload.
+    if (!d->acquiring)
+        choosePixelFormat(d->camera, format);
+    CallError error;
+    const guint payload = arv_camera_get_payload(d->camera, &error);
+    if (error.failed() || payload == 0 || payload > guint(INT_MAX))
+        return KORVID2_ERR_DEVICE;
+    size = static_cast<int>(payload);
+    count = streamBufferCount;
+    return KORVID2_OK;
 }
 
 int AravisCamera::setNumericFeature(const std::string& feature, double value)

@@ -44,6 +44,12 @@ public:
 
     int loadParameters(int set) override;
     int saveParameters(int set) override;
+    int linkType(int& type) override;
+    // The payload as the stream would carry it in `format`, with the buffers queued.
+    int streamBuffers(int format, int& size, int& count) override;
+    int features(std::vector<FeatureInfo>& list) override;
+    int featureValue(const std::string& name, std::string& value) override;
+    int setFeatureValue(const std::string& name, const std::string& value, std::string& message) override;
 
     // Any numeric GenICam feature (tests and benchmarks: frame rate, size).
     int setNumericFeature(const std::string& feature, double value);

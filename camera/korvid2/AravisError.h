@@ -15,6 +15,8 @@ public:
     ~CallError() { g_clear_error(&error); }
 
     GError** operator&() { return &error; }
+    // Aravis's words for the failure, before failed() clears it; null for none.
+    const char* message() const { return error ? error->message : nullptr; }
     bool failed()
     {
         const bool set = error != nullptr;

@@ -312,6 +312,87 @@ int writeHighspeed(ArvCamera* camera, bool on)
     return statusOf(error);
 }
 
+// A GigE link carries this many bits a second unless the camera says
+// otherwise (GevLinkSpeed, in megabits).
+double gigeLinkBitsPerSecond(ArvCamera* camera)
+{
+    double megabits = 1000;
+    if (hasFeature(camera, "GevLinkSpeed")) {
+        double read = 0;
+        if (readNumber(camera, "GevLinkSpeed", read) == KORVID2_OK && read > 0)
+            megabits = read;
+    }
+    return megabits * 1e6;
+}
+
+// Nanoseconds one packet takes on the GigE link at its full speed.
+double gigePacketNs(ArvCamera* camera)
+{
+    CallError error;
+    const guint packetBytes = arv_camera_gv_get_packet_size(camera, &error);
+    if (error.failed() || packetBytes == 0)
+        return 0;
+    return packetBytes * 8.0 / gigeLinkBitsPerSecond(camera) * 1e9;
+}
+
+// USB3: the throughput limit as a share of what the camera allows at most;
+// GigE: a pause after each packet so that packets fill the share of the
+// link's time (a share s leaves (100 / s - 1) packet times between packets).
+int readLinkShare(ArvCamera* camera, int& percent)
+{
+    percent = 0;
+    CallError error;
+    if (arv_camera_is_uv_device(camera)) {
+        if (!arv_camera_uv_is_bandwidth_control_available(camera, &error) || error.failed())
+            return KORVID2_OK;
+        bool unlimited = false;
+        if (readHighspeed(camera, unlimited) == KORVID2_OK && unlimited)
+            return KORVID2_OK;
+        guint low = 0, high = 0;
+        arv_camera_uv_get_bandwidth_bounds(camera, &low, &high, &error);
+        const guint limit = arv_camera_uv_get_bandwidth(camera, &error);
+        if (error.failed() || high == 0)
+            return KORVID2_ERR_DEVICE;
+        percent = std::clamp(int(std::lround(100.0 * limit / high)), 1, 100);
+        return KORVID2_OK;
+    }
+    if (arv_camera_is_gv_device(camera) && hasFeature(camera, "GevSCPD")) {
+        const double packetNs = gigePacketNs(camera);
+        const gint64 delayNs = arv_camera_gv_get_packet_delay(camera, &error);
+        if (error.failed() || packetNs <= 0)
+            return KORVID2_ERR_DEVICE;
+        percent = delayNs <= 0 ? 0 : std::clamp(int(std::lround(100.0 * packetNs / (packetNs + delayNs))), 1, 100);
+    }
+    return KORVID2_OK;
+}
+
+int writeLinkShare(ArvCamera* camera, int percent)
+{
+    CallError error;
+    if (arv_camera_is_uv_device(camera)) {
+        if (!arv_camera_uv_is_bandwidth_control_available(camera, &error) || error.failed())
+            return KORVID2_OK;
+        if (percent == 0)
+            return writeHighspeed(camera, true);
+        guint low = 0, high = 0;
+        arv_camera_uv_get_bandwidth_bounds(camera, &low, &high, &error);
+        if (error.failed())
+            return KORVID2_ERR_DEVICE;
+        const guint limit = std::clamp(guint(std::llround(double(high) * percent / 100)), low, high);
+        arv_camera_uv_set_bandwidth(camera, limit, &error);
+        return statusOf(error);
+    }
+    if (arv_camera_is_gv_device(camera) && hasFeature(camera, "GevSCPD")) {
+        const double packetNs = gigePacketNs(camera);
+        if (packetNs <= 0)
+            return KORVID2_ERR_DEVICE;
+        const double delayNs = percent == 0 ? 0 : packetNs * (100.0 / percent - 1);
+        arv_camera_gv_set_packet_delay(camera, gint64(std::llround(delayNs)), &error);
+        return statusOf(error);
+    }
+    return KORVID2_OK;
+}
+
 const char* realFeature(RealParam param)
 {
     switch (param) {
@@ -375,6 +456,7 @@ int readInt(ArvCamera* camera, IntParam param, int& value)
     case IntParam::AntiFlicker:
         value = 0;
         return KORVID2_OK;
+    case IntParam::LinkShare: return readLinkShare(camera, value);
     case IntParam::Timeout: break;
     }
     return KORVID2_ERR_ARGUMENT;
@@ -394,6 +476,7 @@ int writeInt(ArvCamera* camera, IntParam param, int value)
     case IntParam::Delay: return writePlain(camera, {"TriggerDelay", "TriggerDelayAbs"}, std::max(value, 0));
     case IntParam::SnapMode: return writeSnapMode(camera, value);
     case IntParam::AntiFlicker: return value >= 0 && value <= 2 ? KORVID2_OK : KORVID2_ERR_ARGUMENT;
+    case IntParam::LinkShare: return writeLinkShare(camera, value);
     case IntParam::Timeout: break;
     }
     return KORVID2_ERR_ARGUMENT;

@@ -3,12 +3,26 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace korvid2 {
 
-enum class IntParam { Gain, AdvancedGain, Exposure, BlackLevel, AETarget, Delay, Timeout, AntiFlicker, SnapMode };
+enum class IntParam { Gain, AdvancedGain, Exposure, BlackLevel, AETarget, Delay, Timeout, AntiFlicker, SnapMode, LinkShare };
 enum class RealParam { Gamma, Contrast, Saturation };
 enum class FlagParam { AutoExposure, AutoGain, MirrorX, MirrorY, Highspeed };
+
+// One node of the device's feature tree, in the terms of Korvid2Feature.
+struct FeatureInfo
+{
+    std::string name;
+    std::string unit;
+    int type = 0;
+    int access = 0;
+    int depth = 0;
+    bool hasRange = false;
+    double minimum = 0;
+    double maximum = 0;
+};
 
 class Camera
 {
@@ -38,6 +52,19 @@ public:
 
     virtual int loadParameters(int set) = 0;
     virtual int saveParameters(int set) = 0;
+
+    // How the device is attached (KORVID2_LINK_*); a camera that does not say is "other".
+    virtual int linkType(int& type);
+    // One stream buffer's bytes in `format` and how many are queued at once;
+    // by default one buffer of a frame's size.
+    virtual int streamBuffers(int format, int& size, int& count);
+
+    // The feature tree in its order; by default there is none.
+    virtual int features(std::vector<FeatureInfo>& list);
+    // A feature's value as text; by default no feature is known.
+    virtual int featureValue(const std::string& name, std::string& value);
+    // `message` says why a value was refused.
+    virtual int setFeatureValue(const std::string& name, const std::string& value, std::string& message);
 };
 
 } // namespace korvid2

@@ -446,6 +446,43 @@ bool SimCamera::gridPoint(int column, int row, double& x, double& y)
     return true;
 }
 
+int SimCamera::linkType(int& type)
+{
+    type = link;
+    return KORVID2_OK;
+}
+
+int SimCamera::features(std::vector<FeatureInfo>& list)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (const int status = connection())
+            return status;
+    }
+    list = featureTree.list();
+    return KORVID2_OK;
+}
+
+int SimCamera::featureValue(const std::string& name, std::string& value)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (const int status = connection())
+            return status;
+    }
+    return featureTree.value(name, value);
+}
+
+int SimCamera::setFeatureValue(const std::string& name, const std::string& value, std::string& message)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (const int status = connection())
+            return status;
+    }
+    return featureTree.setValue(name, value, message);
+}
+
 void SimCamera::failQueries(int count)
 {
     std::lock_guard<std::mutex> lock(mutex);

@@ -4,15 +4,18 @@
 // meanwhile.
 #pragma once
 
+#include "korvid2.h"
 #include "korvid2/Camera.h"
 #include "korvid2/SimBoard.h"
 #include "korvid2/SimGeometry.h"
 #include "korvid2/SimPicture.h"
 #include "korvid2/SimPlugFile.h"
+#include "korvid2/SimFeatures.h"
 #include "korvid2/SimSettings.h"
 #include "korvid2_test.h"
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -56,11 +59,17 @@ public:
 
     int loadParameters(int set) override;
     int saveParameters(int set) override;
+    int linkType(int& type) override;
+    int features(std::vector<FeatureInfo>& list) override;
+    int featureValue(const std::string& name, std::string& value) override;
+    int setFeatureValue(const std::string& name, const std::string& value, std::string& message) override;
 
     korvid2test::CalibrationRegion calibrationRegion();
     bool gridPoint(int column, int row, double& x, double& y);
     void failQueries(int count);
     void timeOutQueries(int count);
+    // The link the camera claims to be attached by (tests: "other" at first).
+    void setLinkType(int type) { link = type; }
 
     // Frames per second of every simulated camera; at first from
     // KORVID2_SIMULATED_FPS, else the default.
@@ -69,6 +78,8 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
+
+    std::atomic<int> link{KORVID2_LINK_OTHER};
 
     struct FrameJob
     {
@@ -94,6 +105,7 @@ private:
     const SimGeometry geometry;
     const std::shared_ptr<const SimBoard> board;
     const std::array<BaseColour, 256> palette;
+    SimFeatures featureTree{serial};
     const std::shared_ptr<SimPlugFile> plugs;
 
     std::mutex mutex;

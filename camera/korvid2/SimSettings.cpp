@@ -73,6 +73,11 @@ int SimSettings::set(IntParam param, int value)
             return KORVID2_ERR_ARGUMENT;
         antiFlicker = value;
         return KORVID2_OK;
+    case IntParam::LinkShare:
+        if (!inRange(value, 0, 100))
+            return KORVID2_ERR_ARGUMENT;
+        linkShare = value;
+        return KORVID2_OK;
     case IntParam::Timeout:
     case IntParam::SnapMode:
         break;
@@ -90,6 +95,7 @@ int SimSettings::get(IntParam param, int& value) const
     case IntParam::AETarget: value = aeTarget; return KORVID2_OK;
     case IntParam::Delay: value = delay; return KORVID2_OK;
     case IntParam::AntiFlicker: value = antiFlicker; return KORVID2_OK;
+    case IntParam::LinkShare: value = linkShare; return KORVID2_OK;
     case IntParam::Timeout:
     case IntParam::SnapMode:
         break;

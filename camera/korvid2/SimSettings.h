@@ -28,6 +28,7 @@ struct SimSettings
     int aeTarget = 120;
     int delay = 0;
     int antiFlicker = 0;
+    int linkShare = 0; // percent; 0 no limit
     double gamma = 1.0;
     double contrast = 1.0;
     double saturation = 1.0;

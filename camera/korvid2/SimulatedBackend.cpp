@@ -141,6 +141,11 @@ bool gridPoint(int dev, int column, int row, double& x, double& y)
     return seen;
 }
 
+void setSimulatedLinkType(int dev, int type)
+{
+    korvid2::withActiveCamera(dev, [&](korvid2::SimCamera& camera) { camera.setLinkType(type); });
+}
+
 void failQueries(int dev, int count)
 {
     korvid2::withActiveCamera(dev, [&](korvid2::SimCamera& camera) { camera.failQueries(count); });

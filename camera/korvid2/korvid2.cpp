@@ -3,6 +3,7 @@
 #include "korvid2_test.h"
 #include "korvid2/Backend.h"
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <mutex>
 #include <sstream>
+#include <vector>
 
 namespace korvid2 {
 namespace {
@@ -86,6 +88,39 @@ int rowStride(int width, int format)
     return padded <= INT_MAX ? static_cast<int>(padded) : 0;
 }
 
+int Camera::linkType(int& type)
+{
+    type = KORVID2_LINK_OTHER;
+    return KORVID2_OK;
+}
+
+int Camera::features(std::vector<FeatureInfo>& list)
+{
+    list.clear();
+    return KORVID2_OK;
+}
+
+int Camera::featureValue(const std::string&, std::string&) { return KORVID2_ERR_ARGUMENT; }
+
+int Camera::setFeatureValue(const std::string&, const std::string&, std::string& message)
+{
+    message = "no such feature";
+    return KORVID2_ERR_ARGUMENT;
+}
+
+int Camera::streamBuffers(int format, int& size, int& count)
+{
+    int width = 0, height = 0;
+    if (const int status = imageSize(width, height))
+        return status;
+    const long long bytes = static_cast<long long>(rowStride(width, format)) * height;
+    if (bytes <= 0 || bytes > INT_MAX)
+        return KORVID2_ERR_ARGUMENT;
+    size = static_cast<int>(bytes);
+    count = 1;
+    return KORVID2_OK;
+}
+
 void installBackend(std::unique_ptr<Backend> replacement)
 {
     std::lock_guard<std::mutex> lock(backendMutex);
@@ -144,6 +179,16 @@ int storeOut(int status, T* out, const T& value)
     if (status == KORVID2_OK)
         *out = value;
     return status;
+}
+
+// Copies `text` into a C buffer of `length` bytes, cut to fit.
+void copyText(const std::string& text, char* buffer, int length)
+{
+    if (!buffer || length <= 0)
+        return;
+    const size_t n = std::min(text.size(), static_cast<size_t>(length - 1));
+    text.copy(buffer, n);
+    buffer[n] = '\0';
 }
 
 int setInt(const char* name, int dev, IntParam param, int value)
@@ -360,6 +405,98 @@ int CameraSaveParameter(int dev, int set)
 {
     logCall("CameraSaveParameter", dev, set);
     return onCamera(dev, [&](korvid2::Camera& c) { return c.saveParameters(set); });
+}
+
+int CameraSetLinkShare(int dev, int percent)
+{
+    if (percent < 0 || percent > 100) {
+        logCall("CameraSetLinkShare", dev, percent);
+        return KORVID2_ERR_ARGUMENT;
+    }
+    return setInt("CameraSetLinkShare", dev, IntParam::LinkShare, percent);
+}
+
+int CameraGetLinkShare(int dev, int* percent) { return getInt("CameraGetLinkShare", dev, IntParam::LinkShare, percent); }
+
+int CameraGetLinkType(int dev, int* type)
+{
+    logCall("CameraGetLinkType", dev);
+    if (!type)
+        return KORVID2_ERR_ARGUMENT;
+    int read = KORVID2_LINK_OTHER;
+    return storeOut(onCamera(dev, [&](korvid2::Camera& c) { return c.linkType(read); }), type, read);
+}
+
+int CameraGetStreamBuffers(int dev, int* size, int* count, int format)
+{
+    logCall("CameraGetStreamBuffers", dev, format);
+    if (!size || !count)
+        return KORVID2_ERR_ARGUMENT;
+    if (format != KORVID2_FORMAT_GREY8 && format != KORVID2_FORMAT_RGB24)
+        return KORVID2_ERR_ARGUMENT;
+    int bytes = 0, buffers = 0;
+    const int status = onCamera(dev, [&](korvid2::Camera& c) { return c.streamBuffers(format, bytes, buffers); });
+    if (status == KORVID2_OK) {
+        *size = bytes;
+        *count = buffers;
+    }
+    return status;
+}
+
+int CameraGetFeatureCount(int dev, int* count)
+{
+    logCall("CameraGetFeatureCount", dev);
+    if (!count)
+        return KORVID2_ERR_ARGUMENT;
+    std::vector<korvid2::FeatureInfo> list;
+    const int status = onCamera(dev, [&](korvid2::Camera& c) { return c.features(list); });
+    return storeOut(status, count, static_cast<int>(list.size()));
+}
+
+int CameraGetFeature(int dev, int index, Korvid2Feature* feature)
+{
+    logCall("CameraGetFeature", dev, index);
+    if (!feature)
+        return KORVID2_ERR_ARGUMENT;
+    std::vector<korvid2::FeatureInfo> list;
+    if (const int status = onCamera(dev, [&](korvid2::Camera& c) { return c.features(list); }))
+        return status;
+    if (index < 0 || static_cast<size_t>(index) >= list.size())
+        return KORVID2_ERR_ARGUMENT;
+    const korvid2::FeatureInfo& info = list[static_cast<size_t>(index)];
+    copyText(info.name, feature->name, sizeof feature->name);
+    copyText(info.unit, feature->unit, sizeof feature->unit);
+    feature->type = info.type;
+    feature->access = info.access;
+    feature->depth = info.depth;
+    feature->hasRange = info.hasRange ? 1 : 0;
+    feature->minimum = info.minimum;
+    feature->maximum = info.maximum;
+    return KORVID2_OK;
+}
+
+int CameraGetFeatureValue(int dev, const char* name, char* buffer, int length)
+{
+    logCall("CameraGetFeatureValue", dev, name ? name : "");
+    if (!name || !buffer || length <= 0)
+        return KORVID2_ERR_ARGUMENT;
+    std::string value;
+    const int status = onCamera(dev, [&](korvid2::Camera& c) { return c.featureValue(name, value); });
+    if (status == KORVID2_OK)
+        copyText(value, buffer, length);
+    return status;
+}
+
+int CameraSetFeatureValue(int dev, const char* name, const char* value, char* message, int length)
+{
+    logCall("CameraSetFeatureValue", dev, name ? name : "", value ? value : "");
+    if (!name || !value)
+        return KORVID2_ERR_ARGUMENT;
+    std::string reason;
+    const int status = onCamera(dev, [&](korvid2::Camera& c) { return c.setFeatureValue(name, value, reason); });
+    if (status != KORVID2_OK)
+        copyText(reason, message, length);
+    return status;
 }
 
 } // extern "C"

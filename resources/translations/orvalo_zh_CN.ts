@@ -793,6 +793,10 @@
 <context>
     <name>MainWindow</name>
     <message>
+        <source>Camera Features…</source>
+        <translation>相机特性…</translation>
+    </message>
+    <message>
         <location filename="../forms/MainWindow.ui" line="+14"/>
         <source>Vistrel</source>
         <translation>Vistrel</translation>
@@ -1335,7 +1339,76 @@
     </message>
 </context>
 <context>
+    <name>UsbMemory</name>
+    <message>
+        <source>USB buffer memory is %1 MB, the USB3 cameras need %2 MB: frames will be lost. Raise it with &quot;echo %2 | sudo tee %3&quot;, and for good with usbcore.usbfs_memory_mb=%2 on the kernel command line.</source>
+        <translation>USB 缓冲内存为 %1 MB，USB3 相机需要 %2 MB：将会丢帧。请用“echo %2 | sudo tee %3”提高它，并在内核命令行加上 usbcore.usbfs_memory_mb=%2 使其长期有效。</translation>
+    </message>
+</context>
+<context>
+    <name>LinkShareControls</name>
+    <message>
+        <source>This camera&apos;s link has no bandwidth control</source>
+        <translation>此相机的链路不能控制带宽</translation>
+    </message>
+    <message>
+        <source>USB3 Vision: device link throughput limit</source>
+        <translation>USB3 Vision：设备链路吞吐量限制</translation>
+    </message>
+    <message>
+        <source>GigE Vision: delay between packets</source>
+        <translation>GigE Vision：数据包间隔</translation>
+    </message>
+</context>
+<context>
+    <name>SerialLineControls</name>
+    <message>
+        <source>None</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>Even</source>
+        <translation>偶校验</translation>
+    </message>
+    <message>
+        <source>Odd</source>
+        <translation>奇校验</translation>
+    </message>
+</context>
+<context>
     <name>SettingDialog</name>
+    <message>
+        <source>Link share</source>
+        <translation>链路份额</translation>
+    </message>
+    <message>
+        <source>No limit</source>
+        <translation>不限</translation>
+    </message>
+    <message>
+        <source>Share evenly</source>
+        <translation>平均分配</translation>
+    </message>
+    <message>
+        <source>Baud rate</source>
+        <translation>波特率</translation>
+    </message>
+    <message>
+        <source>Data bits</source>
+        <translation>数据位</translation>
+    </message>
+    <message>
+        <source>Parity</source>
+        <translation>校验位</translation>
+    </message>
+    <message>
+        <source>Stop bits</source>
+        <translation>停止位</translation>
+    </message>
+    <message>
+        <source>Choose a port or type its device path</source>
+        <translation>选择端口或输入其设备路径</translation>
+    </message>
     <message>
         <location filename="../forms/SettingDialog.ui" line="+14"/>
         <source>Setting</source>
@@ -1930,6 +2003,169 @@
     <message>
         <source>%1 holds more than %2 marks: the first %2 are shown, the rest stay in the file.</source>
         <translation>%1 中的标记超过 %2 个：只显示前 %2 个，其余的保留在文件中。</translation>
+    </message>
+</context>
+<context>
+    <name>FeatureTreeModel</name>
+    <message>
+        <source>Category</source>
+        <translation>类别</translation>
+    </message>
+    <message>
+        <source>Integer</source>
+        <translation>整数</translation>
+    </message>
+    <message>
+        <source>Float</source>
+        <translation>浮点数</translation>
+    </message>
+    <message>
+        <source>Boolean</source>
+        <translation>布尔值</translation>
+    </message>
+    <message>
+        <source>Enumeration</source>
+        <translation>枚举</translation>
+    </message>
+    <message>
+        <source>String</source>
+        <translation>字符串</translation>
+    </message>
+    <message>
+        <source>Command</source>
+        <translation>命令</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>其他</translation>
+    </message>
+    <message>
+        <source>Read only</source>
+        <translation>只读</translation>
+    </message>
+    <message>
+        <source>Write only</source>
+        <translation>只写</translation>
+    </message>
+    <message>
+        <source>Read/write</source>
+        <translation>读写</translation>
+    </message>
+    <message>
+        <source>Not available</source>
+        <translation>不可用</translation>
+    </message>
+    <message>
+        <source>Feature</source>
+        <translation>特性</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>值</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>单位</translation>
+    </message>
+    <message>
+        <source>Range</source>
+        <translation>范围</translation>
+    </message>
+    <message>
+        <source>Access</source>
+        <translation>访问</translation>
+    </message>
+    <message>
+        <source>The camera did not take %1.</source>
+        <translation>相机未接受 %1。</translation>
+    </message>
+</context>
+<context>
+    <name>FeatureSetFile</name>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+    <message>
+        <source>Cannot read %1: %2</source>
+        <translation>无法读取 %1：%2</translation>
+    </message>
+    <message>
+        <source>Line %1: not a feature and its value</source>
+        <translation>第 %1 行：不是特性及其值</translation>
+    </message>
+    <message>
+        <source>%1: this camera has no such writable feature</source>
+        <translation>%1：此相机没有这个可写特性</translation>
+    </message>
+</context>
+<context>
+    <name>FeatureDialog</name>
+    <message>
+        <source>Camera Features</source>
+        <translation>相机特性</translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation>相机</translation>
+    </message>
+    <message>
+        <source>Search features</source>
+        <translation>搜索特性</translation>
+    </message>
+    <message>
+        <source>Save Feature Set…</source>
+        <translation>保存特性集…</translation>
+    </message>
+    <message>
+        <source>Load Feature Set…</source>
+        <translation>加载特性集…</translation>
+    </message>
+    <message>
+        <source>Feature sets (*.txt);;All files (*)</source>
+        <translation>特性集 (*.txt);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>Cam%1 %2</source>
+        <translation>相机%1 %2</translation>
+    </message>
+    <message>
+        <source>No camera is in use.</source>
+        <translation>没有正在使用的相机。</translation>
+    </message>
+    <message>
+        <source>The camera does not answer.</source>
+        <translation>相机没有响应。</translation>
+    </message>
+    <message>
+        <source>%1 was not changed: %2</source>
+        <translation>%1 未更改：%2</translation>
+    </message>
+    <message>
+        <source>Save Feature Set</source>
+        <translation>保存特性集</translation>
+    </message>
+    <message>
+        <source>Load Feature Set</source>
+        <translation>加载特性集</translation>
+    </message>
+    <message>
+        <source>Saved to %1</source>
+        <translation>已保存到 %1</translation>
+    </message>
+    <message>
+        <source>Features set: %1</source>
+        <translation>已设置的特性：%1</translation>
+    </message>
+    <message>
+        <source>Some features were not set:
+%1</source>
+        <translation>部分特性未设置：
+%1</translation>
     </message>
 </context>
 </TS>

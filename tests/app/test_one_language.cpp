@@ -8,6 +8,7 @@
 #include "WindowTestSupport.h"
 #include "korvid2_test.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDockWidget>
 #include <QDir>
@@ -162,6 +163,13 @@ void OneLanguageTest::textsAreChinese_data()
         window.findChild<QPushButton*>("btnSelectPath")->click();
         return titles.value(titles.size() - 1);
     }, "选择保存文件夹");
+    row("serial framing", [](MainWindow& window, QStringList&, QStringList&) {
+        return window.findChild<QLabel*>("lblParityCaption")->text() + " "
+               + window.findChild<QComboBox*>("cbParity")->itemText(1);
+    }, "校验位 偶校验");
+    row("link share", [](MainWindow& window, QStringList&, QStringList&) {
+        return window.findChild<QLabel*>("lbLinkShare")->text();
+    }, "此相机的链路不能控制带宽");
     row("zoom", [](MainWindow& window, QStringList&, QStringList&) {
         action(window, "actionReset")->trigger();
         return window.findChild<QLabel*>("lblZoom")->text();

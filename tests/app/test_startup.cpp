@@ -4,6 +4,7 @@
 #include "MainWindow.h"
 #include "NoCameraPanel.h"
 #include "Prompt.h"
+#include "UsbMemory.h"
 #include "WindowTestSupport.h"
 #include "korvid2.h"
 #include "korvid2_test.h"
@@ -59,6 +60,8 @@ private slots:
     void noCameraOffersWaysToTryIt_data();
     void noCameraOffersWaysToTryIt();
     void demoImagesForThisStartOnly();
+    void shortUsbMemoryIsSaidAtStart_data();
+    void shortUsbMemoryIsSaidAtStart();
 
 private:
     std::unique_ptr<MainWindow> start();
@@ -76,6 +79,7 @@ void StartupTest::init()
 
 void StartupTest::cleanup()
 {
+    UsbMemory::useParameterFile(UsbMemory::parameterFile);
     korvid2test::setCallLogging(false);
     Prompt::clearAnswerer();
 }
@@ -215,6 +219,38 @@ void StartupTest::demoImagesForThisStartOnly()
     QCOMPARE(window.cameraCount(), 4); // no camera attached: the four demo images
     QVERIFY(!window.findChild<NoCameraPanel*>());
     QVERIFY(!storedSetting("Camera/Demo").isValid());
+}
+
+void StartupTest::shortUsbMemoryIsSaidAtStart_data()
+{
+    QTest::addColumn<bool>("usb3");
+    QTest::addColumn<QString>("said");
+    // Two grey 2560 x 1440 frames: 7372800 bytes, 7.03 MiB.
+    QTest::newRow("USB3 cameras") << true << "USB buffer memory is 4 MB, the USB3 cameras need 8 MB";
+    QTest::newRow("other cameras") << false << "";
+}
+
+void StartupTest::shortUsbMemoryIsSaidAtStart()
+{
+    QFETCH(bool, usb3);
+    QFETCH(QString, said);
+    korvid2test::useSimulatedCameras(2);
+    for (int device = 0; device < 2 && usb3; ++device)
+        korvid2test::setSimulatedLinkType(device, KORVID2_LINK_USB3);
+    int width = 0, height = 0;
+    CameraInit(0);
+    QCOMPARE(CameraGetImageSize(0, &width, &height), KORVID2_OK);
+    QCOMPARE(width * height, 2560 * 1440);
+    QFile limit(dir->filePath("usbfs_memory_mb"));
+    QVERIFY(limit.open(QIODevice::WriteOnly) && limit.write("4\n") == 2);
+    limit.close();
+    UsbMemory::useParameterFile(limit.fileName());
+
+    auto window = start();
+    if (said.isEmpty())
+        QVERIFY2(!statusText(*window).contains("USB"), qPrintable(statusText(*window)));
+    else
+        QCOMPARE(statusText(*window).left(said.size()), said);
 }
 
 QTEST_MAIN(StartupTest)

@@ -1,6 +1,6 @@
 // The status bar's read-outs through the main window: the serial port and
-// whether it is open (a port chosen in the settings applies at once), the
-// zoom, and the button that opens the snapshot folder.
+// whether it is open (a port or framing chosen in the settings applies at
+// once), the zoom, and the button that opens the snapshot folder.
 #include "MainWindow.h"
 #include "Prompt.h"
 #include "WindowTestSupport.h"
@@ -19,6 +19,10 @@
 #include <QtTest>
 
 #include <memory>
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
 
 using namespace windowtest;
 
@@ -93,6 +97,7 @@ private slots:
     void cleanup();
     void serialPortShownAndChangedAtOnce();
     void serialPortThatCannotOpen();
+    void serialFramingChangeReopensThePort();
     void snapshotFolderOpensInTheFileManager_data();
     void snapshotFolderOpensInTheFileManager();
     void zoomShownAsPercent();
@@ -161,6 +166,42 @@ void StatusBarTest::serialPortThatCannotOpen()
     choosePort(*window, missing);
     QCOMPARE(serialText(*window), QString("Serial port %1: closed").arg(missing));
     QCOMPARE(statusText(*window), QString("Serial port %1 open failed.").arg(missing));
+}
+
+namespace {
+
+// The speed the terminal holds, read through a descriptor of the test's own.
+speed_t speedOf(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    termios attributes{};
+    const bool read = fd >= 0 && tcgetattr(fd, &attributes) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return read ? cfgetospeed(&attributes) : B0;
+}
+
+} // namespace
+
+void StatusBarTest::serialFramingChangeReopensThePort()
+{
+    SerialLine line(dir->path(), "scanner");
+    QTRY_VERIFY_WITH_TIMEOUT(line.ready(), 5000);
+    auto window = start({{"File/Port", line.programEnd}, {"File/BaudRate", 19200}});
+    QCOMPARE(serialText(*window), QString("Serial port %1: open").arg(line.programEnd));
+    QCOMPARE(speedOf(line.programEnd), speed_t(B19200));
+
+    auto* rates = window->findChild<QComboBox*>("cbBaudRate");
+    const int fast = rates->findText("115200");
+    QVERIFY(fast >= 0);
+    rates->setCurrentIndex(fast);
+    emit rates->activated(fast);
+    QCOMPARE(storedSetting("File/BaudRate").toInt(), 115200);
+    QCOMPARE(speedOf(line.programEnd), speed_t(B115200));
+    // Still listening, on the port opened anew.
+    QCOMPARE(serialText(*window), QString("Serial port %1: open").arg(line.programEnd));
+    line.send("SETDELAY 1500\n");
+    QTRY_COMPARE(storedSetting("File/Delay").toInt(), 1500);
 }
 
 void StatusBarTest::snapshotFolderOpensInTheFileManager_data()

@@ -7,6 +7,8 @@
 
 #include <QtTest>
 
+#include <cstring>
+
 #include <atomic>
 #include <chrono>
 #include <map>
@@ -67,6 +69,8 @@ private slots:
     void queryWaitsNoLongerThanTheTimeout();
     void freeWhileQueryPendingIsSafe();
     void captureThreadsServeSeveralCameras();
+    void linkAndStreamBuffers();
+    void featureTreeAndItsChecks();
 };
 
 void TestAravisFake::init()
@@ -125,6 +129,9 @@ void TestAravisFake::callsNeedAnOpenCamera()
     QCOMPARE(CameraQueryImage(0, buffer, &size, KORVID2_FORMAT_GREY8), int(KORVID2_ERR_NOT_OPEN));
     QCOMPARE(CameraGetGain(0, &gain), int(KORVID2_ERR_NOT_OPEN));
     QCOMPARE(CameraTriggerShot(0), int(KORVID2_ERR_NOT_OPEN));
+    int link = 0, count = 0;
+    QCOMPARE(CameraGetLinkType(0, &link), int(KORVID2_ERR_NOT_OPEN));
+    QCOMPARE(CameraGetStreamBuffers(0, &size, &count, KORVID2_FORMAT_GREY8), int(KORVID2_ERR_NOT_OPEN));
     QCOMPARE(CameraInit(1), int(KORVID2_ERR_INDEX));
     QCOMPARE(CameraGetGain(-1, &gain), int(KORVID2_ERR_INDEX));
 }
@@ -402,5 +409,89 @@ void TestAravisFake::captureThreadsServeSeveralCameras()
     QCoreApplication::sendPostedEvents(&receiver);
 }
 
+// The fake camera is neither USB3 nor GigE; its grey payload is one byte a pixel.
+void TestAravisFake::linkAndStreamBuffers()
+{
+    int link = -1;
+    QCOMPARE(CameraGetLinkType(0, &link), int(KORVID2_OK));
+    QCOMPARE(link, int(KORVID2_LINK_OTHER));
+    int width = 0, height = 0, size = 0, count = 0;
+    QCOMPARE(CameraGetImageSize(0, &width, &height), int(KORVID2_OK));
+    QCOMPARE(CameraGetStreamBuffers(0, &size, &count, KORVID2_FORMAT_GREY8), int(KORVID2_OK));
+    QCOMPARE(size, width * height);
+    QVERIFY2(count >= 2, qPrintable(QString::number(count)));
+    QCOMPARE(CameraGetStreamBuffers(0, &size, &count, 7), int(KORVID2_ERR_ARGUMENT));
+
+    // Neither link's bandwidth control applies: accepted, without effect.
+    int share = -1;
+    QCOMPARE(CameraSetLinkShare(0, 50), int(KORVID2_OK));
+    QCOMPARE(CameraGetLinkShare(0, &share), int(KORVID2_OK));
+    QCOMPARE(share, 0);
+}
+
 QTEST_GUILESS_MAIN(TestAravisFake)
 #include "test_aravis_fake.moc"
+
+namespace {
+
+// The index of feature `name` in the camera's tree, -1 when it has none.
+int featureIndex(int dev, const char* name, Korvid2Feature& feature)
+{
+    int count = 0;
+    if (CameraGetFeatureCount(dev, &count) != KORVID2_OK)
+        return -1;
+    for (int index = 0; index < count; ++index) {
+        if (CameraGetFeature(dev, index, &feature) == KORVID2_OK && std::strcmp(feature.name, name) == 0)
+            return index;
+    }
+    return -1;
+}
+
+QString featureText(int dev, const char* name)
+{
+    char buffer[256] = {};
+    return CameraGetFeatureValue(dev, name, buffer, sizeof buffer) == KORVID2_OK ? QString(buffer) : QString();
+}
+
+} // namespace
+
+// Aravis's fake camera describes itself in GenICam: the tree walked from its
+// root and the camera's own range check on a write.
+void TestAravisFake::featureTreeAndItsChecks()
+{
+    Korvid2Feature width{};
+    const int widthAt = featureIndex(0, "Width", width);
+    QVERIFY(widthAt >= 0);
+    QCOMPARE(width.type, int(KORVID2_FEATURE_INTEGER));
+    QCOMPARE(width.access, int(KORVID2_ACCESS_READ_WRITE));
+    QVERIFY(width.hasRange && width.minimum >= 1 && width.maximum >= width.minimum);
+    QVERIFY(width.depth >= 1);
+    // Its category comes before it, one level up.
+    Korvid2Feature holder{};
+    int at = widthAt - 1;
+    for (; at >= 0; --at) {
+        QCOMPARE(CameraGetFeature(0, at, &holder), int(KORVID2_OK));
+        if (holder.depth < width.depth)
+            break;
+    }
+    QVERIFY(at >= 0);
+    QCOMPARE(holder.type, int(KORVID2_FEATURE_CATEGORY));
+    QCOMPARE(holder.depth, width.depth - 1);
+
+    Korvid2Feature pixelFormat{};
+    QVERIFY(featureIndex(0, "PixelFormat", pixelFormat) >= 0);
+    QCOMPARE(pixelFormat.type, int(KORVID2_FEATURE_ENUMERATION));
+
+    const QString narrower = QString::number(int(width.minimum));
+    QCOMPARE(CameraSetFeatureValue(0, "Width", narrower.toUtf8().constData(), nullptr, 0), int(KORVID2_OK));
+    QCOMPARE(featureText(0, "Width"), narrower);
+    int imageWidth = 0, imageHeight = 0;
+    QCOMPARE(CameraGetImageSize(0, &imageWidth, &imageHeight), int(KORVID2_OK));
+    QCOMPARE(QString::number(imageWidth), narrower);
+    char reason[256] = {};
+    const QByteArray tooWide = QByteArray::number(qint64(width.maximum) + 1);
+    QCOMPARE(CameraSetFeatureValue(0, "Width", tooWide.constData(), reason, sizeof reason), int(KORVID2_ERR_ARGUMENT));
+    QVERIFY(std::strlen(reason) > 0);
+    QCOMPARE(featureText(0, "Width"), narrower);
+    QCOMPARE(CameraSetFeatureValue(0, "NoSuchFeature", "1", reason, sizeof reason), int(KORVID2_ERR_ARGUMENT));
+}

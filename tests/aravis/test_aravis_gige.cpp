@@ -76,6 +76,10 @@ private slots:
     void cleanup();
     void cleanupTestCase();
 
+    void linkIsGigE();
+    void featureWritesTravelToTheCamera();
+    void linkShareSetsPacketDelay_data();
+    void linkShareSetsPacketDelay();
     void snapModeDeliversOneFramePerTrigger();
     void stoppedCameraFailsQueriesAndCloses();
 
@@ -170,6 +174,74 @@ void TestAravisGige::startStream()
     int size = 0;
     const int status = query(size);
     QVERIFY2(status == KORVID2_OK || status == KORVID2_ERR_TIMEOUT, qPrintable(QString::number(status)));
+}
+
+void TestAravisGige::linkIsGigE()
+{
+    int link = -1;
+    QCOMPARE(CameraGetLinkType(dev, &link), int(KORVID2_OK));
+    QCOMPARE(link, int(KORVID2_LINK_GIGE));
+}
+
+// Over GVCP the feature tree comes from the camera's own description, and a
+// write is checked against the range the camera states.
+void TestAravisGige::featureWritesTravelToTheCamera()
+{
+    int count = 0;
+    QCOMPARE(CameraGetFeatureCount(dev, &count), int(KORVID2_OK));
+    Korvid2Feature height{};
+    int at = 0;
+    for (; at < count; ++at) {
+        QCOMPARE(CameraGetFeature(dev, at, &height), int(KORVID2_OK));
+        if (std::strcmp(height.name, "Height") == 0)
+            break;
+    }
+    QVERIFY(at < count);
+    QCOMPARE(height.type, int(KORVID2_FEATURE_INTEGER));
+    QVERIFY(height.hasRange);
+    char before[64] = {};
+    QCOMPARE(CameraGetFeatureValue(dev, "Height", before, sizeof before), int(KORVID2_OK));
+
+    const QByteArray lower = QByteArray::number(qint64(height.minimum));
+    QCOMPARE(CameraSetFeatureValue(dev, "Height", lower.constData(), nullptr, 0), int(KORVID2_OK));
+    char value[64] = {};
+    QCOMPARE(CameraGetFeatureValue(dev, "Height", value, sizeof value), int(KORVID2_OK));
+    QCOMPARE(QByteArray(value), lower);
+    int width = 0, imageHeight = 0;
+    QCOMPARE(CameraGetImageSize(dev, &width, &imageHeight), int(KORVID2_OK));
+    QCOMPARE(QByteArray::number(imageHeight), lower);
+
+    char reason[256] = {};
+    const QByteArray beyond = QByteArray::number(qint64(height.maximum) + 1);
+    QCOMPARE(CameraSetFeatureValue(dev, "Height", beyond.constData(), reason, sizeof reason), int(KORVID2_ERR_ARGUMENT));
+    QVERIFY(std::strlen(reason) > 0);
+    QCOMPARE(CameraSetFeatureValue(dev, "Height", before, nullptr, 0), int(KORVID2_OK));
+}
+
+void TestAravisGige::linkShareSetsPacketDelay_data()
+{
+    QTest::addColumn<int>("share");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("readBack");
+    QTest::newRow("a quarter") << 25 << int(KORVID2_OK) << 25;
+    QTest::newRow("a third") << 33 << int(KORVID2_OK) << 33;
+    QTest::newRow("all of it") << 100 << int(KORVID2_OK) << 0; // no pause between packets
+    QTest::newRow("no limit") << 0 << int(KORVID2_OK) << 0;
+    QTest::newRow("beyond the link") << 101 << int(KORVID2_ERR_ARGUMENT) << 0;
+}
+
+// Read back through the camera's own packet delay register.
+void TestAravisGige::linkShareSetsPacketDelay()
+{
+    QFETCH(int, share);
+    QFETCH(int, status);
+    QFETCH(int, readBack);
+    QCOMPARE(CameraSetLinkShare(dev, 0), int(KORVID2_OK));
+    QCOMPARE(CameraSetLinkShare(dev, share), status);
+    int percent = -1;
+    QCOMPARE(CameraGetLinkShare(dev, &percent), int(KORVID2_OK));
+    QCOMPARE(percent, readBack);
+    QCOMPARE(CameraSetLinkShare(dev, 0), int(KORVID2_OK));
 }
 
 void TestAravisGige::snapModeDeliversOneFramePerTrigger()

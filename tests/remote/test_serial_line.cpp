@@ -1,5 +1,9 @@
 // Serial commands over a real serial line: a pseudo-terminal pair from
 // socat, Vistrel's end opened as its port is, the test writing on the other.
+// A pseudo-terminal keeps the speed and stop bits it is given but always
+// reports 8 data bits and no parity. This program defines tcsetattr and
+// tcgetattr in front of the C library's so that the terminal keeps those two
+// as a UART does: what was last set on a descriptor is what it reads back.
 
 #include "FakeRemoteHost.h"
 #include "LibraryCalls.h"
@@ -14,6 +18,41 @@
 
 #include <memory>
 
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr tcflag_t framingBits = CSIZE | PARENB | PARODD;
+QMutex askedMutex;
+QHash<int, tcflag_t> asked; // the framing last set, by descriptor
+
+} // namespace
+
+extern "C" int tcsetattr(int fd, int action, const termios* attributes)
+{
+    using Real = int (*)(int, int, const termios*);
+    static const Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "tcsetattr"));
+    if (attributes) {
+        const QMutexLocker lock(&askedMutex);
+        asked.insert(fd, attributes->c_cflag & framingBits);
+    }
+    return real(fd, action, attributes);
+}
+
+extern "C" int tcgetattr(int fd, termios* attributes)
+{
+    using Real = int (*)(int, termios*);
+    static const Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "tcgetattr"));
+    const int result = real(fd, attributes);
+    const QMutexLocker lock(&askedMutex);
+    if (result == 0 && asked.contains(fd))
+        attributes->c_cflag = (attributes->c_cflag & ~framingBits) | asked.value(fd);
+    return result;
+}
+
 class TestSerialLine : public QObject
 {
     Q_OBJECT
@@ -27,8 +66,11 @@ private slots:
     void commands();
     void delayedTriggerWaitsForDelay();
     void pendingTriggersFireIndependently();
+    void lineSettingsReachThePort_data();
+    void lineSettingsReachThePort();
 
 private:
+    void openListening(const SerialLineSettings& line);
     void write(const QByteArray& bytes);
     // Lets the bytes cross the line and a command without line end end.
     void settle();
@@ -53,17 +95,23 @@ void TestSerialLine::initTestCase()
     QVERIFY2(socat.waitForStarted(), "socat did not start");
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(vistrelEnd) && QFileInfo::exists(senderEnd), 5000);
 
-    listening = SerialRemote::openPort(vistrelEnd, this);
-    QVERIFY2(listening->isOpen(), qPrintable(listening->errorString()));
+    openListening(SerialLineSettings());
     QCOMPARE(listening->baudRate(), qint32(QSerialPort::Baud9600));
+
+    sending = std::make_unique<QSerialPort>(senderEnd);
+    QVERIFY2(sending->open(QIODevice::WriteOnly), qPrintable(sending->errorString()));
+}
+
+void TestSerialLine::openListening(const SerialLineSettings& line)
+{
+    delete listening;
+    listening = SerialRemote::openPort(linkFolder.filePath(QStringLiteral("vistrel")), line, this);
+    QVERIFY2(listening->isOpen(), qPrintable(listening->errorString()));
     connect(listening, &QSerialPort::readyRead, this, [this] {
         const QByteArray bytes = listening->readAll();
         if (remote)
             remote->receive(bytes);
     });
-
-    sending = std::make_unique<QSerialPort>(senderEnd);
-    QVERIFY2(sending->open(QIODevice::WriteOnly), qPrintable(sending->errorString()));
 }
 
 void TestSerialLine::cleanupTestCase()
@@ -263,6 +311,107 @@ void TestSerialLine::pendingTriggersFireIndependently()
     QTRY_COMPARE_WITH_TIMEOUT(host->saveTimes.size(), 2, 3000);
     const qint64 apart = host->saveTimes.at(1) - host->saveTimes.at(0);
     QVERIFY2(apart >= 50 && apart <= 500, qPrintable(QString::number(apart)));
+}
+
+namespace {
+
+struct Framing
+{
+    speed_t speed;
+    bool twoStopBits;
+};
+
+// What the terminal itself holds, read through a descriptor of the test's
+// own rather than asked of the port (the descriptor may reuse a number of a
+// port closed before: only what the terminal keeps itself is read).
+Framing framingOf(const QString& path)
+{
+    Framing framing{};
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return framing;
+    termios attributes{};
+    if (tcgetattr(fd, &attributes) == 0) {
+        framing.speed = cfgetispeed(&attributes) == cfgetospeed(&attributes) ? cfgetospeed(&attributes) : B0;
+        framing.twoStopBits = attributes.c_cflag & CSTOPB;
+    }
+    ::close(fd);
+    return framing;
+}
+
+} // namespace
+
+void TestSerialLine::lineSettingsReachThePort_data()
+{
+    QTest::addColumn<QVariantMap>("stored");
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("parity");
+    QTest::addColumn<bool>("odd");
+    QTest::addColumn<bool>("twoStopBits");
+
+    QTest::newRow("no keys: 9600 8N1") << QVariantMap{} << int(B9600) << int(CS8) << false << false << false;
+    QTest::newRow("scanner at 115200 8N1") << QVariantMap{{"File/BaudRate", 115200}} << int(B115200) << int(CS8)
+                                           << false << false << false;
+    QTest::newRow("PLC at 7E1") << QVariantMap{{"File/DataBits", 7}, {"File/Parity", "even"}} << int(B9600) << int(CS7)
+                                << true << false << false;
+    QTest::newRow("5O2 at 4800") << QVariantMap{{"File/BaudRate", 4800}, {"File/DataBits", 5}, {"File/Parity", "odd"},
+                                                {"File/StopBits", 2}}
+                                 << int(B4800) << int(CS5) << true << true << true;
+    QTest::newRow("19200 6O1, parity in capitals")
+        << QVariantMap{{"File/BaudRate", 19200}, {"File/DataBits", 6}, {"File/Parity", "ODD"}} << int(B19200)
+        << int(CS6) << true << true << false;
+    QTest::newRow("hand-edited nonsense reads 9600 8N1")
+        << QVariantMap{{"File/BaudRate", "fast"}, {"File/DataBits", 9}, {"File/Parity", "mark"}, {"File/StopBits", 3}}
+        << int(B9600) << int(CS8) << false << false << false;
+    QTest::newRow("negative rate") << QVariantMap{{"File/BaudRate", -115200}} << int(B9600) << int(CS8) << false
+                                   << false << false;
+}
+
+void TestSerialLine::lineSettingsReachThePort()
+{
+    QFETCH(QVariantMap, stored);
+    QFETCH(int, speed);
+    QFETCH(int, size);
+    QFETCH(bool, parity);
+    QFETCH(bool, odd);
+    QFETCH(bool, twoStopBits);
+
+    QSettings store(linkFolder.filePath(QStringLiteral("setting.ini")), QSettings::IniFormat);
+    store.clear();
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+        store.setValue(it.key(), it.value());
+
+    // Framed otherwise first, as a change of settings finds the port, so
+    // that nothing passes by staying as it was.
+    SerialLineSettings before;
+    before.baudRate = 2400;
+    before.dataBits = 7;
+    before.parity = SerialLineSettings::Parity::Odd;
+    before.stopBits = 2;
+    if (before == SerialLineSettings::read(SettingAccess(store)))
+        before.baudRate = 1200;
+    openListening(before);
+    openListening(SerialLineSettings::read(SettingAccess(store)));
+
+    const Framing framing = framingOf(linkFolder.filePath(QStringLiteral("vistrel")));
+    QCOMPARE(int(framing.speed), speed);
+    QCOMPARE(framing.twoStopBits, twoStopBits);
+    tcflag_t set = 0;
+    {
+        const QMutexLocker lock(&askedMutex);
+        QVERIFY(asked.contains(int(listening->handle())));
+        set = asked.value(int(listening->handle()));
+    }
+    QCOMPARE(int(set & CSIZE), size);
+    QCOMPARE(bool(set & PARENB), parity);
+    if (parity)
+        QCOMPARE(bool(set & PARODD), odd);
+
+    // Commands still arrive on the line as framed.
+    write("TRIGGER\r\n");
+    settle();
+    QCOMPARE(host->statuses, QStringList{"COMMAND:TRIGGER"});
 }
 
 QTEST_GUILESS_MAIN(TestSerialLine)

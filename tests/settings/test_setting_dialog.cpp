@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -157,6 +158,16 @@ private slots:
     void storedQualityBeyondRangeIsClamped();
     void storedPortMissingFromTheList();
     void choosingAPortStoresIt();
+    void typedPortPathIsStored();
+    void storedLinkSharesAppliedAtStart_data();
+    void storedLinkSharesAppliedAtStart();
+    void linkShareOfTheSelectedCamera();
+    void linkSharedEvenly_data();
+    void linkSharedEvenly();
+    void storedSerialLineShown_data();
+    void storedSerialLineShown();
+    void choosingSerialFramingStoresIt_data();
+    void choosingSerialFramingStoresIt();
     void dateTimeFormatReachesTheScene();
     void measureUnitsReachTheLabels();
     void folderChooser_data();
@@ -298,6 +309,8 @@ void TestSettingDialog::selectingTheSecondCamera()
         const QString parameter = read.section(' ', 0, 0).mid(int(strlen("CameraGet")));
         expected << writtenBack.filter(QRegularExpression("^CameraSet" + parameter + " "));
     }
+    // Then the link: a simulated camera's has no bandwidth control to read.
+    expected << "CameraGetLinkType 0";
     QCOMPARE(calls.filter(QRegularExpression("^Camera(Get|Set)(?!Resolution)")), expected);
 
     int count = 0;
@@ -1132,6 +1145,194 @@ void TestSettingDialog::choosingAPortStoresIt()
     QCOMPARE(onDisk("File/Port").toString(), QString("/tmp/vistrel-missing-port"));
     // Stored before the window is told, so that it opens the port chosen.
     QCOMPARE(host->portsApplied, QStringList({QString(), "/tmp/vistrel-missing-port"}));
+}
+
+void TestSettingDialog::typedPortPathIsStored()
+{
+    openDialog();
+    auto* ports = widget<QComboBox>("cbCom");
+    QVERIFY(ports->isEditable());
+    QLineEdit* typed = ports->lineEdit();
+    typed->setText(" /dev/ttyUSB3 ");
+    QTest::keyClick(typed, Qt::Key_Return);
+    QCOMPARE(onDisk("File/Port").toString(), QString("/dev/ttyUSB3"));
+    QCOMPARE(host->portsApplied, QStringList{"/dev/ttyUSB3"});
+
+    // Ending the edit again without a change opens nothing anew.
+    emit typed->editingFinished();
+    QCOMPARE(host->portsApplied, QStringList{"/dev/ttyUSB3"});
+}
+
+namespace {
+
+int linkShareOf(int device)
+{
+    int share = -1;
+    CameraGetLinkShare(device, &share);
+    return share;
+}
+
+} // namespace
+
+void TestSettingDialog::storedLinkSharesAppliedAtStart_data()
+{
+    QTest::addColumn<QVariantMap>("stored");
+    QTest::addColumn<QStringList>("applied");
+    QTest::addColumn<QVector<int>>("shares"); // of devices 0 and 1
+
+    // Slot 0 is served by device 1.
+    QTest::newRow("no keys: the cameras keep theirs") << QVariantMap{} << QStringList{} << QVector<int>{0, 0};
+    QTest::newRow("one slot") << QVariantMap{{"Camera/LinkShare0", 30}} << QStringList{"CameraSetLinkShare 1 30"}
+                              << QVector<int>{0, 30};
+    QTest::newRow("both, one lifted")
+        << QVariantMap{{"Camera/LinkShare0", 0}, {"Camera/LinkShare1", 50}}
+        << QStringList{"CameraSetLinkShare 1 0", "CameraSetLinkShare 0 50"} << QVector<int>{50, 0};
+    QTest::newRow("hand-edited nonsense") << QVariantMap{{"Camera/LinkShare0", 250}, {"Camera/LinkShare1", "lots"}}
+                                          << QStringList{"CameraSetLinkShare 0 0"} << QVector<int>{0, 0};
+}
+
+void TestSettingDialog::storedLinkSharesAppliedAtStart()
+{
+    QFETCH(QVariantMap, stored);
+    QFETCH(QStringList, applied);
+    QFETCH(QVector<int>, shares);
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+        host->store.setValue(it.key(), it.value());
+    openDialog();
+    QCOMPARE(log().filter(QRegularExpression("^CameraSetLinkShare")), applied);
+    QCOMPARE(linkShareOf(0), shares.at(0));
+    QCOMPARE(linkShareOf(1), shares.at(1));
+}
+
+void TestSettingDialog::linkShareOfTheSelectedCamera()
+{
+    korvid2test::setSimulatedLinkType(1, KORVID2_LINK_USB3);
+    QCOMPARE(CameraSetLinkShare(1, 20), KORVID2_OK);
+    openDialog();
+    auto* share = widget<QSpinBox>("sbLinkShare");
+    // Slot 0, device 1: what the camera holds, read back.
+    QVERIFY(share->isEnabled());
+    QCOMPARE(share->value(), 20);
+    QCOMPARE(widget<QLabel>("lbLinkShare")->text(), QString("USB3 Vision: device link throughput limit"));
+
+    share->setValue(40);
+    QCOMPARE(linkShareOf(1), 40);
+    QCOMPARE(onDisk("Camera/LinkShare0").toInt(), 40);
+    QVERIFY(!onDisk("Camera/LinkShare1").isValid());
+
+    // Device 0 claims no link with bandwidth control.
+    widget<QComboBox>("cbCamera")->setCurrentIndex(1);
+    QVERIFY(!share->isEnabled());
+    QVERIFY(!widget<QPushButton>("btnEvenShare")->isEnabled());
+    QCOMPARE(widget<QLabel>("lbLinkShare")->text(), QString("This camera's link has no bandwidth control"));
+}
+
+void TestSettingDialog::linkSharedEvenly_data()
+{
+    QTest::addColumn<QVector<int>>("links"); // of devices 0 and 1
+    QTest::addColumn<QVector<int>>("shares");
+    QTest::addColumn<QVariantMap>("stored");
+
+    const int usb3 = KORVID2_LINK_USB3;
+    const int gige = KORVID2_LINK_GIGE;
+    QTest::newRow("two USB3 cameras") << QVector<int>{usb3, usb3} << QVector<int>{50, 50}
+                                      << QVariantMap{{"Camera/LinkShare0", 50}, {"Camera/LinkShare1", 50}};
+    QTest::newRow("two GigE cameras") << QVector<int>{gige, gige} << QVector<int>{50, 50}
+                                      << QVariantMap{{"Camera/LinkShare0", 50}, {"Camera/LinkShare1", 50}};
+    // The selected camera (device 1) is alone on its kind of link.
+    QTest::newRow("one of each") << QVector<int>{gige, usb3} << QVector<int>{25, 0}
+                                 << QVariantMap{{"Camera/LinkShare0", 0}};
+}
+
+void TestSettingDialog::linkSharedEvenly()
+{
+    QFETCH(QVector<int>, links);
+    QFETCH(QVector<int>, shares);
+    QFETCH(QVariantMap, stored);
+    for (int device = 0; device < 2; ++device) {
+        korvid2test::setSimulatedLinkType(device, links.at(device));
+        QCOMPARE(CameraSetLinkShare(device, 25), KORVID2_OK);
+    }
+    openDialog();
+    widget<QPushButton>("btnEvenShare")->click();
+    QCOMPARE(linkShareOf(0), shares.at(0));
+    QCOMPARE(linkShareOf(1), shares.at(1));
+    for (const QString& key : {QString("Camera/LinkShare0"), QString("Camera/LinkShare1")})
+        QCOMPARE(onDisk(key), stored.value(key));
+    QCOMPARE(widget<QSpinBox>("sbLinkShare")->value(), shares.at(1));
+}
+
+void TestSettingDialog::storedSerialLineShown_data()
+{
+    QTest::addColumn<QVariantMap>("stored");
+    QTest::addColumn<QStringList>("shown"); // baud rate, data bits, parity, stop bits
+    QTest::addColumn<int>("rates");
+
+    QTest::newRow("no keys") << QVariantMap{} << QStringList{"9600", "8", "None", "1"} << 8;
+    QTest::newRow("7E2 at 115200")
+        << QVariantMap{{"File/BaudRate", 115200}, {"File/DataBits", 7}, {"File/Parity", "even"}, {"File/StopBits", 2}}
+        << QStringList{"115200", "7", "Even", "2"} << 8;
+    QTest::newRow("a rate not in the list is kept") << QVariantMap{{"File/BaudRate", 250000}}
+                                                    << QStringList{"250000", "8", "None", "1"} << 9;
+    QTest::newRow("values the line cannot take")
+        << QVariantMap{{"File/BaudRate", 0}, {"File/DataBits", 4}, {"File/Parity", "space"}, {"File/StopBits", 0}}
+        << QStringList{"9600", "8", "None", "1"} << 8;
+}
+
+void TestSettingDialog::storedSerialLineShown()
+{
+    QFETCH(QVariantMap, stored);
+    QFETCH(QStringList, shown);
+    QFETCH(int, rates);
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+        host->store.setValue(it.key(), it.value());
+    host->store.sync();
+    openDialog();
+    dialog->retranslate();
+
+    const QStringList names{"cbBaudRate", "cbDataBits", "cbParity", "cbStopBits"};
+    for (int i = 0; i < names.size(); ++i)
+        QCOMPARE(widget<QComboBox>(qPrintable(names.at(i)))->currentText(), shown.at(i));
+    QCOMPARE(widget<QComboBox>("cbBaudRate")->count(), rates);
+    // Showing stores and opens nothing.
+    QVERIFY(host->portsApplied.isEmpty());
+    QCOMPARE(onDisk("File/BaudRate"), stored.value("File/BaudRate"));
+}
+
+void TestSettingDialog::choosingSerialFramingStoresIt_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("stored");
+
+    QTest::newRow("baud rate") << "cbBaudRate" << "115200" << "File/BaudRate" << "115200";
+    QTest::newRow("data bits") << "cbDataBits" << "7" << "File/DataBits" << "7";
+    QTest::newRow("parity") << "cbParity" << "Odd" << "File/Parity" << "odd";
+    QTest::newRow("stop bits") << "cbStopBits" << "2" << "File/StopBits" << "2";
+}
+
+void TestSettingDialog::choosingSerialFramingStoresIt()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, choice);
+    QFETCH(QString, key);
+    QFETCH(QString, stored);
+    host->store.setValue("File/Port", "/dev/ttyS1");
+    openDialog();
+
+    auto* box = widget<QComboBox>(qPrintable(control));
+    const int index = box->findText(choice);
+    QVERIFY(index >= 0);
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+    QCOMPARE(onDisk(key).toString(), stored);
+    // The window opens the port anew, framed as now stored.
+    QCOMPARE(host->portsApplied, QStringList{"/dev/ttyS1"});
+    for (const QString& other : QStringList{"File/BaudRate", "File/DataBits", "File/Parity", "File/StopBits"}) {
+        if (other != key)
+            QVERIFY2(!onDisk(other).isValid(), qPrintable(other));
+    }
 }
 
 void TestSettingDialog::dateTimeFormatReachesTheScene()
