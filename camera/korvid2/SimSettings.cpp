@@ -75,6 +75,7 @@ int SimSettings::set(IntParam param, int value)
         return KORVID2_OK;
     case IntParam::Timeout:
     case IntParam::SnapMode:
+    case IntParam::TriggerActivation:
         break;
     }
     return KORVID2_ERR_ARGUMENT;
@@ -92,6 +93,7 @@ int SimSettings::get(IntParam param, int& value) const
     case IntParam::AntiFlicker: value = antiFlicker; return KORVID2_OK;
     case IntParam::Timeout:
     case IntParam::SnapMode:
+    case IntParam::TriggerActivation:
         break;
     }
     return KORVID2_ERR_ARGUMENT;

@@ -3,6 +3,7 @@
 #include "korvid2_test.h"
 #include "korvid2/Backend.h"
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cstdio>
@@ -10,6 +11,8 @@
 #include <cstring>
 #include <mutex>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace korvid2 {
 namespace {
@@ -191,6 +194,15 @@ int getFlag(const char* name, int dev, FlagParam param, bool* value)
     return storeOut(onCamera(dev, [&](korvid2::Camera& c) { return c.getFlag(param, read); }), value, read);
 }
 
+// Copies at most `length` bytes of `text`, with a terminating zero when there is room.
+void copyOut(const std::string& text, char* buffer, int length)
+{
+    const size_t copied = std::min(text.size(), static_cast<size_t>(length));
+    std::memcpy(buffer, text.data(), copied);
+    if (copied < static_cast<size_t>(length))
+        buffer[copied] = '\0';
+}
+
 } // namespace
 
 extern "C" {
@@ -223,13 +235,9 @@ int CameraReadSerialNumber(int dev, char* buffer, int length)
         return KORVID2_ERR_ARGUMENT;
     std::string serial;
     const int status = onCamera(dev, [&](korvid2::Camera& c) { return c.serialNumber(serial); });
-    if (status != KORVID2_OK)
-        return status;
-    const size_t copied = std::min(serial.size(), static_cast<size_t>(length));
-    std::memcpy(buffer, serial.data(), copied);
-    if (copied < static_cast<size_t>(length))
-        buffer[copied] = '\0';
-    return KORVID2_OK;
+    if (status == KORVID2_OK)
+        copyOut(serial, buffer, length);
+    return status;
 }
 
 int CameraSetTimeout(int dev, int ms) { return setInt("CameraSetTimeout", dev, IntParam::Timeout, ms); }
@@ -360,6 +368,70 @@ int CameraSaveParameter(int dev, int set)
 {
     logCall("CameraSaveParameter", dev, set);
     return onCamera(dev, [&](korvid2::Camera& c) { return c.saveParameters(set); });
+}
+
+int CameraGetTriggerSourceCount(int dev, int* count)
+{
+    logCall("CameraGetTriggerSourceCount", dev);
+    if (!count)
+        return KORVID2_ERR_ARGUMENT;
+    std::vector<std::string> names;
+    const int status = onCamera(dev, [&](korvid2::Camera& c) { return c.triggerSources(names); });
+    return storeOut(status, count, int(names.size()));
+}
+
+int CameraGetTriggerSourceName(int dev, int index, char* buffer, int length)
+{
+    logCall("CameraGetTriggerSourceName", dev, index, length);
+    if (!buffer || length <= 0)
+        return KORVID2_ERR_ARGUMENT;
+    std::vector<std::string> names;
+    const int status = onCamera(dev, [&](korvid2::Camera& c) { return c.triggerSources(names); });
+    if (status != KORVID2_OK)
+        return status;
+    if (index < 0 || index >= int(names.size()))
+        return KORVID2_ERR_ARGUMENT;
+    copyOut(names[size_t(index)], buffer, length);
+    return KORVID2_OK;
+}
+
+int CameraGetTriggerSource(int dev, char* buffer, int length)
+{
+    logCall("CameraGetTriggerSource", dev, length);
+    if (!buffer || length <= 0)
+        return KORVID2_ERR_ARGUMENT;
+    std::string name;
+    const int status = onCamera(dev, [&](korvid2::Camera& c) { return c.triggerSource(name); });
+    if (status == KORVID2_OK)
+        copyOut(name, buffer, length);
+    return status;
+}
+
+int CameraSetTriggerSource(int dev, const char* name)
+{
+    logCall("CameraSetTriggerSource", dev, name ? name : "");
+    if (!name)
+        return KORVID2_ERR_ARGUMENT;
+    return onCamera(dev, [&](korvid2::Camera& c) { return c.setTriggerSource(name); });
+}
+
+int CameraSetTriggerActivation(int dev, int activation)
+{
+    return setInt("CameraSetTriggerActivation", dev, IntParam::TriggerActivation, activation);
+}
+
+int CameraGetTriggerActivation(int dev, int* activation)
+{
+    return getInt("CameraGetTriggerActivation", dev, IntParam::TriggerActivation, activation);
+}
+
+int CameraGetFrameTrigger(int dev, unsigned long long* microseconds)
+{
+    logCall("CameraGetFrameTrigger", dev);
+    if (!microseconds)
+        return KORVID2_ERR_ARGUMENT;
+    unsigned long long read = 0;
+    return storeOut(onCamera(dev, [&](korvid2::Camera& c) { return c.frameTrigger(read); }), microseconds, read);
 }
 
 } // extern "C"
