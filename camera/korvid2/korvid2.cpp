@@ -203,6 +203,19 @@ void copyOut(const std::string& text, char* buffer, int length)
         buffer[copied] = '\0';
 }
 
+// Reads a text of camera `dev` into `buffer`, as copyOut leaves it.
+template <typename Read>
+int readText(int dev, char* buffer, int length, Read read)
+{
+    if (!buffer || length <= 0)
+        return KORVID2_ERR_ARGUMENT;
+    std::string text;
+    const int status = onCamera(dev, [&](korvid2::Camera& c) { return read(c, text); });
+    if (status == KORVID2_OK)
+        copyOut(text, buffer, length);
+    return status;
+}
+
 } // namespace
 
 extern "C" {
@@ -231,13 +244,7 @@ int CameraFree(int dev)
 int CameraReadSerialNumber(int dev, char* buffer, int length)
 {
     logCall("CameraReadSerialNumber", dev, length);
-    if (!buffer || length <= 0)
-        return KORVID2_ERR_ARGUMENT;
-    std::string serial;
-    const int status = onCamera(dev, [&](korvid2::Camera& c) { return c.serialNumber(serial); });
-    if (status == KORVID2_OK)
-        copyOut(serial, buffer, length);
-    return status;
+    return readText(dev, buffer, length, [](korvid2::Camera& c, std::string& text) { return c.serialNumber(text); });
 }
 
 int CameraSetTimeout(int dev, int ms) { return setInt("CameraSetTimeout", dev, IntParam::Timeout, ms); }
@@ -398,13 +405,7 @@ int CameraGetTriggerSourceName(int dev, int index, char* buffer, int length)
 int CameraGetTriggerSource(int dev, char* buffer, int length)
 {
     logCall("CameraGetTriggerSource", dev, length);
-    if (!buffer || length <= 0)
-        return KORVID2_ERR_ARGUMENT;
-    std::string name;
-    const int status = onCamera(dev, [&](korvid2::Camera& c) { return c.triggerSource(name); });
-    if (status == KORVID2_OK)
-        copyOut(name, buffer, length);
-    return status;
+    return readText(dev, buffer, length, [](korvid2::Camera& c, std::string& text) { return c.triggerSource(text); });
 }
 
 int CameraSetTriggerSource(int dev, const char* name)
