@@ -26,6 +26,8 @@ constexpr int defaultTimeoutMs = 1000;
 constexpr int streamBufferCount = 4;
 // A lost camera is noticed within this while a query waits.
 constexpr std::chrono::milliseconds lostCheckInterval{50};
+// Beyond this, a frame's arrival stamp is not taken for its trigger's moment.
+constexpr gint64 maxFrameAgeUs = 10'000'000;
 
 // One entry of the resolution list: the full sensor at a binning factor, or
 // (binning 0) a centred region of interest.
@@ -390,9 +392,12 @@ unsigned long long arrivalMicroseconds(ArvBuffer* buffer)
     const guint64 arrivedNs = arv_buffer_get_system_timestamp(buffer);
     if (arrivedNs == 0)
         return static_cast<unsigned long long>(monotonicNow);
-    // Aravis stamps arrival on the real-time clock.
+    // Aravis stamps arrival on the real-time clock; a stamp that cannot be one
+    // of a frame just received (a clock set meanwhile) gives way to the moment it was taken.
     const gint64 age = g_get_real_time() - static_cast<gint64>(arrivedNs / 1000);
-    return static_cast<unsigned long long>(std::max<gint64>(monotonicNow - std::max<gint64>(age, 0), 1));
+    if (age < 0 || age > maxFrameAgeUs)
+        return static_cast<unsigned long long>(monotonicNow);
+    return static_cast<unsigned long long>(monotonicNow - age);
 }
 
 bool isPicture(ArvBuffer* buffer)
