@@ -215,6 +215,9 @@ bool CaptureThread::deliverCameraFrame(int libraryFormat, QImage::Format format)
         return false;
     CapturedFrame frame;
     frame.timestamp = nowMs();
+    unsigned long long trigger = 0;
+    if (CameraGetFrameTrigger(deviceIndex, &trigger) == KORVID2_OK)
+        frame.trigger = trigger;
     frame.raw = buffer.wrap(width, height, stride, format);
     noteFrame();
     deliver(frame);

@@ -22,6 +22,10 @@ struct CapturedFrame
     QImage shown;
     QRect shownRegion;
     QSize shownPicture;
+
+    // The trigger the frame answered, in the host's monotonic microseconds as
+    // the camera library gives it; 0 for a frame no trigger started.
+    quint64 trigger = 0;
 };
 
 Q_DECLARE_METATYPE(CapturedFrame)

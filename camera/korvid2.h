@@ -144,6 +144,24 @@ int CameraGetFeatureValue(int dev, const char* name, char* buffer, int length);
  * device's reason in it (cut to `length` bytes) */
 int CameraSetFeatureValue(int dev, const char* name, const char* value, char* message, int length);
 
+/* Hardware trigger of snap mode. The sources are the camera's own names
+ * ("Software", "Line0", ...); the delay is CameraSetDelay's. */
+enum {
+    KORVID2_TRIGGER_RISING = 0,
+    KORVID2_TRIGGER_FALLING = 1
+};
+int CameraGetTriggerSourceCount(int dev, int* count);
+int CameraGetTriggerSourceName(int dev, int index, char* buffer, int length);
+int CameraGetTriggerSource(int dev, char* buffer, int length);
+int CameraSetTriggerSource(int dev, const char* name);
+int CameraSetTriggerActivation(int dev, int activation);
+int CameraGetTriggerActivation(int dev, int* activation);
+/* When the trigger that the frame last queried on this device answered came,
+ * in microseconds of the host's monotonic clock; 0 when no trigger started it.
+ * Frames of one trigger on several cameras carry the same moment, give or
+ * take how closely the camera can tell (a real camera: the frame's arrival). */
+int CameraGetFrameTrigger(int dev, unsigned long long* microseconds);
+
 #ifdef __cplusplus
 }
 #endif

@@ -86,6 +86,13 @@ void failQueries(int dev, int count);
 // The next `count` queries of camera `dev` wait for the time-out, then fail with KORVID2_ERR_TIMEOUT.
 void timeOutQueries(int dev, int count);
 
+// One pulse on the input line "Line0" that every simulated camera is wired
+// to; the cameras in snap mode with that line as trigger source each make a
+// frame of it. Returns the pulse's moment, as CameraGetFrameTrigger gives it.
+unsigned long long fireSimulatedLine();
+// The next `count` pulses on the line go unseen by camera `dev`.
+void missLinePulses(int dev, int count);
+
 } // namespace korvid2test
 
 #ifdef KORVID2_HAVE_ARAVIS

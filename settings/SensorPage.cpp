@@ -44,6 +44,7 @@ SensorPage::SensorPage(Ui::SettingDialog& form, SettingHost& owner, QObject* par
     // Connected after the list is filled, so the first selection is made once, explicitly.
     connect(ui.cbCamera, qOverload<int>(&QComboBox::currentIndexChanged), this, &SensorPage::selectCamera);
     fillPowerFrequencies();
+    fillTriggerActivations();
     loadExposureScale(Keys::exposureScaleOnSelection);
     if (ui.cbCamera->count() > 0)
         selectCamera(0);
@@ -103,6 +104,9 @@ void SensorPage::connectControls()
                     [this, index](bool checked) { parameters[index].sendChecked(checked, device); });
     }
     connect(ui.cbResolution, qOverload<int>(&QComboBox::currentIndexChanged), this, &SensorPage::chooseResolution);
+    connect(ui.cbTriggerSource, qOverload<int>(&QComboBox::currentIndexChanged), this, &SensorPage::chooseTriggerSource);
+    connect(ui.cbTriggerActivation, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &SensorPage::chooseTriggerActivation);
     connect(ui.hsExposureScale, &QSlider::valueChanged, this, &SensorPage::changeExposureScale);
     connect(ui.chkAutoGain, &QCheckBox::toggled, this, &SensorPage::switchAutoGain);
     connect(ui.chkAutoExposure, &QCheckBox::toggled, this, &SensorPage::switchAutoExposure);
@@ -156,6 +160,54 @@ void SensorPage::fillPowerFrequencies()
     ui.cbPowerFreq->setCurrentIndex(0);
 }
 
+void SensorPage::fillTriggerActivations()
+{
+    const QSignalBlocker blocker(ui.cbTriggerActivation);
+    const int current = std::max(ui.cbTriggerActivation->currentIndex(), 0);
+    ui.cbTriggerActivation->clear();
+    // In the order of the library's activation values.
+    ui.cbTriggerActivation->addItems({tr("Rising edge"), tr("Falling edge")});
+    ui.cbTriggerActivation->setCurrentIndex(current);
+}
+
+void SensorPage::showTrigger()
+{
+    const QSignalBlocker sources(ui.cbTriggerSource);
+    const QSignalBlocker activations(ui.cbTriggerActivation);
+    ui.cbTriggerSource->clear();
+    int count = 0;
+    if (hasCamera() && CameraGetTriggerSourceCount(device, &count) == KORVID2_OK) {
+        for (int index = 0; index < count; ++index) {
+            char name[64] = {};
+            if (CameraGetTriggerSourceName(device, index, name, int(sizeof name) - 1) != KORVID2_OK)
+                break;
+            ui.cbTriggerSource->addItem(QString::fromUtf8(name));
+        }
+    }
+    const bool choice = ui.cbTriggerSource->count() > 1;
+    char current[64] = {};
+    if (choice && CameraGetTriggerSource(device, current, int(sizeof current) - 1) == KORVID2_OK)
+        ui.cbTriggerSource->setCurrentText(QString::fromUtf8(current));
+    int activation = KORVID2_TRIGGER_RISING;
+    if (choice)
+        CameraGetTriggerActivation(device, &activation);
+    ui.cbTriggerActivation->setCurrentIndex(activation == KORVID2_TRIGGER_FALLING ? 1 : 0);
+    for (QWidget* control : {static_cast<QWidget*>(ui.cbTriggerSource), static_cast<QWidget*>(ui.cbTriggerActivation)})
+        control->setEnabled(choice);
+}
+
+void SensorPage::chooseTriggerSource(int index)
+{
+    if (hasCamera() && index >= 0)
+        CameraSetTriggerSource(device, ui.cbTriggerSource->itemText(index).toUtf8().constData());
+}
+
+void SensorPage::chooseTriggerActivation(int index)
+{
+    if (hasCamera() && index >= 0)
+        CameraSetTriggerActivation(device, index == 1 ? KORVID2_TRIGGER_FALLING : KORVID2_TRIGGER_RISING);
+}
+
 void SensorPage::fillResolutions()
 {
     const QSignalBlocker blocker(ui.cbResolution);
@@ -178,6 +230,7 @@ void SensorPage::selectCamera(int index)
         return;
     device = host.slotDevice(index);
     fillResolutions();
+    showTrigger();
     refreshCameraControls();
     loadExposureScale(Keys::exposureScaleOnSelection);
 }
@@ -239,6 +292,7 @@ void SensorPage::retranslate()
     for (int slot = 0; slot < ui.cbCamera->count(); ++slot)
         ui.cbCamera->setItemText(slot, cameraName(slot));
     fillPowerFrequencies();
+    fillTriggerActivations();
     // The refresh reads the exposure in whole steps of the stored scale.
     exposureSteps.units = std::trunc(storedExposureScale(Keys::exposureScale));
     SliderSpin::followSteps(ui.hsExposure, ui.sbExposure, exposureSteps);

@@ -52,6 +52,12 @@ private:
     // "Cam1 KS2560A0002": the slot and the serial number of its camera.
     QString cameraName(int slot) const;
     void fillPowerFrequencies();
+    void fillTriggerActivations();
+    // The trigger sources the selected camera lists, at the one it uses;
+    // a camera with the software trigger alone has no choice to offer.
+    void showTrigger();
+    void chooseTriggerSource(int index);
+    void chooseTriggerActivation(int index);
     void fillResolutions();
     void selectCamera(int index);
     void chooseResolution(int index);

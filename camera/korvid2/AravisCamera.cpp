@@ -28,6 +28,8 @@ constexpr int defaultTimeoutMs = 1000;
 constexpr int streamBufferCount = 4;
 // A lost camera is noticed within this while a query waits.
 constexpr std::chrono::milliseconds lostCheckInterval{50};
+// Beyond this, a frame's arrival stamp is not taken for its trigger's moment.
+constexpr gint64 maxFrameAgeUs = 10'000'000;
 
 // One entry of the resolution list: the full sensor at a binning factor, or
 // (binning 0) a centred region of interest.
@@ -242,6 +244,10 @@ struct AravisCamera::State
     std::atomic<int> width{0};
     std::atomic<int> height{0};
     std::atomic<int> streamFormat{KORVID2_FORMAT_GREY8};
+    // The source snap mode triggers from; the camera's own setting is left
+    // alone until snap mode is switched on.
+    std::string triggerSource = aravisfeatures::softwareTriggerSource;
+    std::atomic<unsigned long long> frameTrigger{0};
 
     // Status for a call that needs an open camera that still answers.
     int usable() const
@@ -307,7 +313,7 @@ struct AravisCamera::State
     void readSnapMode()
     {
         int mode = 1;
-        aravisfeatures::readInt(camera, IntParam::SnapMode, mode);
+        aravisfeatures::readSnapMode(camera, triggerSource, mode);
         snapMode = mode == 2;
     }
 
@@ -378,6 +384,22 @@ CameraFrame frameOf(ArvBuffer* buffer)
     frame.width = arv_buffer_get_image_width(buffer);
     frame.height = arv_buffer_get_image_height(buffer);
     return frame;
+}
+
+// The host cannot see the trigger itself: the frame's arrival, in host
+// monotonic microseconds, is the closest moment it can tell.
+unsigned long long arrivalMicroseconds(ArvBuffer* buffer)
+{
+    const gint64 monotonicNow = g_get_monotonic_time();
+    const guint64 arrivedNs = arv_buffer_get_system_timestamp(buffer);
+    if (arrivedNs == 0)
+        return static_cast<unsigned long long>(monotonicNow);
+    // Aravis stamps arrival on the real-time clock; a stamp that cannot be one
+    // of a frame just received (a clock set meanwhile) gives way to the moment it was taken.
+    const gint64 age = g_get_real_time() - static_cast<gint64>(arrivedNs / 1000);
+    if (age < 0 || age > maxFrameAgeUs)
+        return static_cast<unsigned long long>(monotonicNow);
+    return static_cast<unsigned long long>(monotonicNow - age);
 }
 
 bool isPicture(ArvBuffer* buffer)
@@ -534,6 +556,7 @@ int AravisCamera::queryImage(unsigned char* buffer, int& size, int format)
             arv_stream_push_buffer(stream, received);
             continue;
         }
+        d->frameTrigger = d->snapMode ? arrivalMicroseconds(received) : 0;
         const CameraFrame frame = frameOf(received);
         int status = KORVID2_OK;
         if (frame.width != d->width || frame.height != d->height) {
@@ -623,10 +646,56 @@ int AravisCamera::setInt(IntParam param, int value)
     std::lock_guard<std::mutex> lock(d->control);
     if (const int status = d->usable())
         return status;
-    const int status = aravisfeatures::writeInt(d->camera, param, value);
-    if (param == IntParam::SnapMode && status == KORVID2_OK)
+    if (param != IntParam::SnapMode)
+        return aravisfeatures::writeInt(d->camera, param, value);
+    const int status = aravisfeatures::writeSnapMode(d->camera, value, d->triggerSource);
+    if (status == KORVID2_OK)
         d->readSnapMode();
     return status;
+}
+
+int AravisCamera::triggerSources(std::vector<std::string>& names)
+{
+    std::lock_guard<std::mutex> lock(d->control);
+    if (const int status = d->usable())
+        return status;
+    return aravisfeatures::triggerSources(d->camera, names);
+}
+
+int AravisCamera::triggerSource(std::string& name)
+{
+    std::lock_guard<std::mutex> lock(d->control);
+    if (const int status = d->usable())
+        return status;
+    name = d->triggerSource;
+    return KORVID2_OK;
+}
+
+int AravisCamera::setTriggerSource(const std::string& name)
+{
+    std::lock_guard<std::mutex> lock(d->control);
+    if (const int status = d->usable())
+        return status;
+    std::vector<std::string> names;
+    if (const int status = aravisfeatures::triggerSources(d->camera, names))
+        return status;
+    if (std::find(names.begin(), names.end(), name) == names.end())
+        return KORVID2_ERR_ARGUMENT;
+    d->triggerSource = name;
+    if (!d->snapMode)
+        return KORVID2_OK;
+    const int status = aravisfeatures::writeSnapMode(d->camera, 2, name);
+    d->readSnapMode();
+    return status;
+}
+
+int AravisCamera::frameTrigger(unsigned long long& microseconds)
+{
+    std::lock_guard<std::mutex> lock(d->control);
+    if (const int status = d->usable())
+        return status;
+    microseconds = d->frameTrigger;
+    return KORVID2_OK;
 }
 
 int AravisCamera::getInt(IntParam param, int& value)

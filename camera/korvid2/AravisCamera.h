@@ -30,6 +30,10 @@ public:
     int imageSize(int& width, int& height) override;
     int queryImage(unsigned char* buffer, int& size, int format) override;
     int triggerShot() override;
+    int triggerSources(std::vector<std::string>& names) override;
+    int triggerSource(std::string& name) override;
+    int setTriggerSource(const std::string& name) override;
+    int frameTrigger(unsigned long long& microseconds) override;
 
     int resolutionCount(int& count) override;
     int resolution(int index, int& width, int& height) override;

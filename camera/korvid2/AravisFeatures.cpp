@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace korvid2 {
 namespace aravisfeatures {
@@ -218,21 +219,24 @@ bool selectAllBlackLevels(ArvCamera* camera)
     return !error.failed();
 }
 
-int readSnapMode(ArvCamera* camera, int& mode)
+} // namespace
+
+int readSnapMode(ArvCamera* camera, const std::string& source, int& mode)
 {
     mode = 1;
     if (!hasFeature(camera, "TriggerMode"))
         return KORVID2_OK;
     CallError error;
     const char* trigger = arv_camera_get_string(camera, "TriggerMode", &error);
-    const char* source = hasFeature(camera, "TriggerSource") ? arv_camera_get_string(camera, "TriggerSource", &error) : "Software";
+    const char* current = hasFeature(camera, "TriggerSource") ? arv_camera_get_string(camera, "TriggerSource", &error)
+                                                               : source.c_str();
     if (error.failed())
         return KORVID2_ERR_DEVICE;
-    mode = trigger && source && std::string(trigger) == "On" && std::string(source) == "Software" ? 2 : 1;
+    mode = trigger && current && std::string(trigger) == "On" && current == source ? 2 : 1;
     return KORVID2_OK;
 }
 
-int writeSnapMode(ArvCamera* camera, int mode)
+int writeSnapMode(ArvCamera* camera, int mode, const std::string& source)
 {
     if (mode != 1 && mode != 2)
         return KORVID2_ERR_ARGUMENT;
@@ -242,9 +246,53 @@ int writeSnapMode(ArvCamera* camera, int mode)
     if (hasEnumEntry(camera, "TriggerSelector", "FrameStart"))
         arv_camera_set_string(camera, "TriggerSelector", "FrameStart", &error);
     if (mode == 2 && hasFeature(camera, "TriggerSource"))
-        arv_camera_set_string(camera, "TriggerSource", "Software", &error);
+        arv_camera_set_string(camera, "TriggerSource", source.c_str(), &error);
     if (!error.failed())
         arv_camera_set_string(camera, "TriggerMode", mode == 2 ? "On" : "Off", &error);
+    return statusOf(error);
+}
+
+int triggerSources(ArvCamera* camera, std::vector<std::string>& names)
+{
+    names.clear();
+    if (!hasFeature(camera, "TriggerSource")) {
+        names.push_back(softwareTriggerSource);
+        return KORVID2_OK;
+    }
+    CallError error;
+    guint count = 0;
+    const char** entries = arv_camera_dup_available_enumerations_as_strings(camera, "TriggerSource", &count, &error);
+    for (guint i = 0; entries && i < count; ++i)
+        names.emplace_back(entries[i]);
+    g_free(entries);
+    return statusOf(error);
+}
+
+namespace {
+
+int readActivation(ArvCamera* camera, int& value)
+{
+    value = KORVID2_TRIGGER_RISING;
+    if (!hasFeature(camera, "TriggerActivation"))
+        return KORVID2_OK;
+    CallError error;
+    const char* activation = arv_camera_get_string(camera, "TriggerActivation", &error);
+    if (error.failed())
+        return KORVID2_ERR_DEVICE;
+    if (activation && std::string(activation) == "FallingEdge")
+        value = KORVID2_TRIGGER_FALLING;
+    return KORVID2_OK;
+}
+
+int writeActivation(ArvCamera* camera, int value)
+{
+    if (value != KORVID2_TRIGGER_RISING && value != KORVID2_TRIGGER_FALLING)
+        return KORVID2_ERR_ARGUMENT;
+    const char* edge = value == KORVID2_TRIGGER_FALLING ? "FallingEdge" : "RisingEdge";
+    if (!hasEnumEntry(camera, "TriggerActivation", edge))
+        return KORVID2_OK;
+    CallError error;
+    arv_camera_set_string(camera, "TriggerActivation", edge, &error);
     return statusOf(error);
 }
 
@@ -452,7 +500,8 @@ int readInt(ArvCamera* camera, IntParam param, int& value)
         return readPlain(camera, {"BlackLevel", "BlackLevelRaw"}, 0, value);
     case IntParam::AETarget: return readAETarget(camera, value);
     case IntParam::Delay: return readPlain(camera, {"TriggerDelay", "TriggerDelayAbs"}, 0, value);
-    case IntParam::SnapMode: return readSnapMode(camera, value);
+    case IntParam::SnapMode: return readSnapMode(camera, softwareTriggerSource, value);
+    case IntParam::TriggerActivation: return readActivation(camera, value);
     case IntParam::AntiFlicker:
         value = 0;
         return KORVID2_OK;
@@ -474,7 +523,8 @@ int writeInt(ArvCamera* camera, IntParam param, int value)
         return writePlain(camera, {"BlackLevel", "BlackLevelRaw"}, value);
     case IntParam::AETarget: return writeAETarget(camera, value);
     case IntParam::Delay: return writePlain(camera, {"TriggerDelay", "TriggerDelayAbs"}, std::max(value, 0));
-    case IntParam::SnapMode: return writeSnapMode(camera, value);
+    case IntParam::SnapMode: return writeSnapMode(camera, value, softwareTriggerSource);
+    case IntParam::TriggerActivation: return writeActivation(camera, value);
     case IntParam::AntiFlicker: return value >= 0 && value <= 2 ? KORVID2_OK : KORVID2_ERR_ARGUMENT;
     case IntParam::LinkShare: return writeLinkShare(camera, value);
     case IntParam::Timeout: break;

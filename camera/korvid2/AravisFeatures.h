@@ -6,6 +6,9 @@
 
 #include "korvid2/Backend.h"
 
+#include <string>
+#include <vector>
+
 typedef struct _ArvCamera ArvCamera;
 
 namespace korvid2 {
@@ -17,6 +20,13 @@ int readReal(ArvCamera* camera, RealParam param, double& value);
 int writeReal(ArvCamera* camera, RealParam param, double value);
 int readFlag(ArvCamera* camera, FlagParam param, bool& value);
 int writeFlag(ArvCamera* camera, FlagParam param, bool value);
+
+// Snap mode is the frame start trigger on, from `source`.
+constexpr const char* softwareTriggerSource = "Software";
+int readSnapMode(ArvCamera* camera, const std::string& source, int& mode);
+int writeSnapMode(ArvCamera* camera, int mode, const std::string& source);
+// The trigger sources the camera lists; one without the feature has the software trigger alone.
+int triggerSources(ArvCamera* camera, std::vector<std::string>& names);
 
 // Parameter set `set` is the camera's user set "UserSet<set + 1>".
 int loadUserSet(ArvCamera* camera, int set);

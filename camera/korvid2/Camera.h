@@ -7,7 +7,8 @@
 
 namespace korvid2 {
 
-enum class IntParam { Gain, AdvancedGain, Exposure, BlackLevel, AETarget, Delay, Timeout, AntiFlicker, SnapMode, LinkShare };
+enum class IntParam { Gain, AdvancedGain, Exposure, BlackLevel, AETarget, Delay, Timeout, AntiFlicker, SnapMode, LinkShare,
+                      TriggerActivation };
 enum class RealParam { Gamma, Contrast, Saturation };
 enum class FlagParam { AutoExposure, AutoGain, MirrorX, MirrorY, Highspeed };
 
@@ -38,6 +39,13 @@ public:
     // buffer's size on entry and the bytes written on success.
     virtual int queryImage(unsigned char* buffer, int& size, int format) = 0;
     virtual int triggerShot() = 0;
+    // The trigger of snap mode: what starts a frame ("Software", "Line0", ...).
+    virtual int triggerSources(std::vector<std::string>& names) = 0;
+    virtual int triggerSource(std::string& name) = 0;
+    virtual int setTriggerSource(const std::string& name) = 0;
+    // Host monotonic microseconds of the trigger that the frame last queried
+    // answered; 0 when no trigger started it.
+    virtual int frameTrigger(unsigned long long& microseconds) = 0;
 
     virtual int resolutionCount(int& count) = 0;
     virtual int resolution(int index, int& width, int& height) = 0;

@@ -43,6 +43,12 @@ std::atomic<double>& frameRateSetting()
     return rate;
 }
 
+unsigned long long microsecondsOf(SimClock::time_point moment)
+{
+    return static_cast<unsigned long long>(
+        std::chrono::duration_cast<std::chrono::microseconds>(moment.time_since_epoch()).count());
+}
+
 std::string serialFor(int index)
 {
     return "KS2560A000" + std::to_string(index + 1);
@@ -94,7 +100,10 @@ int SimCamera::open()
     resolutionIndex = 0;
     timeoutMs = defaultTimeoutMs;
     snapMode = 1;
-    pendingTriggers = 0;
+    pendingTriggers.clear();
+    source = softwareSource;
+    activation = KORVID2_TRIGGER_RISING;
+    lastFrameTrigger = 0;
     framesDelivered = 0;
     nextFrameDue = lastAutoUpdate = SimClock::now();
     return KORVID2_OK;
@@ -197,14 +206,16 @@ int SimCamera::waitForFrame(std::unique_lock<std::mutex>& lock, unsigned querySe
 bool SimCamera::takeDueFrame(Clock::time_point now)
 {
     if (snapMode == 2) {
-        if (pendingTriggers == 0)
+        if (pendingTriggers.empty())
             return false;
-        --pendingTriggers;
+        lastFrameTrigger = pendingTriggers.front();
+        pendingTriggers.pop_front();
         return true;
     }
     if (now < nextFrameDue)
         return false;
     scheduleNextFrame(now);
+    lastFrameTrigger = 0;
     return true;
 }
 
@@ -234,11 +245,77 @@ int SimCamera::triggerShot()
     std::lock_guard<std::mutex> lock(mutex);
     if (const int status = connection())
         return status;
-    // In free run a trigger has nothing to start.
-    if (snapMode == 2) {
-        pendingTriggers = std::min(pendingTriggers + 1, maxPendingTriggers);
-        changed.notify_all();
+    // In free run, or listening to its line, the camera has no use for a software trigger.
+    if (snapMode == 2 && source == softwareSource)
+        queueTrigger(microsecondsOf(SimClock::now()));
+    return KORVID2_OK;
+}
+
+void SimCamera::queueTrigger(unsigned long long microseconds)
+{
+    if (int(pendingTriggers.size()) >= maxPendingTriggers)
+        pendingTriggers.pop_front();
+    pendingTriggers.push_back(microseconds);
+    changed.notify_all();
+}
+
+void SimCamera::pulseLine(unsigned long long microseconds)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!isOpen || lost || snapMode != 2 || source != lineSource)
+        return;
+    if (pulsesToMiss > 0) {
+        --pulsesToMiss;
+        return;
     }
+    queueTrigger(microseconds);
+}
+
+void SimCamera::missLinePulses(int count)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    pulsesToMiss = std::max(0, count);
+}
+
+int SimCamera::triggerSources(std::vector<std::string>& names)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (const int status = connection())
+        return status;
+    names = {softwareSource, lineSource};
+    return KORVID2_OK;
+}
+
+int SimCamera::triggerSource(std::string& name)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (const int status = connection())
+        return status;
+    name = source;
+    return KORVID2_OK;
+}
+
+int SimCamera::setTriggerSource(const std::string& name)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (const int status = connection())
+        return status;
+    if (name != softwareSource && name != lineSource)
+        return KORVID2_ERR_ARGUMENT;
+    if (name != source) {
+        // Triggers of the old source do not start frames of the new one.
+        source = name;
+        pendingTriggers.clear();
+    }
+    return KORVID2_OK;
+}
+
+int SimCamera::frameTrigger(unsigned long long& microseconds)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (const int status = connection())
+        return status;
+    microseconds = lastFrameTrigger;
     return KORVID2_OK;
 }
 
@@ -292,9 +369,14 @@ int SimCamera::setInt(IntParam param, int value)
             return KORVID2_ERR_ARGUMENT;
         if (value != snapMode) {
             snapMode = value;
-            pendingTriggers = 0;
+            pendingTriggers.clear();
             changed.notify_all();
         }
+        return KORVID2_OK;
+    case IntParam::TriggerActivation:
+        if (value != KORVID2_TRIGGER_RISING && value != KORVID2_TRIGGER_FALLING)
+            return KORVID2_ERR_ARGUMENT;
+        activation = value;
         return KORVID2_OK;
     default:
         advanceAutoTarget();
@@ -313,6 +395,9 @@ int SimCamera::getInt(IntParam param, int& value)
         return KORVID2_OK;
     case IntParam::SnapMode:
         value = snapMode;
+        return KORVID2_OK;
+    case IntParam::TriggerActivation:
+        value = activation;
         return KORVID2_OK;
     default:
         advanceAutoTarget();

@@ -12,6 +12,7 @@
 #include "korvid2/SimPlugFile.h"
 #include "korvid2/SimFeatures.h"
 #include "korvid2/SimSettings.h"
+#include "korvid2.h"
 #include "korvid2_test.h"
 
 #include <array>
@@ -19,6 +20,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -45,6 +47,10 @@ public:
     int imageSize(int& width, int& height) override;
     int queryImage(unsigned char* buffer, int& size, int format) override;
     int triggerShot() override;
+    int triggerSources(std::vector<std::string>& names) override;
+    int triggerSource(std::string& name) override;
+    int setTriggerSource(const std::string& name) override;
+    int frameTrigger(unsigned long long& microseconds) override;
 
     int resolutionCount(int& count) override;
     int resolution(int index, int& width, int& height) override;
@@ -70,6 +76,13 @@ public:
     void timeOutQueries(int count);
     // The link the camera claims to be attached by (tests: "other" at first).
     void setLinkType(int type) { link = type; }
+    // The camera's input line saw a pulse at host moment `microseconds`; in
+    // snap mode with the line as its trigger source, a frame follows.
+    void pulseLine(unsigned long long microseconds);
+    // The next `count` pulses on the line go unseen.
+    void missLinePulses(int count);
+    static constexpr const char* softwareSource = "Software";
+    static constexpr const char* lineSource = "Line0";
 
     // Frames per second of every simulated camera; at first from
     // KORVID2_SIMULATED_FPS, else the default.
@@ -95,6 +108,8 @@ private:
     // Takes the frame due now, if any: a pending trigger in snap mode, the beat in free run.
     bool takeDueFrame(Clock::time_point now);
     void scheduleNextFrame(Clock::time_point delivered);
+    // With the lock held: a frame for the trigger at that moment falls due.
+    void queueTrigger(unsigned long long microseconds);
     Clock::duration frameInterval() const;
     void advanceAutoTarget();
     std::shared_ptr<const BasePicture> currentBasePicture();
@@ -118,7 +133,12 @@ private:
     int resolutionIndex = 0;
     int timeoutMs = defaultTimeoutMs;
     int snapMode = 1;
-    int pendingTriggers = 0;
+    // The moments of the triggers whose frames are still due, oldest first.
+    std::deque<unsigned long long> pendingTriggers;
+    std::string source = softwareSource;
+    int activation = KORVID2_TRIGGER_RISING;
+    int pulsesToMiss = 0;
+    unsigned long long lastFrameTrigger = 0;
     int failuresDue = 0;
     int timeOutsDue = 0;
     std::uint64_t framesDelivered = 0;

@@ -80,6 +80,7 @@ int SimSettings::set(IntParam param, int value)
         return KORVID2_OK;
     case IntParam::Timeout:
     case IntParam::SnapMode:
+    case IntParam::TriggerActivation:
         break;
     }
     return KORVID2_ERR_ARGUMENT;
@@ -98,6 +99,7 @@ int SimSettings::get(IntParam param, int& value) const
     case IntParam::LinkShare: value = linkShare; return KORVID2_OK;
     case IntParam::Timeout:
     case IntParam::SnapMode:
+    case IntParam::TriggerActivation:
         break;
     }
     return KORVID2_ERR_ARGUMENT;

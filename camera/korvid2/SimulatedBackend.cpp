@@ -70,6 +70,12 @@ public:
     std::string name() const override { return "simulated"; }
     SimCamera* camera(int dev) override { return dev >= 0 && dev < int(cameras.size()) ? cameras[dev].get() : nullptr; }
 
+    void pulseLine(unsigned long long microseconds)
+    {
+        for (const auto& camera : cameras)
+            camera->pulseLine(microseconds);
+    }
+
 private:
     std::vector<std::unique_ptr<SimCamera>> cameras;
 };
@@ -154,6 +160,27 @@ void failQueries(int dev, int count)
 void timeOutQueries(int dev, int count)
 {
     korvid2::withActiveCamera(dev, [&](korvid2::SimCamera& camera) { camera.timeOutQueries(count); });
+}
+
+void missLinePulses(int dev, int count)
+{
+    korvid2::withActiveCamera(dev, [&](korvid2::SimCamera& camera) { camera.missLinePulses(count); });
+}
+
+unsigned long long fireSimulatedLine()
+{
+    static std::mutex pulseMutex;
+    static unsigned long long lastPulse = 0;
+    std::lock_guard<std::mutex> pulseLock(pulseMutex);
+    const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
+                         korvid2::SimClock::now().time_since_epoch()).count();
+    // Each pulse is a moment of its own, even when the manual clock stands still.
+    lastPulse = std::max(lastPulse + 1, static_cast<unsigned long long>(now));
+    korvid2::Registry& r = korvid2::registry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    if (!r.live.empty())
+        r.live.back()->pulseLine(lastPulse);
+    return lastPulse;
 }
 
 } // namespace korvid2test

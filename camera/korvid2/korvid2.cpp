@@ -11,6 +11,7 @@
 #include <cstring>
 #include <mutex>
 #include <sstream>
+#include <string>
 #include <vector>
 
 namespace korvid2 {
@@ -236,6 +237,28 @@ int getFlag(const char* name, int dev, FlagParam param, bool* value)
     return storeOut(onCamera(dev, [&](korvid2::Camera& c) { return c.getFlag(param, read); }), value, read);
 }
 
+// Copies at most `length` bytes of `text`, with a terminating zero when there is room.
+void copyOut(const std::string& text, char* buffer, int length)
+{
+    const size_t copied = std::min(text.size(), static_cast<size_t>(length));
+    std::memcpy(buffer, text.data(), copied);
+    if (copied < static_cast<size_t>(length))
+        buffer[copied] = '\0';
+}
+
+// Reads a text of camera `dev` into `buffer`, as copyOut leaves it.
+template <typename Read>
+int readText(int dev, char* buffer, int length, Read read)
+{
+    if (!buffer || length <= 0)
+        return KORVID2_ERR_ARGUMENT;
+    std::string text;
+    const int status = onCamera(dev, [&](korvid2::Camera& c) { return read(c, text); });
+    if (status == KORVID2_OK)
+        copyOut(text, buffer, length);
+    return status;
+}
+
 } // namespace
 
 extern "C" {
@@ -264,17 +287,7 @@ int CameraFree(int dev)
 int CameraReadSerialNumber(int dev, char* buffer, int length)
 {
     logCall("CameraReadSerialNumber", dev, length);
-    if (!buffer || length <= 0)
-        return KORVID2_ERR_ARGUMENT;
-    std::string serial;
-    const int status = onCamera(dev, [&](korvid2::Camera& c) { return c.serialNumber(serial); });
-    if (status != KORVID2_OK)
-        return status;
-    const size_t copied = std::min(serial.size(), static_cast<size_t>(length));
-    std::memcpy(buffer, serial.data(), copied);
-    if (copied < static_cast<size_t>(length))
-        buffer[copied] = '\0';
-    return KORVID2_OK;
+    return readText(dev, buffer, length, [](korvid2::Camera& c, std::string& text) { return c.serialNumber(text); });
 }
 
 int CameraSetTimeout(int dev, int ms) { return setInt("CameraSetTimeout", dev, IntParam::Timeout, ms); }
@@ -497,6 +510,64 @@ int CameraSetFeatureValue(int dev, const char* name, const char* value, char* me
     if (status != KORVID2_OK)
         copyText(reason, message, length);
     return status;
+}
+
+int CameraGetTriggerSourceCount(int dev, int* count)
+{
+    logCall("CameraGetTriggerSourceCount", dev);
+    if (!count)
+        return KORVID2_ERR_ARGUMENT;
+    std::vector<std::string> names;
+    const int status = onCamera(dev, [&](korvid2::Camera& c) { return c.triggerSources(names); });
+    return storeOut(status, count, int(names.size()));
+}
+
+int CameraGetTriggerSourceName(int dev, int index, char* buffer, int length)
+{
+    logCall("CameraGetTriggerSourceName", dev, index, length);
+    if (!buffer || length <= 0)
+        return KORVID2_ERR_ARGUMENT;
+    std::vector<std::string> names;
+    const int status = onCamera(dev, [&](korvid2::Camera& c) { return c.triggerSources(names); });
+    if (status != KORVID2_OK)
+        return status;
+    if (index < 0 || index >= int(names.size()))
+        return KORVID2_ERR_ARGUMENT;
+    copyOut(names[size_t(index)], buffer, length);
+    return KORVID2_OK;
+}
+
+int CameraGetTriggerSource(int dev, char* buffer, int length)
+{
+    logCall("CameraGetTriggerSource", dev, length);
+    return readText(dev, buffer, length, [](korvid2::Camera& c, std::string& text) { return c.triggerSource(text); });
+}
+
+int CameraSetTriggerSource(int dev, const char* name)
+{
+    logCall("CameraSetTriggerSource", dev, name ? name : "");
+    if (!name)
+        return KORVID2_ERR_ARGUMENT;
+    return onCamera(dev, [&](korvid2::Camera& c) { return c.setTriggerSource(name); });
+}
+
+int CameraSetTriggerActivation(int dev, int activation)
+{
+    return setInt("CameraSetTriggerActivation", dev, IntParam::TriggerActivation, activation);
+}
+
+int CameraGetTriggerActivation(int dev, int* activation)
+{
+    return getInt("CameraGetTriggerActivation", dev, IntParam::TriggerActivation, activation);
+}
+
+int CameraGetFrameTrigger(int dev, unsigned long long* microseconds)
+{
+    logCall("CameraGetFrameTrigger", dev);
+    if (!microseconds)
+        return KORVID2_ERR_ARGUMENT;
+    unsigned long long read = 0;
+    return storeOut(onCamera(dev, [&](korvid2::Camera& c) { return c.frameTrigger(read); }), microseconds, read);
 }
 
 } // extern "C"

@@ -1326,6 +1326,16 @@
     </message>
     <message>
         <location line="+0"/>
+        <source>Rising edge</source>
+        <translation>上升沿</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Falling edge</source>
+        <translation>下降沿</translation>
+    </message>
+    <message>
+        <location line="+0"/>
         <source>60Hz</source>
         <translation>60Hz</translation>
     </message>
@@ -1540,6 +1550,16 @@
         <location line="+60"/>
         <source>Enter trigger mode</source>
         <translation>进入触发模式</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Trigger source</source>
+        <translation>触发源</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Activation</source>
+        <translation>触发沿</translation>
     </message>
     <message>
         <location line="+10"/>

@@ -5,6 +5,7 @@
 #include "korvid2_test.h"
 #include "korvid2/Backend.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <cstring>
@@ -66,6 +67,7 @@ private slots:
     void missingFeaturesReadNeutral();
     void resolutionListIsBinnedSensor();
     void snapModeReadsBack();
+    void triggerSourceIsOneTheCameraLists();
     void queryWaitsNoLongerThanTheTimeout();
     void freeWhileQueryPendingIsSafe();
     void captureThreadsServeSeveralCameras();
@@ -308,6 +310,40 @@ void TestAravisFake::snapModeReadsBack()
     QCOMPARE(CameraGetSnapMode(0, &mode), int(KORVID2_OK));
     QCOMPARE(mode, 1);
     QCOMPARE(CameraSetSnapMode(0, 0), int(KORVID2_ERR_ARGUMENT));
+}
+
+void TestAravisFake::triggerSourceIsOneTheCameraLists()
+{
+    int count = 0;
+    QCOMPARE(CameraGetTriggerSourceCount(0, &count), int(KORVID2_OK));
+    QStringList sources;
+    for (int i = 0; i < count; ++i) {
+        char name[64] = {};
+        QCOMPARE(CameraGetTriggerSourceName(0, i, name, int(sizeof name)), int(KORVID2_OK));
+        sources << name;
+    }
+    QVERIFY(sources.contains("Software"));
+    QCOMPARE(CameraSetTriggerSource(0, "NoSuchLine"), int(KORVID2_ERR_ARGUMENT));
+
+    const QStringList lines = sources.filter(QRegularExpression("^Line"));
+    QVERIFY(!lines.isEmpty());
+    const QByteArray line = lines.first().toUtf8();
+    // Snap mode reads as on only while the camera triggers from the chosen source.
+    QCOMPARE(CameraSetSnapMode(0, 2), int(KORVID2_OK));
+    QCOMPARE(CameraSetTriggerSource(0, line.constData()), int(KORVID2_OK));
+    int mode = 0;
+    QCOMPARE(CameraGetSnapMode(0, &mode), int(KORVID2_OK));
+    QCOMPARE(mode, 2);
+    char chosen[64] = {};
+    QCOMPARE(CameraGetTriggerSource(0, chosen, int(sizeof chosen)), int(KORVID2_OK));
+    QCOMPARE(QByteArray(chosen), line);
+
+    QCOMPARE(CameraSetTriggerActivation(0, KORVID2_TRIGGER_FALLING), int(KORVID2_OK));
+    QCOMPARE(CameraSetTriggerActivation(0, 2), int(KORVID2_ERR_ARGUMENT));
+    // The fake camera has no falling edge: like any feature a camera lacks, the write has no effect.
+    int activation = -1;
+    QCOMPARE(CameraGetTriggerActivation(0, &activation), int(KORVID2_OK));
+    QCOMPARE(activation, int(KORVID2_TRIGGER_RISING));
 }
 
 void TestAravisFake::queryWaitsNoLongerThanTheTimeout()

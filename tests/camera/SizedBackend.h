@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <string>
+#include <vector>
 
 class SizedCamera : public korvid2::Camera
 {
@@ -30,6 +31,22 @@ public:
     }
     int queryImage(unsigned char*, int&, int) override { return KORVID2_ERR_TIMEOUT; }
     int triggerShot() override { return KORVID2_OK; }
+    int triggerSources(std::vector<std::string>& names) override
+    {
+        names = {"Software"};
+        return KORVID2_OK;
+    }
+    int triggerSource(std::string& name) override
+    {
+        name = "Software";
+        return KORVID2_OK;
+    }
+    int setTriggerSource(const std::string&) override { return KORVID2_OK; }
+    int frameTrigger(unsigned long long& microseconds) override
+    {
+        microseconds = 0;
+        return KORVID2_OK;
+    }
     int resolutionCount(int& n) override
     {
         n = 1;

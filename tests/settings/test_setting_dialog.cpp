@@ -139,6 +139,7 @@ private slots:
     void antiFlickerWithMainsFrequency();
     void frameDelayInHundreds();
     void triggerModeOnAndOff();
+    void triggerSourceAndActivationReachTheCamera();
     void parameterButtonsPauseCapture_data();
     void parameterButtonsPauseCapture();
     void noCameraMeansNoLibraryCall_data();
@@ -311,7 +312,8 @@ void TestSettingDialog::selectingTheSecondCamera()
     }
     // Then the link: a simulated camera's has no bandwidth control to read.
     expected << "CameraGetLinkType 0";
-    QCOMPARE(calls.filter(QRegularExpression("^Camera(Get|Set)(?!Resolution)")), expected);
+    // Resolutions and the trigger fill lists of their own, tested apart.
+    QCOMPARE(calls.filter(QRegularExpression("^Camera(Get|Set)(?!Resolution|Trigger)")), expected);
 
     int count = 0;
     CameraGetResolutionCount(0, &count);
@@ -860,6 +862,30 @@ void TestSettingDialog::triggerModeOnAndOff()
     korvid2test::clearCallLog();
     dialog->refreshCameraControls();
     QVERIFY(snapMode->isChecked());
+    QVERIFY(setCalls().isEmpty());
+}
+
+void TestSettingDialog::triggerSourceAndActivationReachTheCamera()
+{
+    openDialog();
+    auto* source = widget<QComboBox>("cbTriggerSource");
+    auto* activation = widget<QComboBox>("cbTriggerActivation");
+    // What the camera lists is offered, and a camera fresh from its defaults triggers by software.
+    QStringList offered;
+    for (int i = 0; i < source->count(); ++i)
+        offered << source->itemText(i);
+    QCOMPARE(offered, QStringList({"Software", "Line0"}));
+    QCOMPARE(source->currentText(), QString("Software"));
+    QCOMPARE(activation->currentIndex(), 0);
+    QVERIFY(source->isEnabled());
+
+    korvid2test::clearCallLog();
+    source->setCurrentText("Line0");
+    activation->setCurrentIndex(1);
+    QCOMPARE(setCalls(), QStringList({"CameraSetTriggerSource 1 Line0", "CameraSetTriggerActivation 1 1"}));
+
+    korvid2test::clearCallLog();
+    dialog->refreshCameraControls();
     QVERIFY(setCalls().isEmpty());
 }
 
