@@ -96,8 +96,7 @@ MainWindow::MainWindow(QWidget* parent, std::optional<Language> startLanguage, b
 
     settingDialog = new SettingDialog(this, host.get());
     host->setDialog(*settingDialog);
-    settingDialog->addAction(ui->action_Save); // a window of its own: the snapshot key works there too
-    settingDialog->offerCameraFeatures(*ui->actionCamera_Features);
+    settingDialog->offerWindowActions(*ui->action_Save, *ui->actionCamera_Features);
 
     loadCalibrations();
     aboutDialog->showCameras(QString::fromStdString(korvid2about::backendName()), station.cameraCount,
@@ -307,13 +306,7 @@ void MainWindow::openSerialPort()
             serialRemote = new SerialRemote(*host, this);
         serialPort = SerialRemote::openPort(portName, SerialLineSettings::read(SettingAccess(*settings)), this);
         connect(serialPort, &QSerialPort::readyRead, this, &MainWindow::CheckCom);
-        connect(serialPort, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
-            // A device that went away leaves the port useless until it is opened again.
-            if (error == QSerialPort::ResourceError && serialPort) {
-                serialPort->close();
-                showSerialPort();
-            }
-        });
+        connect(serialPort, &QSerialPort::errorOccurred, this, &MainWindow::showSerialPort);
         if (!serialPort->isOpen())
             statusLabel->setText(tr("Serial port %1 open failed.").arg(portName));
     }

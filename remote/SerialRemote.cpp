@@ -24,6 +24,11 @@ QSerialPort* SerialRemote::openPort(const QString& portName, const SerialLineSet
                     : line.parity == Parity::Odd ? QSerialPort::OddParity
                                                  : QSerialPort::NoParity);
     port->setStopBits(line.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
+    // A device that went away leaves the port useless until it is opened again.
+    QObject::connect(port, &QSerialPort::errorOccurred, port, [port](QSerialPort::SerialPortError error) {
+        if (error == QSerialPort::ResourceError)
+            port->close();
+    });
     port->open(QIODevice::ReadWrite);
     return port;
 }

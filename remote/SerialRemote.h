@@ -23,7 +23,8 @@ public:
     explicit SerialRemote(RemoteHost& host, QObject* parent = nullptr);
 
     // A port on `portName` framed as `line`, opened for reading and writing;
-    // whether it opened is for the caller to check with isOpen().
+    // whether it opened is for the caller to check with isOpen(). It closes
+    // itself when its device goes away, before the caller hears the error.
     // A change of framing opens the port anew.
     static QSerialPort* openPort(const QString& portName, const SerialLineSettings& line, QObject* parent);
 

@@ -41,9 +41,10 @@ void SettingDialog::retranslate()
     sensor->refreshCameraControlsAndScale();
 }
 
-void SettingDialog::offerCameraFeatures(QAction& action)
+void SettingDialog::offerWindowActions(QAction& save, QAction& features)
 {
-    connect(&action, &QAction::triggered, this, [this] { FeatureDialog::run(parentWidget(), cameraHost); });
+    addAction(&save);
+    connect(&features, &QAction::triggered, this, [this] { FeatureDialog::run(parentWidget(), cameraHost); });
 }
 
 void SettingDialog::showEvent(QShowEvent* event)

@@ -39,8 +39,9 @@ public:
     QString dtFormat() const;
     // The library's device index of the selected camera; -1 when there is none.
     int currentDevice() const;
-    // `action` opens the camera feature browser over the dialog's cameras.
-    void offerCameraFeatures(QAction& action);
+    // The dialog is a window of its own: `save` (the snapshot key) works
+    // there too; `features` opens the camera feature browser over its cameras.
+    void offerWindowActions(QAction& save, QAction& features);
 
 protected:
     void showEvent(QShowEvent* event) override;
