@@ -201,7 +201,11 @@ void OneLanguageTest::switchingTakesEveryTextAlong()
     QCOMPARE(statusText(*window), QString("No image"));
     QCOMPARE(cancelButtonText(), QString("Cancel"));
     window->updateFps();
-    QCOMPARE(fpsText(*window), QString::fromUtf8("Camera fps: Cam0 0.0 · Cam1 0.0"));
+    // The rates are in English again; whether a slow machine has seen a
+    // frame yet ("0.0") or not ("No signal") is not what is checked here.
+    const QString rates = fpsText(*window);
+    const QRegularExpression english(QString::fromUtf8("^Camera fps: Cam0 (0\\.0|No signal) · Cam1 (0\\.0|No signal)$"));
+    QVERIFY2(english.match(rates).hasMatch(), qPrintable(rates));
 }
 
 QTEST_MAIN(OneLanguageTest)

@@ -257,6 +257,9 @@ void Korvid2TimingTest::waitingQueryLeavesOtherCallsFree()
 {
     CameraSetTimeout(0, 3000);
     CameraSetSnapMode(0, 2);
+    // Camera 1's picture is rendered before the clock starts: under a
+    // sanitizer on a busy machine the first render alone can take a second.
+    QCOMPARE(query(1), int(KORVID2_OK));
     std::future<int> pending = queryLater(0);
     letQueryStart();
     const Clock::time_point start = Clock::now();
@@ -329,7 +332,9 @@ void Korvid2TimingTest::concurrentCallsFromTwoThreads()
         }
     });
     const Clock::time_point start = Clock::now();
-    for (int i = 0; msSince(start) < 1500; ++i) {
+    // At least 1.5 s of calls, and until a few frames came through them: each
+    // change of resolution renders the picture anew, slowly under a sanitizer.
+    for (int i = 0; (msSince(start) < 1500 || frames <= 2) && msSince(start) < 20000; ++i) {
         int w = 0, h = 0;
         CameraSetGain(0, i % 256);
         CameraSetExposure(0, 500 + i % 1000);
