@@ -46,6 +46,7 @@ SensorPage::SensorPage(Ui::SettingDialog& form, SettingHost& owner, QObject* par
     fillPowerFrequencies();
     fillTriggerActivations();
     loadExposureScale(Keys::exposureScaleOnSelection);
+    showColour();
     if (ui.cbCamera->count() > 0)
         selectCamera(0);
     ui.tabSensor->setEnabled(hasCamera());
@@ -112,6 +113,7 @@ void SensorPage::connectControls()
     connect(ui.chkAutoExposure, &QCheckBox::toggled, this, &SensorPage::switchAutoExposure);
     connect(ui.chkAntiFlicker, &QCheckBox::toggled, this, &SensorPage::switchAntiFlicker);
     connect(ui.cbSnapMode, &QCheckBox::clicked, this, &SensorPage::switchTriggerMode);
+    connect(ui.cbColour, &QCheckBox::toggled, this, &SensorPage::chooseColour);
     connect(ui.btnDefault, &QPushButton::clicked, this, &SensorPage::loadDefaults);
     connect(ui.btnSaveParam, &QPushButton::clicked, this, &SensorPage::saveParameters);
 }
@@ -293,9 +295,23 @@ void SensorPage::retranslate()
         ui.cbCamera->setItemText(slot, cameraName(slot));
     fillPowerFrequencies();
     fillTriggerActivations();
+    showColour();
     // The refresh reads the exposure in whole steps of the stored scale.
     exposureSteps.units = std::trunc(storedExposureScale(Keys::exposureScale));
     SliderSpin::followSteps(ui.hsExposure, ui.sbExposure, exposureSteps);
+}
+
+void SensorPage::showColour()
+{
+    const QSignalBlocker blocker(ui.cbColour);
+    ui.cbColour->setChecked(host.settings().read(Keys::colour) != 0);
+}
+
+// Capture threads read the choice when they start; flushed at once so that
+// a start after a crash finds it too.
+void SensorPage::chooseColour(bool on)
+{
+    host.settings().store(Keys::colour, on ? 1 : 0);
 }
 
 // The manual control starts from the value the automatic mode had reached,

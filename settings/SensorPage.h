@@ -66,6 +66,10 @@ private:
     void loadExposureScale(const SettingKey<double>& key);
     void changeExposureScale(int value);
 
+    // Colour or grey frames, one choice for every camera.
+    void showColour();
+    void chooseColour(bool on);
+
     void switchAutoGain(bool on);
     void switchAutoExposure(bool on);
     void switchAntiFlicker(bool on);

@@ -2,6 +2,8 @@
 
 #include "ZoomFit.h"
 
+#include <QGraphicsItem>
+#include <QGraphicsScene>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -33,6 +35,18 @@ QSizeF fitted(QSizeF size, const QRectF& wholePicture)
 QRectF boxOn(const QRectF& pictureOnScreen, QSizeF size)
 {
     return QRectF(pictureOnScreen.topLeft() + QPointF(inset, inset), size);
+}
+
+// The picture's visible corners, top-left first, where a badge may stand.
+QList<QRectF> cornerBoxes(const QRectF& pictureOnScreen, QSizeF size)
+{
+    const QRectF inner = pictureOnScreen.adjusted(inset, inset, -inset, -inset);
+    const QPointF across(inner.width() - size.width(), 0);
+    const QPointF down(0, inner.height() - size.height());
+    QList<QRectF> boxes;
+    for (const QPointF& offset : {QPointF(), across, down, across + down})
+        boxes << QRectF(inner.topLeft() + offset, size);
+    return boxes;
 }
 
 } // namespace
@@ -71,7 +85,7 @@ LiveView::DrawnBadge LiveView::drawn(const SlotBadge& badge) const
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     badge.paint(painter, QPointF());
-    return {badge, pixmap, size};
+    return {badge, pixmap, size, QRectF()};
 }
 
 QRectF LiveView::badgeBox(int slot) const
@@ -80,7 +94,31 @@ QRectF LiveView::badgeBox(int slot) const
     if (shown == badges.cend())
         return QRectF();
     const QRectF onScreen = pictureOnScreen(slot);
-    return onScreen.isEmpty() ? QRectF() : boxOn(onScreen, fitted(shown->size, wholePictureOnScreen(slot)));
+    if (onScreen.isEmpty())
+        return QRectF();
+    const QSizeF size = fitted(shown->size, wholePictureOnScreen(slot));
+    const QList<QRectF> labels = labelsOnScreen();
+    for (const QRectF& box : cornerBoxes(onScreen, size)) {
+        const bool clear = std::none_of(labels.begin(), labels.end(),
+                                        [&box](const QRectF& label) { return label.intersects(box); });
+        if (clear && onScreen.contains(box))
+            return box;
+    }
+    return boxOn(onScreen, size);
+}
+
+// Items drawn at a fixed size on the screen are the marks' labels, which the
+// operator reads as the badges: a badge keeps clear of them.
+QList<QRectF> LiveView::labelsOnScreen() const
+{
+    QList<QRectF> labels;
+    if (!scene())
+        return labels;
+    for (const QGraphicsItem* item : scene()->items()) {
+        if (item->isVisible() && (item->flags() & QGraphicsItem::ItemIgnoresTransformations))
+            labels << item->deviceTransform(viewportTransform()).mapRect(item->boundingRect());
+    }
+    return labels;
 }
 
 QRectF LiveView::wholePictureOnScreen(int slot) const
@@ -104,11 +142,18 @@ void LiveView::drawForeground(QPainter* painter, const QRectF& rect)
     const QRectF exposed = viewportTransform().mapRect(rect);
     painter->save();
     painter->resetTransform();
-    for (auto it = badges.cbegin(); it != badges.cend(); ++it) {
+    for (auto it = badges.begin(); it != badges.end(); ++it) {
         const QRectF onScreen = pictureOnScreen(it.key());
         if (onScreen.isEmpty())
             continue;
         const QRectF box = badgeBox(it.key());
+        // A label that moved may have sent the badge to another corner: both
+        // places are drawn again, the old one without it.
+        if (box != it->lastBox) {
+            repaintBadge(it->lastBox);
+            repaintBadge(box);
+            it->lastBox = box;
+        }
         if (!box.intersects(exposed))
             continue;
         // A picture scrolled nearly out of sight keeps its badge off its neighbour.

@@ -60,12 +60,15 @@ private:
         SlotBadge badge;
         QPixmap pixmap;
         QSizeF size; // viewport pixels
+        QRectF lastBox; // where it was last drawn
     };
 
     void repaintBadge(const QRectF& box);
     // Unclipped by the viewport: the size the picture is shown at.
     QRectF wholePictureOnScreen(int slot) const;
     DrawnBadge drawn(const SlotBadge& badge) const;
+    // The boxes of the marks' labels, in viewport pixels.
+    QList<QRectF> labelsOnScreen() const;
     // The part of the slot's picture on the screen, in viewport pixels.
     QRectF pictureOnScreen(int slot) const;
 

@@ -1537,6 +1537,14 @@
         <translation>垂直镜像</translation>
     </message>
     <message>
+        <source>Colour (at the next start)</source>
+        <translation>彩色（下次启动生效）</translation>
+    </message>
+    <message>
+        <source>Colour or grey frames from every camera; the cameras take the choice at the next start.</source>
+        <translation>所有相机输出彩色或灰度图像；相机在下次启动时采用此选择。</translation>
+    </message>
+    <message>
         <location line="+11"/>
         <source>HighSpeed</source>
         <translation>高速模式</translation>

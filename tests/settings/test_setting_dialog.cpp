@@ -176,6 +176,9 @@ private slots:
     void typedFolderIsStored_data();
     void typedFolderIsStored();
     void saveCapturedCheckBox();
+    void storedColourChoiceIsShown_data();
+    void storedColourChoiceIsShown();
+    void colourChoiceIsStoredForTheNextStart();
     void retranslateReloadsOptions();
 
 private:
@@ -1478,6 +1481,47 @@ void TestSettingDialog::saveCapturedCheckBox()
     save->click();
     QVERIFY(dialog->saveCaptured());
     QCOMPARE(onDisk("File/SaveCaptured").toBool(), true);
+}
+
+void TestSettingDialog::storedColourChoiceIsShown_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<bool>("checked");
+    QTest::newRow("absent") << QVariant() << false;
+    QTest::newRow("grey") << QVariant(0) << false;
+    QTest::newRow("colour") << QVariant(1) << true;
+    QTest::newRow("any non-zero") << QVariant(4) << true;
+    QTest::newRow("not a number") << QVariant("colour") << false;
+}
+
+void TestSettingDialog::storedColourChoiceIsShown()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(bool, checked);
+    if (stored.isValid())
+        host->store.setValue("File/Color", stored);
+    openDialog();
+    QCOMPARE(widget<QCheckBox>("cbColour")->isChecked(), checked);
+    QCOMPARE(host->store.value("File/Color"), stored);
+}
+
+// Capture threads take the choice when they start: the dialog only stores it,
+// and the text on disk is what the next start reads.
+void TestSettingDialog::colourChoiceIsStoredForTheNextStart()
+{
+    openDialog();
+    auto* colour = widget<QCheckBox>("cbColour");
+    korvid2test::clearCallLog();
+
+    colour->click();
+    QCOMPARE(onDisk("File/Color").toInt(), 1);
+    colour->click();
+    QCOMPARE(onDisk("File/Color").toInt(), 0);
+    QVERIFY(setCalls().isEmpty());
+
+    host->store.setValue("File/Color", 1);
+    dialog->retranslate();
+    QVERIFY(colour->isChecked());
 }
 
 void TestSettingDialog::retranslateReloadsOptions()

@@ -54,6 +54,9 @@ private slots:
     void sizeStaysOnTheScreen();
     void badgeShrinksIntoASmallPicture();
     void badgeFollowsItsPicture();
+    void badgeKeepsClearOfMarkLabels_data();
+    void badgeKeepsClearOfMarkLabels();
+    void badgeMovedByALabelLeavesNothingBehind();
     void scrolledPictureKeepsItsBadgeInSight();
     void badgeStaysOnItsOwnPicture();
     void scrollingLeavesNoOldBadgeBehind_data();
@@ -224,6 +227,66 @@ void SlotBadgesTest::badgeFollowsItsPicture()
     QVERIFY(box.topLeft() != before.topLeft());
     QVERIFY(QLineF(box.topLeft(), picture.topLeft()).length() < 20);
     QVERIFY(badgePixels(shownView().copy(box.toAlignedRect())) > box.width() * box.height() / 3);
+}
+
+// Labels stand on the picture's corners (0 top-left, 1 top-right, 2
+// bottom-left, 3 bottom-right); the badge takes the first corner left free.
+void SlotBadgesTest::badgeKeepsClearOfMarkLabels_data()
+{
+    QTest::addColumn<QList<int>>("labelledCorners");
+    QTest::addColumn<int>("badgeCorner");
+    QTest::newRow("no label") << QList<int>() << 0;
+    QTest::newRow("label at the badge's corner") << QList<int>{0} << 1;
+    QTest::newRow("labels along the top") << QList<int>{0, 1} << 2;
+    QTest::newRow("only the bottom right free") << QList<int>{0, 1, 2} << 3;
+    QTest::newRow("label elsewhere") << QList<int>{3} << 0;
+    QTest::newRow("no corner free") << QList<int>{0, 1, 2, 3} << 0;
+}
+
+void SlotBadgesTest::badgeKeepsClearOfMarkLabels()
+{
+    QFETCH(QList<int>, labelledCorners);
+    QFETCH(int, badgeCorner);
+    // Both pictures whole on the screen, each wider than two badges.
+    view->resize(1400, 600);
+    view->resetTransform();
+    const QRectF picture = pictures[1]->sceneBoundingRect();
+    const QPointF corners[] = {picture.topLeft(), picture.topRight() - QPointF(60, 0),
+                               picture.bottomLeft() - QPointF(0, 40), picture.bottomRight() - QPointF(60, 40)};
+    for (int corner : labelledCorners) {
+        // A label as marks draw theirs: at a fixed size on the screen.
+        auto* label = scene->addSimpleText(QStringLiteral("12.5 mm"));
+        label->setFlag(QGraphicsItem::ItemIgnoresTransformations);
+        label->setPos(corners[corner] + QPointF(4, 4));
+    }
+    view->setBadge(1, lostBadge(1));
+
+    const QRectF box = view->badgeBox(1);
+    const QRectF onScreen = view->viewportTransform().mapRect(picture);
+    QVERIFY(onScreen.contains(box));
+    const QPointF screenCorners[] = {onScreen.topLeft(), onScreen.topRight(), onScreen.bottomLeft(),
+                                     onScreen.bottomRight()};
+    const QPointF boxCorners[] = {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()};
+    QVERIFY2(QLineF(boxCorners[badgeCorner], screenCorners[badgeCorner]).length() < 20,
+             qPrintable(QStringLiteral("badge at %1,%2").arg(box.x()).arg(box.y())));
+}
+
+void SlotBadgesTest::badgeMovedByALabelLeavesNothingBehind()
+{
+    view->resize(1400, 600);
+    view->resetTransform();
+    view->setBadge(1, lostBadge(1));
+    QVERIFY(badgePixels(onScreenView()) > 0);
+    const QRectF before = view->badgeBox(1);
+
+    auto* label = scene->addSimpleText(QStringLiteral("12.5 mm"));
+    label->setFlag(QGraphicsItem::ItemIgnoresTransformations);
+    label->setPos(pictures[1]->sceneBoundingRect().topLeft() + QPointF(4, 4));
+    const QImage shown = onScreenView();
+
+    QVERIFY(view->badgeBox(1) != before);
+    QCOMPARE(badgePixels(shown.copy(before.toAlignedRect())), 0);
+    QVERIFY(badgePixels(shown.copy(view->badgeBox(1).toAlignedRect())) > 0);
 }
 
 void SlotBadgesTest::scrolledPictureKeepsItsBadgeInSight()
