@@ -79,7 +79,8 @@ void TriggerSnapshotTest::snapshotWaitsForThePulsesFrames()
         }
         if (missingDevice >= 0)
             korvid2test::missLinePulses(missingDevice, 1);
-        korvid2test::fireSimulatedLine();
+        // The Trigger action pulses the line the simulated cameras share.
+        action(*window, "actionTrigger")->trigger();
     }
     window->saveImage(SnapshotTrigger::Serial);
 
