@@ -2,8 +2,10 @@
 
 #include "SeamMeasure.h"
 #include "SnapshotTarget.h"
+#include "TriggerGathering.h"
 
 #include <QObject>
+#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -59,6 +61,23 @@ private:
     // What the file and the folder's log say of a snapshot asked for now.
     SnapshotRecord recordOf(SnapshotTrigger trigger, const QString& barcode = QString()) const;
     CameraPicture* pictureForSaveSingle() const;
+    // The slots whose cameras wait for a trigger (snap mode); none in demo mode.
+    QVector<int> slotsInSnapMode() const;
+    void takeFrame(int slot, quint64 trigger);
+    // Writes the snapshot waiting for its trigger's frames, with what came.
+    void writeGathered();
+
+    // A snapshot after a trigger in snap mode waits for the frames of one
+    // trigger from every camera waiting for it: one moment, not a mix.
+    std::optional<TriggerGathering> gathering;
+    std::optional<SnapshotRecord> waitingRecord;
+    QTimer gatheringDeadline;
+    // By slot, the trigger of its newest frame; a snapshot may be asked for after they came.
+    QVector<quint64> newestTrigger;
+    // The newest trigger a snapshot was written of: its frames do not make another.
+    quint64 writtenMoment = 0;
+    // Said with the written snapshot's status, of the cameras it lacks the trigger's frame of.
+    QString missedNote;
 
     Parts parts;
     const Station& station;

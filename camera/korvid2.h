@@ -161,6 +161,10 @@ int CameraGetTriggerActivation(int dev, int* activation);
  * Frames of one trigger on several cameras carry the same moment, give or
  * take how closely the camera can tell (a real camera: the frame's arrival). */
 int CameraGetFrameTrigger(int dev, unsigned long long* microseconds);
+/* One pulse on the input line "Line0", for the cameras in snap mode with that
+ * line as trigger source. Only the simulated cameras share a line this host can
+ * drive; a real line is wired to its PLC, and this returns KORVID2_ERR_DEVICE. */
+int CameraPulseLine(void);
 
 #ifdef __cplusplus
 }

@@ -11,6 +11,13 @@ void fireAll(const RemoteHost& host)
         return;
     for (int device = 0; device < host.cameraCount(); ++device)
         CameraTriggerShot(device);
+    pulseLine(host);
+}
+
+void pulseLine(const RemoteHost& host)
+{
+    if (!host.demoMode())
+        CameraPulseLine();
 }
 
 } // namespace CameraTrigger

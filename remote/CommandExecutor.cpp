@@ -1,5 +1,6 @@
 #include "CommandExecutor.h"
 
+#include "CameraTrigger.h"
 #include "RemoteCommand.h"
 #include "RemoteHost.h"
 #include "SettingKeys.h"
@@ -67,6 +68,7 @@ void CommandExecutor::execute(const RemoteCommand& command)
 void CommandExecutor::trigger()
 {
     host.showStatus(QStringLiteral("COMMAND:TRIGGER"));
+    CameraTrigger::pulseLine(host);
     const int delay = host.saveDelay();
     if (delay > 0)
         QTimer::singleShot(delay, this, [this] { host.saveImage(); });

@@ -35,10 +35,10 @@ CameraPicture* LivePictures::picture(int slot) const
 
 void LivePictures::present(CameraPicture& picture, const CapturedFrame& frame)
 {
-    if (frozen)
-        newest[picture.slot()] = frame.raw;
-    else
-        show(picture, frame);
+    if (!frozen)
+        return show(picture, frame);
+    newest[picture.slot()] = frame.raw;
+    emit frameTaken(picture.slot(), frame.trigger);
 }
 
 void LivePictures::setFrozen(bool on)
@@ -98,6 +98,7 @@ void LivePictures::setLive(int slot, bool live)
 
 void LivePictures::show(CameraPicture& picture, const CapturedFrame& frame)
 {
+    emit frameTaken(picture.slot(), frame.trigger);
     const QSize size = pictureSizeFor(picture.slot(), frame.raw.size());
     if (size != picture.pictureSize()) {
         picture.setPictureSize(size);

@@ -76,6 +76,10 @@ public:
     // Lets the plans being built finish; the capture threads must be done with the displays.
     void stop() { planner.waitForDone(); }
 
+signals:
+    // A slot's frame was taken in (shown, or kept while frozen); `trigger` as the frame has it.
+    void frameTaken(int slot, quint64 trigger);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

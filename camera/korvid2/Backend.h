@@ -2,6 +2,7 @@
 // enumerated, in the order of their device index.
 #pragma once
 
+#include "korvid2.h"
 #include "korvid2/Camera.h"
 
 #include <memory>
@@ -19,6 +20,8 @@ public:
     virtual std::string name() const = 0;
     // The camera with that device index, or null; it lives as long as the backend.
     virtual Camera* camera(int dev) = 0;
+    // CameraPulseLine; only a simulation has a line of its own to drive.
+    virtual int pulseLine() { return KORVID2_ERR_DEVICE; }
 };
 
 // Bytes of one row of `width` pixels in `format`, padded to 4 bytes; 0 for an

@@ -40,6 +40,18 @@ struct Registry
     std::vector<SimulatedBackend*> live;
 };
 
+// Each pulse is a moment of its own, even when the manual clock stands still.
+unsigned long long nextPulseMoment()
+{
+    static std::mutex pulseMutex;
+    static unsigned long long lastPulse = 0;
+    std::lock_guard<std::mutex> pulseLock(pulseMutex);
+    const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
+                         SimClock::now().time_since_epoch()).count();
+    lastPulse = std::max(lastPulse + 1, static_cast<unsigned long long>(now));
+    return lastPulse;
+}
+
 Registry& registry()
 {
     static Registry* instance = new Registry;
@@ -74,6 +86,20 @@ public:
     {
         for (const auto& camera : cameras)
             camera->pulseLine(microseconds);
+    }
+
+    // One pulse to every camera; its moment.
+    unsigned long long pulse()
+    {
+        const unsigned long long moment = nextPulseMoment();
+        pulseLine(moment);
+        return moment;
+    }
+
+    int pulseLine() override
+    {
+        pulse();
+        return KORVID2_OK;
     }
 
 private:
@@ -169,18 +195,9 @@ void missLinePulses(int dev, int count)
 
 unsigned long long fireSimulatedLine()
 {
-    static std::mutex pulseMutex;
-    static unsigned long long lastPulse = 0;
-    std::lock_guard<std::mutex> pulseLock(pulseMutex);
-    const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
-                         korvid2::SimClock::now().time_since_epoch()).count();
-    // Each pulse is a moment of its own, even when the manual clock stands still.
-    lastPulse = std::max(lastPulse + 1, static_cast<unsigned long long>(now));
     korvid2::Registry& r = korvid2::registry();
     std::lock_guard<std::mutex> lock(r.mutex);
-    if (!r.live.empty())
-        r.live.back()->pulseLine(lastPulse);
-    return lastPulse;
+    return r.live.empty() ? korvid2::nextPulseMoment() : r.live.back()->pulse();
 }
 
 } // namespace korvid2test

@@ -341,6 +341,12 @@ int CameraTriggerShot(int dev)
     return onCamera(dev, [](korvid2::Camera& c) { return c.triggerShot(); });
 }
 
+int CameraPulseLine(void)
+{
+    logCall("CameraPulseLine");
+    return backend().pulseLine();
+}
+
 int CameraGetResolutionCount(int dev, int* count)
 {
     logCall("CameraGetResolutionCount", dev);

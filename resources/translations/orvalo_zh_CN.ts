@@ -1749,6 +1749,10 @@
 <context>
     <name>SnapshotDesk</name>
     <message>
+        <source>The snapshot does not hold the trigger&apos;s frame of camera(s) %1: it shows their last frame.</source>
+        <translation>快照缺少相机 %1 在本次触发时的图像：显示的是其上一帧。</translation>
+    </message>
+    <message>
         <source>No image</source>
         <translation>没有图像</translation>
     </message>

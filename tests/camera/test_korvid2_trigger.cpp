@@ -56,6 +56,7 @@ private slots:
     void onePulseGivesEveryListeningCameraAFrameOfThatMoment();
     void aCameraThatMissesThePulseTimesOutAndSeesTheNext();
     void eachSourceStartsOnlyItsOwnFrames();
+    void theLibraryPulsesTheSimulatedLineOnceForAll();
 };
 
 void Korvid2TriggerTest::init()
@@ -189,6 +190,22 @@ void Korvid2TriggerTest::eachSourceStartsOnlyItsOwnFrames()
     // A pulse waiting for its frame does not start one after the source changed.
     korvid2test::fireSimulatedLine();
     CameraSetTriggerSource(0, "Software");
+    QCOMPARE(takeFrame(0), int(KORVID2_ERR_TIMEOUT));
+}
+
+// What the Trigger action and the serial TRIGGER use: one moment for every
+// camera listening, nothing for a camera on its software trigger.
+void Korvid2TriggerTest::theLibraryPulsesTheSimulatedLineOnceForAll()
+{
+    listenToLine(0);
+    listenToLine(1);
+    CameraSetSnapMode(2, 2); // software trigger
+    QCOMPARE(CameraPulseLine(), int(KORVID2_OK));
+    QCOMPARE(takeFrame(0), int(KORVID2_OK));
+    QCOMPARE(takeFrame(1), int(KORVID2_OK));
+    QVERIFY(frameTrigger(0) != 0);
+    QCOMPARE(frameTrigger(1), frameTrigger(0));
+    QCOMPARE(takeFrame(2), int(KORVID2_ERR_TIMEOUT));
     QCOMPARE(takeFrame(0), int(KORVID2_ERR_TIMEOUT));
 }
 

@@ -22,7 +22,8 @@ inline QStringList changingCalls()
     for (const std::string& entry : korvid2test::callLog()) {
         const QString call = QString::fromStdString(entry);
         if (call.startsWith(QLatin1String("CameraSet")) || call.startsWith(QLatin1String("CameraSaveParameter"))
-            || call.startsWith(QLatin1String("CameraLoadParameter")) || call.startsWith(QLatin1String("CameraTriggerShot")))
+            || call.startsWith(QLatin1String("CameraLoadParameter")) || call.startsWith(QLatin1String("CameraTriggerShot"))
+            || call.startsWith(QLatin1String("CameraPulseLine")))
             calls.append(call);
     }
     return calls;

@@ -245,7 +245,7 @@ void TestRemoteProtocol::randomBytesStayInRange()
         QCOMPARE(calls, QStringList());
     else
         QVERIFY(!calls.isEmpty());
-    static const QRegularExpression onKnownDevice(QStringLiteral("^Camera\\w+ [01]( |$)"));
+    static const QRegularExpression onKnownDevice(QStringLiteral("^(Camera\\w+ [01]( |$)|CameraPulseLine$)"));
     for (const QString& call : calls)
         QVERIFY2(onKnownDevice.match(call).hasMatch(), qPrintable(call));
     QVERIFY(!host.saveTimes.isEmpty());
@@ -257,11 +257,11 @@ void TestRemoteProtocol::triggerAction_data()
     QTest::addColumn<bool>("demo");
     QTest::addColumn<QStringList>("calls");
 
-    QTest::newRow("two cameras") << 2 << false << QStringList{"CameraTriggerShot 0", "CameraTriggerShot 1"};
+    QTest::newRow("two cameras") << 2 << false << QStringList{"CameraTriggerShot 0", "CameraTriggerShot 1", "CameraPulseLine"};
     QTest::newRow("four cameras") << 4 << false
                                   << QStringList{"CameraTriggerShot 0", "CameraTriggerShot 1", "CameraTriggerShot 2",
-                                                 "CameraTriggerShot 3"};
-    QTest::newRow("no camera") << 0 << false << QStringList{};
+                                                 "CameraTriggerShot 3", "CameraPulseLine"};
+    QTest::newRow("no camera") << 0 << false << QStringList{"CameraPulseLine"};
     QTest::newRow("demo mode") << 2 << true << QStringList{};
 }
 

@@ -167,10 +167,10 @@ void TestSerialLine::commands_data()
     };
 
     QTest::newRow("trigger CR LF, no delay")
-        << QByteArrayList{"trigger\r\n"} << 3 << inOrder << false << QStringList{} << QStringList{"COMMAND:TRIGGER"}
+        << QByteArrayList{"trigger\r\n"} << 3 << inOrder << false << QStringList{"CameraPulseLine"} << QStringList{"COMMAND:TRIGGER"}
         << 0 << 1 << none;
     QTest::newRow("trigger without line end")
-        << QByteArrayList{"TRIGGER"} << 3 << inOrder << false << QStringList{} << QStringList{"COMMAND:TRIGGER"} << 0
+        << QByteArrayList{"TRIGGER"} << 3 << inOrder << false << QStringList{"CameraPulseLine"} << QStringList{"COMMAND:TRIGGER"} << 0
         << 1 << none;
     QTest::newRow("setdelay")
         << QByteArrayList{"SETDELAY 1500\r\n"} << 3 << inOrder << false << QStringList{}

@@ -100,6 +100,9 @@ void checkCameraCalls(const HostShape& shape)
         addressable.insert(slotDevices[slot]);
     for (const std::string& entry : korvid2test::callLog()) {
         check(!shape.demo, "a camera call in demo mode");
+        // TRIGGER's pulse on the line: no device, no value for the input to steer.
+        if (entry == "CameraPulseLine")
+            continue;
         const QStringList parts = QString::fromStdString(entry).split(' ');
         check(parts.size() == 3, "a camera call of another shape");
         bool deviceOk = false;
