@@ -94,7 +94,7 @@ QVector<int> SnapshotDesk::slotsInSnapMode() const
 
 void SnapshotDesk::takeFrame(int slot, quint64 trigger)
 {
-    if (slot < 0 || slot >= newestTrigger.size() || trigger == 0)
+    if (slot < 0 || slot >= newestTrigger.size())
         return;
     newestTrigger[slot] = trigger;
     if (!waitingRecord || trigger <= writtenMoment)

@@ -38,7 +38,13 @@ void LivePictures::present(CameraPicture& picture, const CapturedFrame& frame)
     if (!frozen)
         return show(picture, frame);
     newest[picture.slot()] = frame.raw;
-    emit frameTaken(picture.slot(), frame.trigger);
+    tellTrigger(picture.slot(), frame.trigger);
+}
+
+void LivePictures::tellTrigger(int slot, quint64 trigger)
+{
+    if (trigger != 0)
+        emit frameTaken(slot, trigger);
 }
 
 void LivePictures::setFrozen(bool on)
@@ -98,7 +104,7 @@ void LivePictures::setLive(int slot, bool live)
 
 void LivePictures::show(CameraPicture& picture, const CapturedFrame& frame)
 {
-    emit frameTaken(picture.slot(), frame.trigger);
+    tellTrigger(picture.slot(), frame.trigger);
     const QSize size = pictureSizeFor(picture.slot(), frame.raw.size());
     if (size != picture.pictureSize()) {
         picture.setPictureSize(size);

@@ -77,7 +77,9 @@ public:
     void stop() { planner.waitForDone(); }
 
 signals:
-    // A slot's frame was taken in (shown, or kept while frozen); `trigger` as the frame has it.
+    // A slot's frame that answered a trigger was taken in (shown, or kept
+    // while frozen); `trigger` as the frame has it. Free-run frames, which
+    // answer none, are not told: nothing waits for them.
     void frameTaken(int slot, quint64 trigger);
 
 protected:
@@ -88,6 +90,7 @@ private:
     DisplayPlanner::Source sourceFor(int slot, QSize frameSize);
     void requestPlan(int slot);
     void requestPlans();
+    void tellTrigger(int slot, quint64 trigger);
     // Each picture's frame made anew, for a change in how it is shown.
     void remakeShown();
     void showRemade(int slot, const QImage& frame, const QImage& shown, const QRect& region, const QSize& size);
