@@ -151,6 +151,7 @@ enum {
     KORVID2_TRIGGER_FALLING = 1
 };
 int CameraGetTriggerSourceCount(int dev, int* count);
+/* Both name texts end with a zero, cut to fit `length` bytes */
 int CameraGetTriggerSourceName(int dev, int index, char* buffer, int length);
 int CameraGetTriggerSource(int dev, char* buffer, int length);
 int CameraSetTriggerSource(int dev, const char* name);

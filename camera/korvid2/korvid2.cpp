@@ -8,7 +8,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -182,14 +181,21 @@ int storeOut(int status, T* out, const T& value)
     return status;
 }
 
+// How a text copied into a caller's buffer ends: the serial number has
+// always filled its whole buffer when it is that long, every later text
+// keeps room for the terminating zero.
+enum class Ending { Always, WhenRoom };
+
 // Copies `text` into a C buffer of `length` bytes, cut to fit.
-void copyText(const std::string& text, char* buffer, int length)
+void copyText(const std::string& text, char* buffer, int length, Ending ending = Ending::Always)
 {
     if (!buffer || length <= 0)
         return;
-    const size_t n = std::min(text.size(), static_cast<size_t>(length - 1));
-    text.copy(buffer, n);
-    buffer[n] = '\0';
+    const size_t room = static_cast<size_t>(ending == Ending::Always ? length - 1 : length);
+    const size_t copied = std::min(text.size(), room);
+    text.copy(buffer, copied);
+    if (copied < static_cast<size_t>(length))
+        buffer[copied] = '\0';
 }
 
 int setInt(const char* name, int dev, IntParam param, int value)
@@ -237,25 +243,16 @@ int getFlag(const char* name, int dev, FlagParam param, bool* value)
     return storeOut(onCamera(dev, [&](korvid2::Camera& c) { return c.getFlag(param, read); }), value, read);
 }
 
-// Copies at most `length` bytes of `text`, with a terminating zero when there is room.
-void copyOut(const std::string& text, char* buffer, int length)
-{
-    const size_t copied = std::min(text.size(), static_cast<size_t>(length));
-    std::memcpy(buffer, text.data(), copied);
-    if (copied < static_cast<size_t>(length))
-        buffer[copied] = '\0';
-}
-
-// Reads a text of camera `dev` into `buffer`, as copyOut leaves it.
+// Reads a text of camera `dev` into `buffer`, ending it as `ending` says.
 template <typename Read>
-int readText(int dev, char* buffer, int length, Read read)
+int readText(int dev, char* buffer, int length, Ending ending, Read read)
 {
     if (!buffer || length <= 0)
         return KORVID2_ERR_ARGUMENT;
     std::string text;
     const int status = onCamera(dev, [&](korvid2::Camera& c) { return read(c, text); });
     if (status == KORVID2_OK)
-        copyOut(text, buffer, length);
+        copyText(text, buffer, length, ending);
     return status;
 }
 
@@ -287,7 +284,8 @@ int CameraFree(int dev)
 int CameraReadSerialNumber(int dev, char* buffer, int length)
 {
     logCall("CameraReadSerialNumber", dev, length);
-    return readText(dev, buffer, length, [](korvid2::Camera& c, std::string& text) { return c.serialNumber(text); });
+    return readText(dev, buffer, length, Ending::WhenRoom,
+                    [](korvid2::Camera& c, std::string& text) { return c.serialNumber(text); });
 }
 
 int CameraSetTimeout(int dev, int ms) { return setInt("CameraSetTimeout", dev, IntParam::Timeout, ms); }
@@ -539,14 +537,15 @@ int CameraGetTriggerSourceName(int dev, int index, char* buffer, int length)
         return status;
     if (index < 0 || index >= int(names.size()))
         return KORVID2_ERR_ARGUMENT;
-    copyOut(names[size_t(index)], buffer, length);
+    copyText(names[size_t(index)], buffer, length);
     return KORVID2_OK;
 }
 
 int CameraGetTriggerSource(int dev, char* buffer, int length)
 {
     logCall("CameraGetTriggerSource", dev, length);
-    return readText(dev, buffer, length, [](korvid2::Camera& c, std::string& text) { return c.triggerSource(text); });
+    return readText(dev, buffer, length, Ending::Always,
+                    [](korvid2::Camera& c, std::string& text) { return c.triggerSource(text); });
 }
 
 int CameraSetTriggerSource(int dev, const char* name)

@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,8 @@ private slots:
 
     void camerasStartWithTheSoftwareTrigger();
     void sourcesAreListedAndOnlyThoseAccepted();
+    void textsAreCutToTheirBuffers_data();
+    void textsAreCutToTheirBuffers();
     void activation_data();
     void activation();
     void onePulseGivesEveryListeningCameraAFrameOfThatMoment();
@@ -207,6 +211,33 @@ void Korvid2TriggerTest::theLibraryPulsesTheSimulatedLineOnceForAll()
     QCOMPARE(frameTrigger(1), frameTrigger(0));
     QCOMPARE(takeFrame(2), int(KORVID2_ERR_TIMEOUT));
     QCOMPARE(takeFrame(0), int(KORVID2_ERR_TIMEOUT));
+}
+
+void Korvid2TriggerTest::textsAreCutToTheirBuffers_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("room to spare") << 16 << QByteArray("Software");
+    QTest::newRow("exactly the text") << 8 << QByteArray("Softwar");
+    QTest::newRow("one byte") << 1 << QByteArray();
+}
+
+// A name never runs past its buffer and always ends, whatever room the caller gave.
+void Korvid2TriggerTest::textsAreCutToTheirBuffers()
+{
+    QFETCH(int, length);
+    QFETCH(QByteArray, expected);
+    char byName[24];
+    char current[24];
+    std::fill(std::begin(byName), std::end(byName), 'x');
+    std::fill(std::begin(current), std::end(current), 'x');
+    QCOMPARE(CameraSetTriggerSource(0, "Software"), int(KORVID2_OK));
+    QCOMPARE(CameraGetTriggerSourceName(0, 0, byName, length), int(KORVID2_OK));
+    QCOMPARE(CameraGetTriggerSource(0, current, length), int(KORVID2_OK));
+    QCOMPARE(QByteArray(byName), expected);
+    QCOMPARE(QByteArray(current), expected);
+    QCOMPARE(byName[length], 'x');
+    QCOMPARE(current[length], 'x');
 }
 
 QTEST_GUILESS_MAIN(Korvid2TriggerTest)
