@@ -6,6 +6,7 @@
 #include "MainWindow.h"
 #include "SnapshotDesk.h"
 #include "SnapshotRecord.h"
+#include "SnapshotRenderer.h"
 #include "TriggerGathering.h"
 #include "WindowTestSupport.h"
 #include "korvid2.h"
@@ -15,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 using namespace windowtest;
@@ -52,6 +55,22 @@ QString missedNote(int device)
         .arg(device + 1);
 }
 
+// A frame of one grey value answering the trigger at `trigger`, as a capture
+// thread hands it on, of the size and format the picture shows now.
+void feedTriggered(MainWindow& window, const CameraPicture& picture, int value, quint64 trigger)
+{
+    QImage image(picture.source().size(), picture.source().format());
+    image.fill(0);
+    for (int row = 0; row < image.height(); ++row)
+        std::memset(image.scanLine(row), value, size_t(image.bytesPerLine()));
+    CapturedFrame frame;
+    frame.slot = picture.slot();
+    frame.raw = image;
+    frame.timestamp = nowMs();
+    frame.trigger = trigger;
+    window.process(frame);
+}
+
 // The simulated cameras' time stands still while it lives, so that pulses are
 // as far apart as the case moves it; running again before the window closes.
 struct ManualClock
@@ -75,11 +94,13 @@ private slots:
     void twoPulsesCloseTogetherMakeTwoSnapshots_data();
     void twoPulsesCloseTogetherMakeTwoSnapshots();
     void aSnapshotWithoutRoomToWaitIsDropped();
+    void theSnapshotShowsItsTriggersFramesWhenThePicturesMovedOn();
 
 private:
     // A window streaming the simulated cameras, in snap mode on the shared
-    // line when asked; what its snapshots of triggers hold goes to `gathered`.
-    std::unique_ptr<MainWindow> startWindow(bool snapMode);
+    // line when asked, with `settings` beside the usual ones; what its
+    // snapshots of triggers hold goes to `gathered`.
+    std::unique_ptr<MainWindow> startWindow(bool snapMode, const QMap<QString, QVariant>& settings = {});
 
     std::unique_ptr<QTemporaryDir> dir;
     QStringList prompts;
@@ -99,10 +120,10 @@ void TriggerSnapshotTest::cleanup()
     korvid2test::useSimulatedCameras(0);
 }
 
-std::unique_ptr<MainWindow> TriggerSnapshotTest::startWindow(bool snapMode)
+std::unique_ptr<MainWindow> TriggerSnapshotTest::startWindow(bool snapMode, const QMap<QString, QVariant>& settings)
 {
     korvid2test::useSimulatedCameras(cameras);
-    writeSettings({{"File/Lang", 1}, {"Control/Timeout", 300}});
+    writeSettings({{"File/Lang", 1}, {"Control/Timeout", 300}}, settings);
     auto window = std::make_unique<MainWindow>();
     window->streamVideo();
     if (!QTest::qWaitFor([&] { return pictures(*window).size() == cameras; }, statusWaitMs))
@@ -212,6 +233,39 @@ void TriggerSnapshotTest::aSnapshotWithoutRoomToWaitIsDropped()
     QCOMPARE(gathered.size(), TriggerGathering::longestQueue);
     for (const QMap<int, quint64>& triggers : gathered)
         QVERIFY(triggers.isEmpty());
+}
+
+void TriggerSnapshotTest::theSnapshotShowsItsTriggersFramesWhenThePicturesMovedOn()
+{
+    auto window = startWindow(true, {{"File/Type", 2}});
+    QVERIFY(window);
+    QList<CameraPicture*> shown = pictures(*window);
+    std::sort(shown.begin(), shown.end(), [](auto* a, auto* b) { return a->slot() < b->slot(); });
+    const quint64 trigger = 7'000'000;
+    const quint64 later = trigger + 100'000;
+    const int ofTrigger = 40;
+    const int ofLater = 200;
+
+    window->saveImage(SnapshotTrigger::Serial);
+    // The first camera's frame of a later trigger is on screen before the
+    // last camera's frame of the trigger the snapshot waits for comes in.
+    feedTriggered(*window, *shown[0], ofTrigger, trigger);
+    feedTriggered(*window, *shown[1], ofTrigger, trigger);
+    feedTriggered(*window, *shown[0], ofLater, later);
+    feedTriggered(*window, *shown[2], ofTrigger, trigger);
+    QTRY_COMPARE_WITH_TIMEOUT(gathered.size(), 1, statusWaitMs);
+    QCOMPARE(gathered[0], answered(trigger));
+    QTRY_VERIFY_WITH_TIMEOUT(statusText(*window).startsWith("Saved image "), statusWaitMs);
+
+    QCOMPARE(snapshots().size(), 1);
+    const QImage snapshot(snapshots().first());
+    QVERIFY(!snapshot.isNull());
+    const QRectF area = SnapshotRenderer::area(*scene(*window));
+    const qreal scale = snapshot.width() / area.width();
+    for (CameraPicture* picture : shown) {
+        const QPointF centre = (picture->sceneBoundingRect().center() - area.topLeft()) * scale;
+        QCOMPARE(qGray(snapshot.pixel(centre.toPoint())), ofTrigger);
+    }
 }
 
 QTEST_MAIN(TriggerSnapshotTest)
