@@ -40,6 +40,9 @@ SnapshotDesk::SnapshotDesk(const Parts& parts, const Station& station, QObject* 
     , writer(new SnapshotWriter(this))
 {
     clock.start();
+    forgetting.setSingleShot(true);
+    connect(&forgetting, &QTimer::timeout, this,
+            [this] { gathering.forgetTakenBefore(clock.elapsed() - reachBackMs(lastToleranceUs)); });
     // Queued: a frame reaches the snapshots after its picture took it, never while it is being shown.
     connect(&parts.pictures, &LivePictures::frameTaken, this, &SnapshotDesk::takeFrame, Qt::QueuedConnection);
     writer->setPictureType(CameraPicture::Type);
@@ -77,15 +80,9 @@ void SnapshotDesk::saveImage(SnapshotTrigger trigger)
 void SnapshotDesk::waitForTrigger(const SnapshotRecord& record, const QVector<int>& waiting)
 {
     const quint64 tolerance = oneTriggerToleranceUs(waiting);
-    // The serial trigger asks for its snapshot its save delay after the
-    // trigger, and a frame is taken in after its trigger: frames taken in
-    // before that belong to a trigger of their own. The delay's timer may
-    // fire a twentieth early when it is long (a coarse timer), and the
-    // trigger may come a little before the command that tells of it.
-    const qint64 delayMs = std::max(0, readSetting(parts.settings, Keys::saveDelayMs));
-    const qint64 sinceMs = clock.elapsed() - delayMs - delayMs / 20 - qint64(tolerance / 1000) - 1;
+    lastToleranceUs = tolerance;
     const int id = nextWaitingId++;
-    if (!gathering.ask(id, waiting, tolerance, sinceMs))
+    if (!gathering.ask(id, waiting, tolerance, clock.elapsed() - reachBackMs(tolerance)))
         return dropUnqueued(record);
     waitingRecords.emplace(id, record);
     const int waitMs = TriggerGathering::waitMs(readSetting(parts.settings, Keys::timeoutMs));
@@ -94,6 +91,17 @@ void SnapshotDesk::waitForTrigger(const SnapshotRecord& record, const QVector<in
         writeFinished();
     });
     writeFinished();
+}
+
+qint64 SnapshotDesk::reachBackMs(quint64 toleranceUs) const
+{
+    // The serial trigger asks for its snapshot its save delay after the
+    // trigger, and a frame is taken in after its trigger: frames taken in
+    // before that belong to a trigger of their own. The delay's timer may
+    // fire a twentieth early when it is long (a coarse timer), and the
+    // trigger may come a little before the command that tells of it.
+    const qint64 delayMs = std::max(0, readSetting(parts.settings, Keys::saveDelayMs));
+    return delayMs + delayMs / 20 + qint64(toleranceUs / 1000) + 1;
 }
 
 void SnapshotDesk::dropUnqueued(const SnapshotRecord& record)
@@ -145,6 +153,7 @@ quint64 SnapshotDesk::oneTriggerToleranceUs(const QVector<int>& inUse) const
 void SnapshotDesk::takeFrame(int slot, quint64 trigger, const QImage& frame)
 {
     gathering.add(slot, trigger, frame, clock.elapsed());
+    forgetting.start(int(reachBackMs(lastToleranceUs)) + 1);
     writeFinished();
 }
 

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QMap>
 #include <QObject>
+#include <QTimer>
 
 #include <deque>
 #include <functional>
@@ -71,6 +72,8 @@ private:
     QVector<int> slotsInSnapMode() const;
     // How far apart the stamps of one trigger's frames from these slots' cameras may lie.
     quint64 oneTriggerToleranceUs(const QVector<int>& inUse) const;
+    // How long before a serial request its trigger's frames may have been taken in.
+    qint64 reachBackMs(quint64 toleranceUs) const;
     // Queues a snapshot for the next trigger of the cameras `waiting`.
     void waitForTrigger(const SnapshotRecord& record, const QVector<int>& waiting);
     // Tells the operator and the folder's log of a snapshot no queue had room for.
@@ -89,6 +92,10 @@ private:
     int nextWaitingId = 0;
     // Frames are taken in and snapshots asked for on this clock.
     QElapsedTimer clock;
+    // Frames of triggers no snapshot waits for are let go once no request
+    // can reach back to them: each is a buffer lent by its camera's pool.
+    QTimer forgetting;
+    quint64 lastToleranceUs = TriggerGathering::toleranceUs({});
     // By snapshot handed to the writer, in order, what is said with its status.
     std::deque<QString> notesInFlight;
 

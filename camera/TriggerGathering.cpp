@@ -147,6 +147,14 @@ void TriggerGathering::prune()
     }
 }
 
+void TriggerGathering::forgetTakenBefore(qint64 takenMs)
+{
+    for (const Waiting& snapshot : queue)
+        takenMs = std::min(takenMs, snapshot.sinceMs);
+    seen.erase(std::remove_if(seen.begin(), seen.end(), [&](const Seen& frame) { return frame.takenMs < takenMs; }),
+               seen.end());
+}
+
 int TriggerGathering::waitMs(int cameraTimeoutMs) { return std::max(cameraTimeoutMs, shortestWaitMs); }
 
 quint64 TriggerGathering::toleranceUs(const QVector<quint64>& exposureEndsUs)

@@ -51,6 +51,9 @@ public:
     // come), or its wait is over. Later ones wait for it.
     std::optional<Finished> takeFinished();
     int waiting() const { return int(queue.size()); }
+    // Lets go of the frames taken in before `takenMs` that no waiting snapshot
+    // can have: no snapshot asked for later reaches back to them.
+    void forgetTakenBefore(qint64 takenMs);
 
     // How long a snapshot waits for the frames of its trigger: the longest a
     // camera's query waits for a frame before it gives up (its time-out), with

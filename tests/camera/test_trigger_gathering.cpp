@@ -22,15 +22,17 @@ const QVector<int> inUse{2, 0, 1};
 // One thing that happens to the gathering, in a case's order.
 struct Step
 {
-    enum Kind { Ask, Frame, WaitOver } kind;
+    enum Kind { Ask, Frame, WaitOver, Forget } kind;
     int slotOrId;
     quint64 trigger; // of a frame
-    qint64 atMs;     // when a frame is taken in; since when an asked snapshot's frames count
+    qint64 atMs;     // when a frame is taken in; since when an asked snapshot's frames count;
+                     // before when frames are let go of
 };
 
 Step ask(int id, qint64 sinceMs = 0) { return {Step::Ask, id, 0, sinceMs}; }
 Step frame(int slot, quint64 trigger, qint64 atMs = 10) { return {Step::Frame, slot, trigger, atMs}; }
 Step over(int id) { return {Step::WaitOver, id, 0, 0}; }
+Step forget(qint64 beforeMs) { return {Step::Forget, 0, 0, beforeMs}; }
 
 // What a finished snapshot holds; its frames are told apart by the name each
 // was made with, so a frame of the wrong trigger or camera shows.
@@ -121,6 +123,12 @@ void TriggerGatheringTest::snapshots_data()
         << QVector<Step>{ask(0), frame(0, t), frame(1, t), over(0), ask(1), frame(2, t), frame(0, u), frame(1, u),
                          frame(2, u)}
         << QVector<Outcome>{{0, t, {2}, {{0, t}, {1, t}}}, {1, u, {}, all(u)}};
+    QTest::newRow("frames let go of answer no later snapshot")
+        << QVector<Step>{frame(0, t, 10), frame(1, t, 10), frame(2, t, 10), forget(20), ask(0, 5), over(0)}
+        << QVector<Outcome>{{0, 0, {0, 1, 2}, {}}};
+    QTest::newRow("frames a waiting snapshot can have are kept")
+        << QVector<Step>{ask(0, 5), frame(0, t, 10), forget(20), frame(1, t, 30), frame(2, t, 30)}
+        << QVector<Outcome>{{0, t, {}, all(t)}};
     QTest::newRow("free-run frames and slots not in use are passed over")
         << QVector<Step>{ask(0), frame(0, 0), frame(3, t), frame(1, t), frame(2, t), over(0)}
         << QVector<Outcome>{{0, t, {0}, {{1, t}, {2, t}}}};
@@ -137,8 +145,10 @@ void TriggerGatheringTest::snapshots()
             QVERIFY(gathering.ask(step.slotOrId, inUse, toleranceUs, step.atMs));
         else if (step.kind == Step::Frame)
             gathering.add(step.slotOrId, step.trigger, frameImage(step.slotOrId, step.trigger), step.atMs);
-        else
+        else if (step.kind == Step::WaitOver)
             gathering.endWait(step.slotOrId);
+        else
+            gathering.forgetTakenBefore(step.atMs);
         while (auto done = gathering.takeFinished())
             taken << *done;
     }
