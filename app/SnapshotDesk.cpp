@@ -6,6 +6,7 @@
 #include "LivePictures.h"
 #include "Prompt.h"
 #include "SettingKeys.h"
+#include "SnapshotLog.h"
 #include "SnapshotNames.h"
 #include "SnapshotOptions.h"
 #include "SnapshotRecords.h"
@@ -19,15 +20,15 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStatusBar>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
-// Cameras that stamp a frame on its arrival rather than at its trigger
-// deliver one trigger's frames this far apart at most.
-constexpr quint64 oneTriggerToleranceUs = 20000;
 constexpr int snapModeOn = 2;
 
 } // namespace
@@ -38,20 +39,27 @@ SnapshotDesk::SnapshotDesk(const Parts& parts, const Station& station, QObject* 
     , station(station)
     , writer(new SnapshotWriter(this))
 {
-    newestTrigger.fill(0, LivePictures::maxSlots);
-    gatheringDeadline.setSingleShot(true);
-    connect(&gatheringDeadline, &QTimer::timeout, this, &SnapshotDesk::writeGathered);
-    // Queued: the picture has its frame by the time the snapshot is written.
+    clock.start();
+    forgetting.setSingleShot(true);
+    connect(&forgetting, &QTimer::timeout, this,
+            [this] { gathering.forgetTakenBefore(clock.elapsed() - reachBackMs(lastToleranceUs)); });
+    // Queued: a frame reaches the snapshots after its picture took it, never while it is being shown.
     connect(&parts.pictures, &LivePictures::frameTaken, this, &SnapshotDesk::takeFrame, Qt::QueuedConnection);
     writer->setPictureType(CameraPicture::Type);
+    // Reports come in the order the snapshots were handed over, dropped ones among them.
     connect(writer, &SnapshotWriter::written, this, [this](const QString& path, bool ok, const QString& error) {
+        const QString note = notesInFlight.empty() ? QString() : notesInFlight.front();
+        if (!notesInFlight.empty())
+            notesInFlight.pop_front();
         // What the snapshot lacks stays beside what became of it.
         emit status(SnapshotWriter::statusText(path, ok, error)
-                    + (missedNote.isEmpty() ? QString() : QStringLiteral("  ") + missedNote));
-        missedNote.clear();
+                    + (note.isEmpty() ? QString() : QStringLiteral("  ") + note));
     });
-    connect(writer, &SnapshotWriter::dropped, this,
-            [this](const QString&, int pending) { emit status(SnapshotWriter::droppedText(pending)); });
+    connect(writer, &SnapshotWriter::dropped, this, [this](const QString&, int pending) {
+        if (!notesInFlight.empty())
+            notesInFlight.pop_front();
+        emit status(SnapshotWriter::droppedText(pending));
+    });
     // The last snapshot at the status bar's right end, the window's own bar.
     if (auto* bar = parts.window.findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly))
         new LastSnapshotButton(*writer, *bar);
@@ -66,17 +74,50 @@ void SnapshotDesk::saveImage(SnapshotTrigger trigger)
     const QVector<int> waiting = trigger == SnapshotTrigger::Serial ? slotsInSnapMode() : QVector<int>();
     if (waiting.isEmpty())
         return saveImageByName(SnapshotNames::dateTimeName(record.time), record);
-    // A second snapshot asked for while one waits takes the same moment: one is written.
-    if (waitingRecord)
+    waitForTrigger(record, waiting);
+}
+
+void SnapshotDesk::waitForTrigger(const SnapshotRecord& record, const QVector<int>& waiting)
+{
+    const quint64 tolerance = oneTriggerToleranceUs(waiting);
+    lastToleranceUs = tolerance;
+    const int id = nextWaitingId++;
+    if (!gathering.ask(id, waiting, tolerance, clock.elapsed() - reachBackMs(tolerance)))
+        return dropUnqueued(record);
+    waitingRecords.emplace(id, record);
+    const int waitMs = TriggerGathering::waitMs(readSetting(parts.settings, Keys::timeoutMs));
+    QTimer::singleShot(waitMs, this, [this, id] {
+        gathering.endWait(id);
+        writeFinished();
+    });
+    writeFinished();
+}
+
+qint64 SnapshotDesk::reachBackMs(quint64 toleranceUs) const
+{
+    // The serial trigger asks for its snapshot its save delay after the
+    // trigger, and a frame is taken in after its trigger: frames taken in
+    // before that belong to a trigger of their own. The delay's timer may
+    // fire a twentieth early when it is long (a coarse timer), and the
+    // trigger may come a little before the command that tells of it.
+    const qint64 delayMs = std::max(0, readSetting(parts.settings, Keys::saveDelayMs));
+    return delayMs + delayMs / 20 + qint64(toleranceUs / 1000) + 1;
+}
+
+void SnapshotDesk::dropUnqueued(const SnapshotRecord& record)
+{
+    const QString reason = tr("Snapshot dropped: %1 snapshots are waiting for their trigger's frames")
+                               .arg(TriggerGathering::longestQueue);
+    qWarning().noquote() << reason;
+    emit status(reason);
+    const auto target = snapshotTarget(SnapshotNames::dateTimeName(record.time), record);
+    if (!target)
         return;
-    gathering.emplace(waiting, oneTriggerToleranceUs);
-    for (int slot : waiting)
-        if (newestTrigger[slot] > writtenMoment)
-            gathering->add(slot, newestTrigger[slot]);
-    waitingRecord = record;
-    if (gathering->complete())
-        return writeGathered();
-    gatheringDeadline.start(TriggerGathering::waitMs(readSetting(parts.settings, Keys::timeoutMs)));
+    const QFileInfo file(target->path);
+    const QString error =
+        SnapshotLog::append(file.path(), {record, file.fileName(), SnapshotLog::Result::Dropped, reason, 0});
+    if (!error.isEmpty())
+        qWarning().noquote() << "snapshot log" << QDir(file.path()).filePath(SnapshotLog::fileName()) << error;
 }
 
 QVector<int> SnapshotDesk::slotsInSnapMode() const
@@ -92,36 +133,84 @@ QVector<int> SnapshotDesk::slotsInSnapMode() const
     return waiting;
 }
 
-void SnapshotDesk::takeFrame(int slot, quint64 trigger)
+quint64 SnapshotDesk::oneTriggerToleranceUs(const QVector<int>& inUse) const
 {
-    if (slot < 0 || slot >= newestTrigger.size())
-        return;
-    newestTrigger[slot] = trigger;
-    if (!waitingRecord || trigger <= writtenMoment)
-        return;
-    gathering->add(slot, trigger);
-    if (gathering->complete())
-        writeGathered();
+    // Both in microseconds, as the cameras' own trigger delay and exposure time.
+    QVector<quint64> exposureEnds;
+    for (int slot : inUse) {
+        const int device = station.assignment.device(slot);
+        int delay = 0;
+        int exposure = 0;
+        if (CameraGetDelay(device, &delay) != KORVID2_OK)
+            delay = 0;
+        if (CameraGetExposure(device, &exposure) != KORVID2_OK)
+            exposure = 0;
+        exposureEnds << quint64(std::max(0, delay)) + quint64(std::max(0, exposure));
+    }
+    return TriggerGathering::toleranceUs(exposureEnds);
 }
 
-void SnapshotDesk::writeGathered()
+void SnapshotDesk::takeFrame(int slot, quint64 trigger, const QImage& frame)
 {
-    gatheringDeadline.stop();
-    const SnapshotRecord record = *waitingRecord;
-    waitingRecord.reset();
-    writtenMoment = std::max(writtenMoment, gathering->moment());
-    const QVector<int> missing = gathering->missing();
-    if (missing.isEmpty())
-        return saveImageByName(SnapshotNames::dateTimeName(record.time), record);
-    QStringList names;
-    for (int slot : missing)
-        names << QString::number(slot + 1);
-    const QString note = tr("The snapshot does not hold the trigger's frame of camera(s) %1: it shows their last frame.")
-                             .arg(names.join(QStringLiteral(", ")));
-    qWarning().noquote() << note;
-    missedNote = note;
-    emit status(note);
-    saveImageByName(SnapshotNames::dateTimeName(record.time), record);
+    gathering.add(slot, trigger, frame, clock.elapsed());
+    forgetting.start(int(reachBackMs(lastToleranceUs)) + 1);
+    writeFinished();
+}
+
+void SnapshotDesk::writeFinished()
+{
+    while (const auto finished = gathering.takeFinished())
+        writeGathered(*finished);
+}
+
+void SnapshotDesk::writeGathered(const TriggerGathering::Finished& finished)
+{
+    const auto waiting = waitingRecords.find(finished.id);
+    if (waiting == waitingRecords.end())
+        return;
+    const SnapshotRecord record = waiting->second;
+    waitingRecords.erase(waiting);
+    QString note;
+    if (!finished.missing.isEmpty()) {
+        QStringList names;
+        for (int slot : finished.missing)
+            names << QString::number(slot + 1);
+        note = tr("The snapshot does not hold the trigger's frame of camera(s) %1: it shows their last frame.")
+                   .arg(names.join(QStringLiteral(", ")));
+        qWarning().noquote() << note;
+        emit status(note);
+    }
+    if (!parts.pictures.picture(0)) {
+        emit status(tr("No image"));
+        return;
+    }
+    const auto target = snapshotTarget(SnapshotNames::dateTimeName(record.time), record);
+    if (!target)
+        return;
+    // The pictures may show a later trigger's frames by now: for the render
+    // they show this trigger's, and their own again right after it.
+    std::vector<std::pair<CameraPicture*, QImage>> shownNow;
+    for (auto frame = finished.frames.cbegin(); frame != finished.frames.cend(); ++frame) {
+        CameraPicture* picture = parts.pictures.picture(frame.key());
+        if (!picture)
+            continue;
+        const QImage current = picture->source();
+        if (current.cacheKey() == frame->cacheKey() || current.size() != frame->size()
+            || current.format() != frame->format())
+            continue;
+        shownNow.emplace_back(picture, current);
+        picture->setSource(*frame);
+    }
+    renderScene(*target, note);
+    for (const auto& [picture, current] : shownNow)
+        picture->setSource(current);
+    emit gathered(finished.triggers);
+}
+
+void SnapshotDesk::renderScene(const SnapshotTarget& target, const QString& note)
+{
+    notesInFlight.push_back(note);
+    writer->snapshot(parts.scene, target, [this](bool rendering) { parts.pictures.showFullResolution(rendering); });
 }
 
 void SnapshotDesk::saveScanned(const QString& barcode)
@@ -140,7 +229,7 @@ void SnapshotDesk::saveImageByName(const QString& name, const SnapshotRecord& re
         return;
     }
     if (const auto target = snapshotTarget(name, record))
-        writer->snapshot(parts.scene, *target, [this](bool rendering) { parts.pictures.showFullResolution(rendering); });
+        renderScene(*target);
 }
 
 SnapshotRecord SnapshotDesk::recordOf(SnapshotTrigger trigger, const QString& barcode) const
@@ -178,8 +267,10 @@ void SnapshotDesk::saveSingle()
     if (!picture)
         return;
     const SnapshotRecord record = recordOf(SnapshotTrigger::SaveSingle);
-    if (const auto target = snapshotTarget(SnapshotNames::dateTimeName(record.time), record))
+    if (const auto target = snapshotTarget(SnapshotNames::dateTimeName(record.time), record)) {
+        notesInFlight.push_back(QString());
         writer->write(parts.pictures.fullResolution(*picture), *target);
+    }
 }
 
 void SnapshotDesk::openSnapshotFolder()

@@ -4,10 +4,14 @@
 #include "SnapshotTarget.h"
 #include "TriggerGathering.h"
 
+#include <QElapsedTimer>
+#include <QMap>
 #include <QObject>
 #include <QTimer>
 
+#include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 
 class CameraPicture;
@@ -53,6 +57,9 @@ public:
 
 signals:
     void status(const QString& text);
+    // A snapshot of a trigger was handed to the writer: by slot, the trigger
+    // each camera's frame in it answered; a camera that missed it is absent.
+    void gathered(const QMap<int, quint64>& triggerBySlot);
 
 private:
     // Where the settings put a snapshot named `name`; none, after telling
@@ -63,21 +70,34 @@ private:
     CameraPicture* pictureForSaveSingle() const;
     // The slots whose cameras wait for a trigger (snap mode); none in demo mode.
     QVector<int> slotsInSnapMode() const;
-    void takeFrame(int slot, quint64 trigger);
-    // Writes the snapshot waiting for its trigger's frames, with what came.
-    void writeGathered();
+    // How far apart the stamps of one trigger's frames from these slots' cameras may lie.
+    quint64 oneTriggerToleranceUs(const QVector<int>& inUse) const;
+    // How long before a serial request its trigger's frames may have been taken in.
+    qint64 reachBackMs(quint64 toleranceUs) const;
+    // Queues a snapshot for the next trigger of the cameras `waiting`.
+    void waitForTrigger(const SnapshotRecord& record, const QVector<int>& waiting);
+    // Tells the operator and the folder's log of a snapshot no queue had room for.
+    void dropUnqueued(const SnapshotRecord& record);
+    void takeFrame(int slot, quint64 trigger, const QImage& frame);
+    // Writes, in order, the snapshots whose triggers' frames are in or whose wait is over.
+    void writeFinished();
+    void writeGathered(const TriggerGathering::Finished& finished);
+    // Hands the scene to the writer; `note` goes with its status when it is written.
+    void renderScene(const SnapshotTarget& target, const QString& note = QString());
 
-    // A snapshot after a trigger in snap mode waits for the frames of one
+    // Snapshots after a trigger in snap mode wait for the frames of their own
     // trigger from every camera waiting for it: one moment, not a mix.
-    std::optional<TriggerGathering> gathering;
-    std::optional<SnapshotRecord> waitingRecord;
-    QTimer gatheringDeadline;
-    // By slot, the trigger of its newest frame; a snapshot may be asked for after they came.
-    QVector<quint64> newestTrigger;
-    // The newest trigger a snapshot was written of: its frames do not make another.
-    quint64 writtenMoment = 0;
-    // Said with the written snapshot's status, of the cameras it lacks the trigger's frame of.
-    QString missedNote;
+    TriggerGathering gathering;
+    std::map<int, SnapshotRecord> waitingRecords;
+    int nextWaitingId = 0;
+    // Frames are taken in and snapshots asked for on this clock.
+    QElapsedTimer clock;
+    // Frames of triggers no snapshot waits for are let go once no request
+    // can reach back to them: each is a buffer lent by its camera's pool.
+    QTimer forgetting;
+    quint64 lastToleranceUs = TriggerGathering::toleranceUs({});
+    // By snapshot handed to the writer, in order, what is said with its status.
+    std::deque<QString> notesInFlight;
 
     Parts parts;
     const Station& station;

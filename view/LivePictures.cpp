@@ -38,13 +38,13 @@ void LivePictures::present(CameraPicture& picture, const CapturedFrame& frame)
     if (!frozen)
         return show(picture, frame);
     newest[picture.slot()] = frame.raw;
-    tellTrigger(picture.slot(), frame.trigger);
+    tellTrigger(picture.slot(), frame);
 }
 
-void LivePictures::tellTrigger(int slot, quint64 trigger)
+void LivePictures::tellTrigger(int slot, const CapturedFrame& frame)
 {
-    if (trigger != 0)
-        emit frameTaken(slot, trigger);
+    if (frame.trigger != 0)
+        emit frameTaken(slot, frame.trigger, frame.raw);
 }
 
 void LivePictures::setFrozen(bool on)
@@ -104,7 +104,7 @@ void LivePictures::setLive(int slot, bool live)
 
 void LivePictures::show(CameraPicture& picture, const CapturedFrame& frame)
 {
-    tellTrigger(picture.slot(), frame.trigger);
+    tellTrigger(picture.slot(), frame);
     const QSize size = pictureSizeFor(picture.slot(), frame.raw.size());
     if (size != picture.pictureSize()) {
         picture.setPictureSize(size);

@@ -80,7 +80,7 @@ signals:
     // A slot's frame that answered a trigger was taken in (shown, or kept
     // while frozen); `trigger` as the frame has it. Free-run frames, which
     // answer none, are not told: nothing waits for them.
-    void frameTaken(int slot, quint64 trigger);
+    void frameTaken(int slot, quint64 trigger, const QImage& frame);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -90,7 +90,7 @@ private:
     DisplayPlanner::Source sourceFor(int slot, QSize frameSize);
     void requestPlan(int slot);
     void requestPlans();
-    void tellTrigger(int slot, quint64 trigger);
+    void tellTrigger(int slot, const CapturedFrame& frame);
     // Each picture's frame made anew, for a change in how it is shown.
     void remakeShown();
     void showRemade(int slot, const QImage& frame, const QImage& shown, const QRect& region, const QSize& size);

@@ -1753,6 +1753,10 @@
         <translation>快照缺少相机 %1 在本次触发时的图像：显示的是其上一帧。</translation>
     </message>
     <message>
+        <source>Snapshot dropped: %1 snapshots are waiting for their trigger&apos;s frames</source>
+        <translation>快照已丢弃：已有 %1 张快照在等待其触发的图像</translation>
+    </message>
+    <message>
         <source>No image</source>
         <translation>没有图像</translation>
     </message>

@@ -1,5 +1,6 @@
-// The frames of one trigger from every camera in use: which trigger counts,
-// who missed it, and the whole path from the simulated cameras' shared line
+// Snapshots waiting for the frames of their own trigger from every camera in
+// use: which trigger each one gets, who missed it, in which order they are
+// finished, and the whole path from the simulated cameras' shared line
 // through the capture threads.
 #include "CaptureThread.h"
 #include "TriggerGathering.h"
@@ -16,16 +17,48 @@
 namespace {
 
 constexpr quint64 toleranceUs = 1000;
+const QVector<int> inUse{2, 0, 1};
 
-struct Arrival
+// One thing that happens to the gathering, in a case's order.
+struct Step
 {
-    int slot;
-    quint64 trigger;
+    enum Kind { Ask, Frame, WaitOver, Forget } kind;
+    int slotOrId;
+    quint64 trigger; // of a frame
+    qint64 atMs;     // when a frame is taken in; since when an asked snapshot's frames count;
+                     // before when frames are let go of
 };
+
+Step ask(int id, qint64 sinceMs = 0) { return {Step::Ask, id, 0, sinceMs}; }
+Step frame(int slot, quint64 trigger, qint64 atMs = 10) { return {Step::Frame, slot, trigger, atMs}; }
+Step over(int id) { return {Step::WaitOver, id, 0, 0}; }
+Step forget(qint64 beforeMs) { return {Step::Forget, 0, 0, beforeMs}; }
+
+// What a finished snapshot holds; its frames are told apart by the name each
+// was made with, so a frame of the wrong trigger or camera shows.
+struct Outcome
+{
+    int id;
+    quint64 moment;
+    QVector<int> missing;
+    QMap<int, quint64> triggers;
+};
+
+QString madeBy(int slot, quint64 trigger) { return QStringLiteral("%1@%2").arg(slot).arg(trigger); }
+
+QImage frameImage(int slot, quint64 trigger)
+{
+    QImage image(1, 1, QImage::Format_Grayscale8);
+    image.setText(QStringLiteral("made"), madeBy(slot, trigger));
+    return image;
+}
+
+QMap<int, quint64> all(quint64 trigger) { return {{0, trigger}, {1, trigger}, {2, trigger}}; }
 
 } // namespace
 
-Q_DECLARE_METATYPE(QVector<Arrival>)
+Q_DECLARE_METATYPE(QVector<Step>)
+Q_DECLARE_METATYPE(QVector<Outcome>)
 
 class TriggerGatheringTest : public QObject
 {
@@ -34,63 +67,144 @@ class TriggerGatheringTest : public QObject
 private slots:
     void cleanupTestCase();
 
-    void arrivals_data();
-    void arrivals();
+    void snapshots_data();
+    void snapshots();
+    void queueIsBounded();
     void waitHasAFloor();
-    void oneMomentFromSimulatedCamerasWhenOneMissesThePulse();
+    void toleranceFollowsTheCamerasExposures();
+    void eachSnapshotItsPulseFromSimulatedCamerasWhenOneMissesOne();
 };
 
 void TriggerGatheringTest::cleanupTestCase() { korvid2::installBackend(nullptr); }
 
-void TriggerGatheringTest::arrivals_data()
+void TriggerGatheringTest::snapshots_data()
 {
-    QTest::addColumn<QVector<Arrival>>("frames");
-    QTest::addColumn<QVector<int>>("missing");
-    QTest::addColumn<quint64>("moment");
+    QTest::addColumn<QVector<Step>>("steps");
+    QTest::addColumn<QVector<Outcome>>("finished");
 
     const quint64 t = 5'000'000;
-    QTest::newRow("nothing came") << QVector<Arrival>{} << QVector<int>{0, 1, 2} << quint64(0);
-    QTest::newRow("all of one trigger") << QVector<Arrival>{{2, t}, {0, t}, {1, t}} << QVector<int>{} << t;
-    QTest::newRow("one missed it") << QVector<Arrival>{{0, t}, {2, t}} << QVector<int>{1} << t;
-    QTest::newRow("arrival stamps within the tolerance")
-        << QVector<Arrival>{{0, t}, {1, t + toleranceUs}, {2, t - toleranceUs / 2}} << QVector<int>{} << t;
-    QTest::newRow("a newer trigger starts again")
-        << QVector<Arrival>{{0, t}, {1, t}, {2, t + 40'000}} << QVector<int>{0, 1} << t + 40'000;
-    QTest::newRow("a late frame of an older trigger is passed over")
-        << QVector<Arrival>{{0, t}, {1, t}, {2, t - 40'000}} << QVector<int>{2} << t;
+    const quint64 u = t + 40'000;
+    QTest::newRow("asked before the frames")
+        << QVector<Step>{ask(0), frame(0, t), frame(2, t), frame(1, t)} << QVector<Outcome>{{0, t, {}, all(t)}};
+    QTest::newRow("the frames came before it was asked")
+        << QVector<Step>{frame(0, t, 10), frame(1, t, 10), frame(2, t, 11), ask(0, 5)}
+        << QVector<Outcome>{{0, t, {}, all(t)}};
+    QTest::newRow("frames that came before its trigger could have are another trigger's")
+        << QVector<Step>{frame(0, t, 10), frame(1, t, 10), frame(2, t, 10), ask(0, 20), frame(0, u, 30),
+                         frame(1, u, 30), frame(2, u, 30)}
+        << QVector<Outcome>{{0, u, {}, all(u)}};
+    QTest::newRow("two triggers close together, asked for before their frames")
+        << QVector<Step>{ask(0), ask(1), frame(0, t), frame(1, t), frame(2, t), frame(0, u), frame(1, u), frame(2, u)}
+        << QVector<Outcome>{{0, t, {}, all(t)}, {1, u, {}, all(u)}};
+    QTest::newRow("two triggers' frames interleaved")
+        << QVector<Step>{ask(0), ask(1), frame(0, t), frame(0, u), frame(1, t), frame(2, t), frame(1, u), frame(2, u)}
+        << QVector<Outcome>{{0, t, {}, all(t)}, {1, u, {}, all(u)}};
+    QTest::newRow("two triggers, both asked for after their frames came")
+        << QVector<Step>{frame(0, t, 10), frame(1, t, 10), frame(2, t, 10), frame(0, u, 12), frame(1, u, 12),
+                         frame(2, u, 12), ask(0, 5), ask(1, 5)}
+        << QVector<Outcome>{{0, t, {}, all(t)}, {1, u, {}, all(u)}};
+    QTest::newRow("arrival stamps within the tolerance are one trigger, of the earliest")
+        << QVector<Step>{ask(0), frame(0, t + toleranceUs / 2), frame(1, t + toleranceUs), frame(2, t)}
+        << QVector<Outcome>{{0, t, {}, {{0, t + toleranceUs / 2}, {1, t + toleranceUs}, {2, t}}}};
+    QTest::newRow("stamps further apart than the tolerance are two triggers")
+        << QVector<Step>{ask(0), ask(1), frame(0, t), frame(1, t + toleranceUs + 1), frame(2, t), over(1)}
+        << QVector<Outcome>{{0, t, {1}, {{0, t}, {2, t}}}, {1, t + toleranceUs + 1, {0, 2}, {{1, t + toleranceUs + 1}}}};
+    QTest::newRow("a camera that missed a trigger and answered the next is named at once")
+        << QVector<Step>{ask(0), ask(1), frame(0, t), frame(2, t), frame(0, u), frame(1, u), frame(2, u)}
+        << QVector<Outcome>{{0, t, {1}, {{0, t}, {2, t}}}, {1, u, {}, all(u)}};
+    QTest::newRow("the wait ends with what came")
+        << QVector<Step>{ask(0), frame(0, t), frame(1, t), over(0)} << QVector<Outcome>{{0, t, {2}, {{0, t}, {1, t}}}};
+    QTest::newRow("nothing came when the wait ended")
+        << QVector<Step>{ask(0), over(0)} << QVector<Outcome>{{0, 0, {0, 1, 2}, {}}};
+    QTest::newRow("a later snapshot whose wait ended waits for the earlier one")
+        << QVector<Step>{ask(0), ask(1), frame(0, t), over(1), frame(1, t), over(0)}
+        << QVector<Outcome>{{0, t, {2}, {{0, t}, {1, t}}}, {1, 0, {0, 1, 2}, {}}};
+    QTest::newRow("a late frame of a finished trigger goes to no later snapshot")
+        << QVector<Step>{ask(0), frame(0, t), frame(1, t), over(0), ask(1), frame(2, t), frame(0, u), frame(1, u),
+                         frame(2, u)}
+        << QVector<Outcome>{{0, t, {2}, {{0, t}, {1, t}}}, {1, u, {}, all(u)}};
+    QTest::newRow("frames let go of answer no later snapshot")
+        << QVector<Step>{frame(0, t, 10), frame(1, t, 10), frame(2, t, 10), forget(20), ask(0, 5), over(0)}
+        << QVector<Outcome>{{0, 0, {0, 1, 2}, {}}};
+    QTest::newRow("frames a waiting snapshot can have are kept")
+        << QVector<Step>{ask(0, 5), frame(0, t, 10), forget(20), frame(1, t, 30), frame(2, t, 30)}
+        << QVector<Outcome>{{0, t, {}, all(t)}};
     QTest::newRow("free-run frames and slots not in use are passed over")
-        << QVector<Arrival>{{0, 0}, {3, t}, {1, t}} << QVector<int>{0, 2} << t;
+        << QVector<Step>{ask(0), frame(0, 0), frame(3, t), frame(1, t), frame(2, t), over(0)}
+        << QVector<Outcome>{{0, t, {0}, {{1, t}, {2, t}}}};
 }
 
-void TriggerGatheringTest::arrivals()
+void TriggerGatheringTest::snapshots()
 {
-    QFETCH(QVector<Arrival>, frames);
-    QFETCH(QVector<int>, missing);
-    QFETCH(quint64, moment);
-    TriggerGathering gathering({2, 0, 1}, toleranceUs);
-    for (const Arrival& frame : frames)
-        gathering.add(frame.slot, frame.trigger);
-    QCOMPARE(gathering.missing(), missing);
-    QCOMPARE(gathering.complete(), missing.isEmpty());
-    QCOMPARE(gathering.moment(), moment);
+    QFETCH(QVector<Step>, steps);
+    QFETCH(QVector<Outcome>, finished);
+    TriggerGathering gathering;
+    QVector<TriggerGathering::Finished> taken;
+    for (const Step& step : steps) {
+        if (step.kind == Step::Ask)
+            QVERIFY(gathering.ask(step.slotOrId, inUse, toleranceUs, step.atMs));
+        else if (step.kind == Step::Frame)
+            gathering.add(step.slotOrId, step.trigger, frameImage(step.slotOrId, step.trigger), step.atMs);
+        else if (step.kind == Step::WaitOver)
+            gathering.endWait(step.slotOrId);
+        else
+            gathering.forgetTakenBefore(step.atMs);
+        while (auto done = gathering.takeFinished())
+            taken << *done;
+    }
+    QCOMPARE(taken.size(), finished.size());
+    for (int i = 0; i < taken.size(); ++i) {
+        QCOMPARE(taken[i].id, finished[i].id);
+        QCOMPARE(taken[i].moment, finished[i].moment);
+        QCOMPARE(taken[i].missing, finished[i].missing);
+        QCOMPARE(taken[i].triggers, finished[i].triggers);
+        QCOMPARE(taken[i].frames.keys(), finished[i].triggers.keys());
+        for (auto it = finished[i].triggers.cbegin(); it != finished[i].triggers.cend(); ++it)
+            QCOMPARE(taken[i].frames.value(it.key()).text(QStringLiteral("made")), madeBy(it.key(), it.value()));
+    }
+    QCOMPARE(gathering.waiting(), 0);
+}
+
+void TriggerGatheringTest::queueIsBounded()
+{
+    TriggerGathering gathering;
+    for (int id = 0; id < TriggerGathering::longestQueue; ++id)
+        QVERIFY(gathering.ask(id, inUse, toleranceUs, 0));
+    QVERIFY(!gathering.ask(TriggerGathering::longestQueue, inUse, toleranceUs, 0));
+    QCOMPARE(gathering.waiting(), TriggerGathering::longestQueue);
+    gathering.endWait(0);
+    QCOMPARE(gathering.takeFinished()->id, 0);
+    QVERIFY(!gathering.takeFinished());
+    QVERIFY(gathering.ask(TriggerGathering::longestQueue + 1, inUse, toleranceUs, 0));
 }
 
 void TriggerGatheringTest::waitHasAFloor()
 {
     QCOMPARE(TriggerGathering::waitMs(1500), 1500);
     QVERIFY(TriggerGathering::waitMs(0) > 0);
-    QVERIFY(!TriggerGathering({}, toleranceUs).complete());
 }
 
-void TriggerGatheringTest::oneMomentFromSimulatedCamerasWhenOneMissesThePulse()
+void TriggerGatheringTest::toleranceFollowsTheCamerasExposures()
+{
+    // Cameras alike stamp one trigger's frames alike; a camera whose exposure
+    // ends 40 ms later stamps its frame that much later.
+    const quint64 alike = TriggerGathering::toleranceUs({3000, 3000, 3000});
+    QVERIFY(alike > 0);
+    QCOMPARE(TriggerGathering::toleranceUs({3000, 43000, 10000}), alike + 40000);
+    QCOMPARE(TriggerGathering::toleranceUs({}), alike);
+}
+
+void TriggerGatheringTest::eachSnapshotItsPulseFromSimulatedCamerasWhenOneMissesOne()
 {
     QTemporaryDir dir;
     QVERIFY(QDir::setCurrent(dir.path()));
     constexpr int cameras = 3;
     korvid2test::useSimulatedCameras(cameras);
     std::vector<std::unique_ptr<CaptureThread>> threads;
-    std::unique_ptr<TriggerGathering> gathering;
-    QVector<quint64> lastTrigger(cameras, 0);
+    TriggerGathering gathering;
+    QVector<TriggerGathering::Finished> finished;
+    QElapsedTimer clock;
+    clock.start();
     for (int dev = 0; dev < cameras; ++dev) {
         QCOMPARE(CameraInit(dev), int(KORVID2_OK));
         QCOMPARE(CameraSetTriggerSource(dev, "Line0"), int(KORVID2_OK));
@@ -100,25 +214,29 @@ void TriggerGatheringTest::oneMomentFromSimulatedCamerasWhenOneMissesThePulse()
         thread->setSlotIndex(dev);
         thread->setSettingsFile(dir.filePath("setting.ini"));
         connect(thread.get(), &CaptureThread::captured, this, [&](const CapturedFrame& frame) {
-            lastTrigger[frame.slot] = frame.trigger;
-            gathering->add(frame.slot, frame.trigger);
+            gathering.add(frame.slot, frame.trigger, frame.raw, clock.elapsed());
+            while (auto done = gathering.takeFinished())
+                finished << *done;
         });
         thread->start();
         thread->startCapture();
         threads.push_back(std::move(thread));
     }
 
-    gathering = std::make_unique<TriggerGathering>(QVector<int>{0, 1, 2}, 0);
+    QVERIFY(gathering.ask(0, {0, 1, 2}, 0, clock.elapsed()));
+    QVERIFY(gathering.ask(1, {0, 1, 2}, 0, clock.elapsed()));
     korvid2test::missLinePulses(1, 1);
     const quint64 missed = korvid2test::fireSimulatedLine();
-    QTRY_COMPARE(gathering->missing(), QVector<int>{1});
-    QCOMPARE(gathering->moment(), missed);
-    QCOMPARE(lastTrigger, (QVector<quint64>{missed, 0, missed}));
-
     const quint64 next = korvid2test::fireSimulatedLine();
-    QTRY_VERIFY(gathering->complete());
-    QCOMPARE(gathering->moment(), next);
-    QCOMPARE(lastTrigger, (QVector<quint64>{next, next, next}));
+    QTRY_COMPARE(finished.size(), 2);
+    QCOMPARE(finished[0].moment, missed);
+    QCOMPARE(finished[0].missing, QVector<int>{1});
+    QCOMPARE(finished[0].triggers, (QMap<int, quint64>{{0, missed}, {2, missed}}));
+    QCOMPARE(finished[1].moment, next);
+    QCOMPARE(finished[1].missing, QVector<int>{});
+    QCOMPARE(finished[1].triggers, (QMap<int, quint64>{{0, next}, {1, next}, {2, next}}));
+    for (int slot : {0, 2})
+        QVERIFY(finished[0].frames.value(slot).cacheKey() != finished[1].frames.value(slot).cacheKey());
 
     for (auto& thread : threads)
         thread->stopCapture();
