@@ -416,6 +416,7 @@ void CalibrationDesk::execute()
     // Square cells of a known size only when the identity board placed every camera's corners.
     const bool identity = found && found->identity && found->missing(count).isEmpty();
     const std::array<LensModel, 4> runLenses = found ? found->lensModels() : lenses;
+    const QStringList lensLines = found ? found->lensLines(count) : QStringList();
     const CalibrationOutcome outcome = CalibrationRun::compute(cornerSrc, *counts, count, cornerCells(),
                                                                CornerMarks::placesIn(parts.scene), identity, runLenses);
     if (!outcome.accepted()) {
@@ -443,7 +444,7 @@ void CalibrationDesk::execute()
     finishMarking();
     reportSeams(CornerFinder::measureSeams(currentFrames(), board, outcome.cameras, station.layoutMode, count,
                                            station.frame),
-                found ? found->lensLines(count) : QStringList(), failures);
+                lensLines, failures);
 }
 
 // However the corners were placed, the seams are measured on the board the
