@@ -3,6 +3,7 @@
 // distortion model (projectPoints forward, undistortPoints backward) with
 // camera matrices and coefficients the code never sees, and the board's
 // geometry, whose lines are straight and whose squares are equal.
+#include "BoardViews.h"
 #include "CalibrationRun.h"
 #include "CornerFinder.h"
 #include "IdentityBoard.h"
@@ -68,21 +69,10 @@ struct TrueLens
     }
 };
 
-// Board lines to ideal frame pixels of a camera looking at board point
-// `centre`, `scale` pixels to a square, turned by `degrees`, with a keystone.
+// Board lines to ideal frame pixels: what the camera would show through an ideal lens.
 cv::Mat viewOf(cv::Point2d centre, double scale, double degrees, double keystone)
 {
-    const double a = degrees * CV_PI / 180;
-    std::vector<cv::Point2f> board, frame;
-    const cv::Point2d middle(frameSize.width() / 2.0, frameSize.height() / 2.0);
-    const double dx[4] = {-4, 4, -4, 4}, dy[4] = {-2, -2, 2, 2};
-    for (int k = 0; k < 4; ++k) {
-        board.emplace_back(float(centre.x + dx[k]), float(centre.y + dy[k]));
-        const double sx = dx[k] * scale * (1 + keystone * dy[k] / 2), sy = dy[k] * scale;
-        frame.emplace_back(float(middle.x + sx * std::cos(a) - sy * std::sin(a)),
-                           float(middle.y + sx * std::sin(a) + sy * std::cos(a)));
-    }
-    return cv::getPerspectiveTransform(board, frame);
+    return boardView(frameSize, centre, scale, degrees, keystone);
 }
 
 // What the camera delivers: every frame pixel looks through the true lens
