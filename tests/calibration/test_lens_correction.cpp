@@ -178,8 +178,11 @@ void LensCorrectionTest::estimatesTheTrueBending_data()
     QTest::newRow("barrel, k1") << TrueLens{1000, -0.06, 0} << 1.5 << 0.02 << true;
     QTest::newRow("barrel, k1 and k2") << TrueLens{1000, -0.10, 0.04} << -2.0 << -0.03 << true;
     QTest::newRow("pincushion") << TrueLens{1200, 0.06, 0} << 0.5 << 0.0 << true;
+    // Half a per cent, 4 px at the corners: small, but far beyond the corners' scatter.
+    QTest::newRow("slight barrel") << TrueLens{1000, -0.01, 0} << 1.0 << 0.01 << true;
     QTest::newRow("short lens, 8 % barrel") << TrueLens{700, -0.08, 0.005} << 1.0 << 0.02 << true;
     QTest::newRow("ideal lens") << TrueLens{1000, 0, 0} << 2.0 << 0.03 << false;
+    QTest::newRow("ideal lens, head-on") << TrueLens{1000, 0, 0} << 0.0 << 0.0 << false;
 }
 
 void LensCorrectionTest::estimatesTheTrueBending()
@@ -194,9 +197,10 @@ void LensCorrectionTest::estimatesTheTrueBending()
     const LensEstimate estimate = LensEstimate::fromBoard(*grid, frameSize);
     QVERIFY2(estimate.result != LensEstimate::Result::NotEstimated, qPrintable(estimate.reason));
     if (!corrected) {
-        // Nothing to correct: stored as ideal, or so little that it moves no
-        // pixel by more than a few tenths.
-        QVERIFY2(estimate.lens.largestDisplacement(frameCv) < 0.3, qPrintable(estimate.text(0)));
+        // Nothing to correct: stored as ideal, and said so.
+        QCOMPARE(estimate.result, LensEstimate::Result::Negligible);
+        QVERIFY(estimate.lens.isIdeal());
+        QVERIFY2(estimate.text(0).contains(QStringLiteral("ideal lens kept")), qPrintable(estimate.text(0)));
         return;
     }
     QCOMPARE(estimate.result, LensEstimate::Result::Corrected);
