@@ -1,13 +1,12 @@
 #include "SnapshotRenderer.h"
 
+#include "GreyRows.h"
+
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
-
-#include <opencv2/core.hpp>
-#include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +18,17 @@ namespace {
 // bands that walking the scene's items for each costs little, and enough of
 // them that the encoder, following band by band, ends soon after the render.
 constexpr int bandRows = 64;
+// The first band is shorter: the encoder waits for nothing but it.
+constexpr int firstBandRows = 16;
+
+// The rows of the band that starts at `top` of an image `height` rows tall.
+int rowsOfBand(int top, int height) { return std::min(top == 0 ? firstBandRows : bandRows, height - top); }
+
+// The rows `rows` of `image` from its top, in the same memory.
+QImage topRows(QImage& image, int rows)
+{
+    return QImage(image.bits(), image.width(), rows, image.bytesPerLine(), image.format());
+}
 
 // The scene area `item` promises to paint opaquely, when that is a
 // rectangle: a picture without alpha, or an item that says so through its
@@ -156,12 +166,13 @@ QImage render(QGraphicsScene& scene, QImage canvas, const RowsDone& rowsDone)
         drawRows(scene, shown, uncovered, canvas, 0, size);
         return canvas;
     }
-    for (int top = 0; top < size.height(); top += bandRows) {
-        const int rows = std::min(bandRows, size.height() - top);
+    for (int top = 0; top < size.height();) {
+        const int rows = rowsOfBand(top, size.height());
         // The canvas's own rows, so the encoder reads them where they are drawn.
         QImage band(canvas.scanLine(top), size.width(), rows, canvas.bytesPerLine(), QImage::Format_RGB32);
         drawRows(scene, shown, uncovered, band, top, size);
-        rowsDone(top + rows);
+        top += rows;
+        rowsDone(top);
     }
     return canvas;
 }
@@ -177,14 +188,17 @@ QImage renderGrey(QGraphicsScene& scene, QImage& band, QImage canvas, const Rows
     if (canvas.isNull() || band.isNull())
         return QImage();
     const QRegion uncovered = uncoveredRegion(scene, shown, size);
-    for (int top = 0; top < size.height(); top += band.height()) {
-        drawRows(scene, shown, uncovered, band, top, size);
-        const int rows = std::min(band.height(), size.height() - top);
-        const cv::Mat colour(rows, size.width(), CV_8UC4, band.bits(), size_t(band.bytesPerLine()));
-        cv::Mat grey(rows, size.width(), CV_8UC1, canvas.scanLine(top), size_t(canvas.bytesPerLine()));
-        cv::cvtColor(colour, grey, cv::COLOR_BGRA2GRAY);
+    for (int top = 0; top < size.height();) {
+        const int rows = rowsOfBand(top, size.height());
+        QImage drawn = topRows(band, rows);
+        drawRows(scene, shown, uncovered, drawn, top, size);
+        // On this thread alone: OpenCV's conversion would spread over its
+        // worker threads, which take the core the encoder runs on.
+        GreyRows::fromColour(drawn.constBits(), drawn.bytesPerLine(), canvas.scanLine(top), canvas.bytesPerLine(),
+                             size.width(), rows);
+        top += rows;
         if (rowsDone)
-            rowsDone(top + rows);
+            rowsDone(top);
     }
     return canvas;
 }

@@ -5,7 +5,9 @@
 // whenever the writer has a worker free, for ten seconds). For each:
 // snapshots written, failed and dropped, the time until the last one is on
 // disk, and the memory of the whole program (resident set before, and its
-// peak during the phase).
+// peak during the phase). Then snapshots one at a time, JPEG and PNG: from
+// the trigger to the report that the file is on disk, against encoding the
+// picture that file holds and writing it.
 //
 // Run without arguments: it runs itself once per mode under
 // `taskset -c 0,1` with QT_QPA_PLATFORM=offscreen and KORVID2_SIMULATED=4.
@@ -14,6 +16,7 @@
 #include "BenchStart.h"
 #include "CameraPicture.h"
 #include "MainWindow.h"
+#include "RowEncoder.h"
 #include "SnapshotWriter.h"
 
 #include <QApplication>
@@ -22,13 +25,16 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QGraphicsView>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -87,12 +93,17 @@ int picturesShown(MainWindow& window)
     return shown;
 }
 
+// The GUI thread sleeps between events, as in the program's own event loop:
+// spinning would take a core from the encoders. The tick bounds how long a
+// condition that no event announces goes unnoticed.
 void waitFor(const std::function<bool()>& done, int timeoutMs)
 {
+    QTimer tick;
+    tick.start(5);
     QElapsedTimer clock;
     clock.start();
     while (!done() && clock.elapsed() < timeoutMs)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 struct Phase
@@ -191,10 +202,93 @@ void sustained(const Phase& phase)
     while (clock.elapsed() < sustainedSeconds * 1000) {
         if (phase.writer.pendingCount() < 2)
             tally.trigger();
-        QApplication::processEvents(QEventLoop::AllEvents, 1);
+        waitFor([&] { return phase.writer.pendingCount() < 2; }, sustainedSeconds * 1000 - int(clock.elapsed()));
     }
     tally.waitForReports(tally.triggered());
     tally.print(QString("sustained, %1 s").arg(sustainedSeconds));
+}
+
+// Encodes `picture` as the snapshots' encoder does and writes it to `path`,
+// on a thread of its own while the window goes on showing the cameras, as a
+// snapshot's encoder runs. The milliseconds from its start to the file
+// closed, timed on that thread; a negative figure when it failed.
+double bareEncodeMs(const QImage& picture, const QByteArray& format, int quality, const QString& path)
+{
+    const bool grey = picture.format() == QImage::Format_Grayscale8;
+    const QImage source = grey ? picture : picture.convertToFormat(QImage::Format_RGB32);
+    double ms = -1;
+    bool finished = false;
+    std::thread worker([&] {
+        QElapsedTimer clock;
+        clock.start();
+        const auto encoder = RowEncoder::create(format, source.size(), grey, quality, QByteArray());
+        QFile file(path);
+        if (encoder && encoder->write(source.constBits(), source.bytesPerLine(), source.height())
+            && encoder->finish() && file.open(QIODevice::WriteOnly) && file.write(encoder->bytes()) > 0) {
+            file.close();
+            ms = clock.nsecsElapsed() / 1e6;
+        }
+        QMetaObject::invokeMethod(qApp, [&finished] { finished = true; }, Qt::QueuedConnection);
+    });
+    waitFor([&] { return finished; }, 600000);
+    worker.join();
+    return ms;
+}
+
+// `count` snapshots in `format`, each triggered when none is pending: the
+// time from the trigger to the report that its file is on disk, against the
+// bare encode of the picture that file holds (decoded from it: the same
+// pixels for PNG, the same picture within the encoder's rounding for JPEG),
+// measured back to back; the ratio is of the sums.
+void oneAtATime(const Phase& phase, const QByteArray& format, int count)
+{
+    auto* settings = phase.window.findChild<QSettings*>();
+    const int typeBefore = settings->value("File/Type", 1).toInt();
+    settings->setValue("File/Type", format == "png" ? 2 : 1);
+    const int quality = settings->value("File/Quality", 75).toInt();
+    // The status bar reads each written file back for its thumbnail on the
+    // GUI thread, before the report reaches this bench (a whole decode for a
+    // PNG): no part of the time to the file, so it is left out from here on.
+    if (auto* lastSnapshot = phase.window.findChild<QToolButton*>("lastSnapshot"))
+        QObject::disconnect(&phase.writer, nullptr, lastSnapshot, nullptr);
+    int reports = 0;
+    QString path;
+    bool ok = false;
+    const QMetaObject::Connection connection = QObject::connect(
+        &phase.writer, &SnapshotWriter::written, [&](const QString& written, bool success, const QString&) {
+            path = written;
+            ok = success;
+            ++reports;
+        });
+    double toFileMs = 0;
+    double encodeMs = 0;
+    int measured = 0;
+    for (int i = 0; i < count; ++i) {
+        waitFor([&] { return phase.writer.pendingCount() == 0; }, 600000);
+        const int before = reports;
+        QElapsedTimer clock;
+        clock.start();
+        phase.window.saveImage();
+        waitFor([&] { return reports > before; }, 600000);
+        const double snapshotMs = clock.nsecsElapsed() / 1e6;
+        const QImage picture = reports > before && ok ? QImage(path) : QImage();
+        const double bareMs =
+            picture.isNull() ? -1 : bareEncodeMs(picture, format, quality, QDir::current().filePath("bare." + format));
+        if (bareMs < 0) {
+            std::fprintf(stderr, "%s: snapshot %d was not written or could not be encoded again\n", phase.mode, i);
+            continue;
+        }
+        toFileMs += snapshotMs;
+        encodeMs += bareMs;
+        ++measured;
+    }
+    QObject::disconnect(connection);
+    settings->setValue("File/Type", typeBefore);
+    std::printf("%-6s %-22s %d of %d: trigger to file %.1f ms, bare encode %.1f ms, %.2f x\n", phase.mode,
+                qPrintable(QString("one at a time, %1").arg(QString::fromLatin1(format.toUpper()))), measured, count,
+                measured ? toFileMs / measured : 0.0, measured ? encodeMs / measured : 0.0,
+                encodeMs > 0 ? toFileMs / encodeMs : 0.0);
+    std::fflush(stdout);
 }
 
 int measure(const QString& mode, int count, double perSecond, int burst)
@@ -227,6 +321,9 @@ int measure(const QString& mode, int count, double perSecond, int burst)
     triggered(phase, QString("%1 at %2/s").arg(count).arg(perSecond), count, perSecond);
     triggered(phase, QString("burst of %1").arg(burst), burst, 0);
     sustained(phase);
+    // Last: it leaves the status bar's thumbnail without its reports.
+    oneAtATime(phase, "jpg", 10);
+    oneAtATime(phase, "png", 3);
     window.close();
     return 0;
 }
