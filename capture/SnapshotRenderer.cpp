@@ -1,12 +1,13 @@
 #include "SnapshotRenderer.h"
 
-#include "GreyRows.h"
-
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
+
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +29,23 @@ int rowsOfBand(int top, int height) { return std::min(top == 0 ? firstBandRows :
 QImage topRows(QImage& image, int rows)
 {
     return QImage(image.bits(), image.width(), rows, image.bytesPerLine(), image.format());
+}
+
+// The colour `band` turned to grey into the rows of `grey` from `top` on,
+// with OpenCV's weights. A few rows per call: OpenCV spreads a larger
+// conversion over worker threads, which then take the core the encoder of
+// the previous bands runs on, and the render gains nothing by them.
+void convertToGrey(const QImage& band, QImage& grey, int top)
+{
+    const int rows = band.height();
+    const int rowsAtOnce = std::max(1, (1 << 16) / std::max(1, band.width()));
+    for (int first = 0; first < rows; first += rowsAtOnce) {
+        const int count = std::min(rowsAtOnce, rows - first);
+        const cv::Mat colour(count, band.width(), CV_8UC4, const_cast<uchar*>(band.constScanLine(first)),
+                             size_t(band.bytesPerLine()));
+        cv::Mat into(count, band.width(), CV_8UC1, grey.scanLine(top + first), size_t(grey.bytesPerLine()));
+        cv::cvtColor(colour, into, cv::COLOR_BGRA2GRAY);
+    }
 }
 
 // The scene area `item` promises to paint opaquely, when that is a
@@ -192,10 +210,7 @@ QImage renderGrey(QGraphicsScene& scene, QImage& band, QImage canvas, const Rows
         const int rows = rowsOfBand(top, size.height());
         QImage drawn = topRows(band, rows);
         drawRows(scene, shown, uncovered, drawn, top, size);
-        // On this thread alone: OpenCV's conversion would spread over its
-        // worker threads, which take the core the encoder runs on.
-        GreyRows::fromColour(drawn.constBits(), drawn.bytesPerLine(), canvas.scanLine(top), canvas.bytesPerLine(),
-                             size.width(), rows);
+        convertToGrey(drawn, canvas, top);
         top += rows;
         if (rowsDone)
             rowsDone(top);
