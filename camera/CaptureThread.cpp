@@ -23,13 +23,15 @@ quint64 nowMs() { return static_cast<quint64>(QDateTime::currentMSecsSinceEpoch(
 // How long a refused camera or file is left alone before it is asked again.
 constexpr unsigned long refusedPauseMs = 100;
 
-// Frames out of the pool at most: the one a picture shows, a frozen one and
-// those on their way. A receiver that falls behind (a snapshot being
-// rendered) would otherwise collect every frame the camera makes meanwhile,
-// a gigabyte a second for four colour cameras; the camera's frames are left
-// to it until the receiver has caught up. As many spares are kept, so that
-// no frame ever needs fresh memory.
-constexpr int maxFramesOut = 4;
+// Frames out of the pool at most: the one a picture shows (or, while frozen,
+// the newest kept beside it), one on its way and the one being filled. A
+// receiver that falls behind (a snapshot being rendered) would otherwise
+// collect every frame the camera makes meanwhile, a gigabyte a second for
+// four colour cameras; the camera's frames are left to it until the receiver
+// has caught up. Each buffer is a whole frame (11 MB in colour at 2560 x
+// 1440), so one more would cost more than all the screen images of a slot.
+// As many spares are kept, so that no frame ever needs fresh memory.
+constexpr int maxFramesOut = 3;
 
 qint64 monotonicMs()
 {

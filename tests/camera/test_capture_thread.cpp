@@ -300,7 +300,7 @@ void CaptureThreadTest::framesArePreparedHereAndTheirMemoryUsedAgain()
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     QCOMPARE(prepared, received);
     QVERIFY(marker.onOtherThread >= received);
-    QVERIFY2(thread->framePool().allocated() <= 4, qPrintable(QString::number(thread->framePool().allocated())));
+    QVERIFY2(thread->framePool().allocated() <= 3, qPrintable(QString::number(thread->framePool().allocated())));
     QCOMPARE(thread->framePool().outstanding(), 0);
 }
 
@@ -395,9 +395,10 @@ void CaptureThreadTest::aReceiverThatHoldsFramesGetsNoMoreUntilItLetsGo()
     connect(thread.get(), &CaptureThread::captured, &receiver, [&held](const CapturedFrame& frame) { held << frame.raw; });
     thread->start();
     thread->startCapture();
-    QTRY_COMPARE(held.size(), 4);
+    // The shown frame, one on its way and the one being filled: three whole frames at most.
+    QTRY_COMPARE(held.size(), 3);
     QTest::qWait(200); // ten more frames' time at 100 fps
-    QCOMPARE(held.size(), 4);
+    QCOMPARE(held.size(), 3);
     held.clear();
     QTRY_VERIFY(held.size() >= 2);
     stopAndJoin(*thread);
