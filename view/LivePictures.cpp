@@ -166,7 +166,7 @@ PixelReading LivePictures::pixelAt(QPointF scenePoint)
         if (shown->pictureSize() == frame.size() && !(calibrated && stitching.canRectify(slot, frame.size())))
             return PixelReadout::direct(slot, frame, point);
         if (calibrated && stitching.canRectify(slot, frame.size()) && shown->pictureSize() == stitching.cropRect(slot).size())
-            return PixelReadout::rectified(slot, frame, point, stitching.sources(slot), stitching.cropRect(slot));
+            return PixelReadout::rectified(slot, frame, point, *stitching.sources(slot), stitching.cropRect(slot));
         return PixelReading();
     }
     return PixelReading();
