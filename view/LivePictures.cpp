@@ -50,6 +50,9 @@ void LivePictures::tellTrigger(int slot, quint64 trigger)
 void LivePictures::setFrozen(bool on)
 {
     frozen = on;
+    // The newest frame kept while frozen must not hold up the next one.
+    for (int slot = 0; slot < maxSlots; ++slot)
+        display(slot).setFramesKept(on ? 1 : 0);
     if (!on)
         newest.fill(QImage());
 }
