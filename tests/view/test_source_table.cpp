@@ -76,12 +76,10 @@ void SourceTableTest::givesBackEveryEntry()
     const SourceTable table(truth);
     QCOMPARE(table.size(), tableSize);
 
-    std::vector<cv::Vec2w> row(std::size_t(tableSize.width));
-    for (int y = 0; y < tableSize.height; ++y) {
-        table.row(y, row.data());
-        for (int x = 0; x < tableSize.width; ++x)
-            QVERIFY2(row[std::size_t(x)] == truth.at<cv::Vec2w>(y, x), qPrintable(QString("%1, %2").arg(x).arg(y)));
-    }
+    cv::Mat rows(tableSize, CV_16UC2);
+    for (int y = 0; y < tableSize.height; ++y)
+        table.row(y, rows.ptr<cv::Vec2w>(y));
+    QCOMPARE(cv::countNonZero(rows.reshape(1) != truth.reshape(1)), 0);
     for (const cv::Point& entry : {cv::Point(0, 0), cv::Point(639, 0), cv::Point(0, 359), cv::Point(639, 359),
                                    cv::Point(321, 177)})
         QVERIFY(table.at(entry.x, entry.y) == truth.at<cv::Vec2w>(entry));
