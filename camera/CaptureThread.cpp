@@ -14,6 +14,7 @@
 #include <QImageReader>
 #include <QSettings>
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -23,13 +24,16 @@ quint64 nowMs() { return static_cast<quint64>(QDateTime::currentMSecsSinceEpoch(
 // How long a refused camera or file is left alone before it is asked again.
 constexpr unsigned long refusedPauseMs = 100;
 
-// Frames out of the pool at most: the one a picture shows, a frozen one and
-// those on their way. A receiver that falls behind (a snapshot being
-// rendered) would otherwise collect every frame the camera makes meanwhile,
-// a gigabyte a second for four colour cameras; the camera's frames are left
-// to it until the receiver has caught up. As many spares are kept, so that
-// no frame ever needs fresh memory.
-constexpr int maxFramesOut = 4;
+// Frames out of the pool at most: the one a picture shows, one on its way and
+// the one being filled, and besides them those the frame processor says the
+// receiver keeps (the newest while frozen). A receiver that falls behind (a
+// snapshot being rendered) would otherwise collect every frame the camera
+// makes meanwhile, a gigabyte a second for four colour cameras; the camera's
+// frames are left to it until the receiver has caught up. Each buffer is a
+// whole frame (11 MB in colour at 2560 x 1440), more than all the screen
+// images of a slot. As many spares are kept, so that no frame ever needs
+// fresh memory.
+constexpr int maxFramesOut = 3;
 
 qint64 monotonicMs()
 {
@@ -195,7 +199,8 @@ bool CaptureThread::deliverCameraFrame(int libraryFormat, QImage::Format format)
         noteFailure(sized != KORVID2_OK ? sized : KORVID2_ERR_DEVICE);
         return true;
     }
-    if (frames->outstanding() >= maxFramesOut) {
+    const int kept = frameProcessor ? std::max(0, frameProcessor->framesKept()) : 0;
+    if (frames->outstanding() >= maxFramesOut + kept) {
         if (!waitingForWindow)
             streamHealth.displayFellBehind();
         waitingForWindow = true;

@@ -37,4 +37,8 @@ public:
     virtual ~FrameProcessor() = default;
     // Called for every frame on the capture thread; must not block for long.
     virtual void prepare(CapturedFrame& frame) = 0;
+    // Frames the receiver keeps besides the one it shows (the newest, while
+    // the pictures are frozen): the capture leaves that many more out.
+    // Any thread.
+    virtual int framesKept() const { return 0; }
 };

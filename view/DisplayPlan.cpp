@@ -43,18 +43,19 @@ std::shared_ptr<const DisplayPlan> DisplayPlan::direct(QSize frameSize, const Di
 std::shared_ptr<const DisplayPlan> DisplayPlan::rectifying(const cv::Mat& mapX, const cv::Mat& mapY, QRect crop,
                                                            const DisplayRequest& request)
 {
-    return rectifying(RemapRuns::nearestSources(mapX, mapY, mapX.size()), crop, request);
+    return rectifying(SourceTable(RemapRuns::nearestSources(mapX, mapY, mapX.size())), crop, request);
 }
 
-std::shared_ptr<const DisplayPlan> DisplayPlan::rectifying(const cv::Mat& sources, QRect crop,
+std::shared_ptr<const DisplayPlan> DisplayPlan::rectifying(const SourceTable& sources, QRect crop,
                                                            const DisplayRequest& request)
 {
     std::shared_ptr<DisplayPlan> plan(new DisplayPlan);
     plan->rectifying_ = true;
-    plan->frame = QSize(sources.cols, sources.rows);
+    const cv::Size tables = sources.size();
+    plan->frame = QSize(tables.width, tables.height);
     plan->picture = crop.size();
-    const bool usable = sources.type() == CV_16UC2 && QRect(0, 0, sources.cols, sources.rows).contains(crop)
-                        && sources.cols <= largestSide && sources.rows <= largestSide;
+    const bool usable = !sources.isEmpty() && QRect(0, 0, tables.width, tables.height).contains(crop)
+                        && tables.width <= largestSide && tables.height <= largestSide;
     if (!usable || crop.isEmpty())
         return plan;
     plan->aim(request, crop.size());
@@ -97,21 +98,22 @@ void DisplayPlan::sampleDirect()
         rows[v] = std::uint16_t(pictureRow(v));
 }
 
-void DisplayPlan::sampleRectified(const cv::Mat& sources, QRect crop)
+void DisplayPlan::sampleRectified(const SourceTable& sources, QRect crop)
 {
     if (fullResolution()) {
         const QRect tablesPart = area.translated(crop.topLeft());
-        runs = RemapRuns(sources, sources.size(),
-                         cv::Rect(tablesPart.x(), tablesPart.y(), tablesPart.width(), tablesPart.height()));
+        const cv::Rect part(tablesPart.x(), tablesPart.y(), tablesPart.width(), tablesPart.height());
+        runs = RemapRuns(sources.region(part), sources.size(), cv::Rect(0, 0, part.width, part.height));
         return;
     }
     pixels.resize(std::size_t(output.width()) * output.height());
     std::vector<int> tableColumns(output.width());
     for (int u = 0; u < output.width(); ++u)
         tableColumns[u] = crop.x() + pictureColumn(u);
+    std::vector<cv::Vec2w> from(std::size_t(sources.size().width));
     SourcePixel* to = pixels.data();
     for (int v = 0; v < output.height(); ++v) {
-        const cv::Vec2w* from = sources.ptr<cv::Vec2w>(crop.y() + pictureRow(v));
+        sources.row(crop.y() + pictureRow(v), from.data());
         for (int u = 0; u < output.width(); ++u, ++to) {
             const cv::Vec2w& source = from[tableColumns[u]];
             *to = {source[0], source[1]};

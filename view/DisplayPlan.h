@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RemapRuns.h"
+#include "SourceTable.h"
 
 #include <QImage>
 #include <QRect>
@@ -38,8 +39,8 @@ public:
     // A plan that cannot have the memory it needs shows nothing.
     static std::shared_ptr<const DisplayPlan> rectifying(const cv::Mat& mapX, const cv::Mat& mapY, QRect crop,
                                                          const DisplayRequest& request);
-    // The same from RemapRuns::nearestSources of such tables.
-    static std::shared_ptr<const DisplayPlan> rectifying(const cv::Mat& sources, QRect crop,
+    // The same from the source pixels those tables pick.
+    static std::shared_ptr<const DisplayPlan> rectifying(const SourceTable& sources, QRect crop,
                                                          const DisplayRequest& request);
 
     QSize frameSize() const { return frame; }
@@ -64,7 +65,7 @@ private:
     // What of a picture of `pictureSize` the plan shows, and at what size.
     void aim(const DisplayRequest& request, QSize pictureSize);
     void sampleDirect();
-    void sampleRectified(const cv::Mat& sources, QRect crop);
+    void sampleRectified(const SourceTable& sources, QRect crop);
     int pictureColumn(int u) const;
     int pictureRow(int v) const;
     bool fullResolution() const { return output == area.size(); }

@@ -35,8 +35,9 @@ void DisplayPlanner::request(int slot, const Source& source, const DisplayReques
         // A newer request for the slot makes this one pointless.
         if (newest[slot] != ticket)
             return;
-        auto plan = source.rectified ? DisplayPlan::rectifying(source.sources, source.crop, wanted)
-                                     : DisplayPlan::direct(source.frame, wanted);
+        auto plan = source.rectified
+                        ? DisplayPlan::rectifying(source.sources ? *source.sources : SourceTable(), source.crop, wanted)
+                        : DisplayPlan::direct(source.frame, wanted);
         displays[slot].setPlan(plan);
         CapturedFrame remake;
         remake.raw = current;

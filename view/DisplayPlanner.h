@@ -27,13 +27,13 @@ public:
     static constexpr int maxSlots = 4;
 
     // What a slot's picture is made of: the frame as it is, or its cut-out
-    // rectified with the tables' source pixels (RemapRuns::nearestSources).
+    // rectified with the source pixels its tables pick.
     // `generation` changes whenever the tables do.
     struct Source
     {
         QSize frame;
         bool rectified = false;
-        cv::Mat sources;
+        std::shared_ptr<const SourceTable> sources;
         QRect crop;
         quint64 generation = 0;
     };

@@ -50,6 +50,9 @@ void LivePictures::tellTrigger(int slot, const CapturedFrame& frame)
 void LivePictures::setFrozen(bool on)
 {
     frozen = on;
+    // The newest frame kept while frozen must not hold up the next one.
+    for (int slot = 0; slot < maxSlots; ++slot)
+        display(slot).setFramesKept(on ? 1 : 0);
     if (!on)
         newest.fill(QImage());
 }
@@ -166,7 +169,7 @@ PixelReading LivePictures::pixelAt(QPointF scenePoint)
         if (shown->pictureSize() == frame.size() && !(calibrated && stitching.canRectify(slot, frame.size())))
             return PixelReadout::direct(slot, frame, point);
         if (calibrated && stitching.canRectify(slot, frame.size()) && shown->pictureSize() == stitching.cropRect(slot).size())
-            return PixelReadout::rectified(slot, frame, point, stitching.sources(slot), stitching.cropRect(slot));
+            return PixelReadout::rectified(slot, frame, point, *stitching.sources(slot), stitching.cropRect(slot));
         return PixelReading();
     }
     return PixelReading();

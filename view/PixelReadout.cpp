@@ -33,17 +33,18 @@ PixelReading PixelReadout::direct(int slot, const QImage& frame, QPointF point)
     return valueAt(slot, frame, pixel, pixel);
 }
 
-PixelReading PixelReadout::rectified(int slot, const QImage& frame, QPointF point, const cv::Mat& sources,
+PixelReading PixelReadout::rectified(int slot, const QImage& frame, QPointF point, const SourceTable& sources,
                                      const QRect& crop)
 {
     const QPoint pixel = pixelOf(point);
     const QPoint inTables = pixel + crop.topLeft();
-    const bool usable = sources.type() == CV_16UC2 && sources.cols == frame.width() && sources.rows == frame.height()
+    const cv::Size tables = sources.size();
+    const bool usable = !sources.isEmpty() && tables.width == frame.width() && tables.height == frame.height()
                         && QRect(QPoint(0, 0), crop.size()).contains(pixel)
-                        && QRect(0, 0, sources.cols, sources.rows).contains(inTables);
+                        && QRect(0, 0, tables.width, tables.height).contains(inTables);
     if (!usable)
         return PixelReading();
-    const cv::Vec2w picked = sources.at<cv::Vec2w>(inTables.y(), inTables.x());
+    const cv::Vec2w picked = sources.at(inTables.x(), inTables.y());
     return valueAt(slot, frame, QPoint(picked[0], picked[1]), pixel);
 }
 

@@ -8,7 +8,7 @@
 #include <QRgb>
 #include <QString>
 
-#include <opencv2/core.hpp>
+#include "SourceTable.h"
 
 // One pixel of a camera's picture as the view shows it: where it is in the
 // picture's full-resolution pixels (the rectified cut-out when calibrated)
@@ -32,9 +32,9 @@ public:
     // (Grayscale8 or RGB888) shown as it is; invalid outside it.
     static PixelReading direct(int slot, const QImage& frame, QPointF point);
     // The same for a picture rectified through `sources` (the frame pixel
-    // each table entry picks, CV_16UC2, of the frame's size) and cut to
+    // each table entry picks, of the frame's size) and cut to
     // `crop`: the frame pixel the display takes for it.
-    static PixelReading rectified(int slot, const QImage& frame, QPointF point, const cv::Mat& sources,
+    static PixelReading rectified(int slot, const QImage& frame, QPointF point, const SourceTable& sources,
                                   const QRect& crop);
 
     // "200" or "R 12 G 34 B 56".

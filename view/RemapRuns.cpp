@@ -108,6 +108,21 @@ void RemapRuns::buildRow(const cv::Vec2w* sources, int width)
     runs.push_back(current);
 }
 
+void RemapRuns::sourcesOfRow(int r, cv::Vec2w* to) const
+{
+    const Run* run = runs.data() + rowStarts[std::size_t(r)];
+    const Run* end = runs.data() + rowStarts[std::size_t(r) + 1];
+    for (; run != end; ++run) {
+        if (run->length > 0) {
+            for (int i = 0; i < run->length; ++i)
+                *to++ = cv::Vec2w(std::uint16_t(run->srcX + i), run->srcY);
+        } else {
+            for (int i = 0; i < -run->length; ++i)
+                *to++ = cv::Vec2w(run->srcX, run->srcY);
+        }
+    }
+}
+
 bool RemapRuns::fits(const cv::Mat& src) const
 {
     return !isEmpty() && src.size() == source && src.depth() == CV_8U && src.dims == 2;

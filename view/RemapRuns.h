@@ -28,6 +28,10 @@ public:
     cv::Rect region() const { return area; }
     cv::Size sourceSize() const { return source; }
     std::size_t runCount() const { return runs.size(); }
+    // The memory the runs hold.
+    std::size_t bytes() const { return runs.capacity() * sizeof(Run) + rowStarts.capacity() * sizeof(std::size_t); }
+    // The source pixel of every entry of region row `r`, region().width of them, into `to`.
+    void sourcesOfRow(int r, cv::Vec2w* to) const;
 
     // The region's pixels from `src` (grey or R, G, B bytes, of
     // `sourceSize()`, any row padding) written as opaque 32-bit screen

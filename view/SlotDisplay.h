@@ -5,6 +5,7 @@
 #include "FramePool.h"
 #include "ScreenInstruments.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -27,6 +28,10 @@ public:
     // The clipping highlight and the histogram are applied to what is made.
     void prepare(CapturedFrame& frame) override;
 
+    // The frames the slot's picture keeps besides the one it shows.
+    void setFramesKept(int count) { kept = count; }
+    int framesKept() const override { return kept; }
+
     ScreenInstruments& instruments() { return onScreen; }
     const ScreenInstruments& instruments() const { return onScreen; }
 
@@ -35,4 +40,5 @@ private:
     std::shared_ptr<const DisplayPlan> current;
     std::shared_ptr<FramePool> images;
     ScreenInstruments onScreen;
+    std::atomic<int> kept{0};
 };

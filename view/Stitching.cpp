@@ -16,7 +16,8 @@ void Stitching::setSlot(int slot, const cv::Mat& mapX, const cv::Mat& mapY, cons
 {
     if (slot < 0 || slot >= maxSlots)
         return;
-    sourcePixels[slot] = RemapRuns::nearestSources(mapX, mapY, mapX.size());
+    auto table = std::make_shared<const SourceTable>(RemapRuns::nearestSources(mapX, mapY, mapX.size()));
+    sourcePixels[slot] = table->isEmpty() ? nullptr : std::move(table);
     corners[slot] = destination;
     recomputeLayout();
 }
@@ -38,9 +39,10 @@ QRect Stitching::cropRect(int slot) const
 
 bool Stitching::canRectify(int slot, QSize frameSize)
 {
-    if (slot < 0 || slot >= maxSlots || sourcePixels[slot].empty() || crops[slot].isEmpty())
+    if (slot < 0 || slot >= maxSlots || !sourcePixels[slot] || crops[slot].isEmpty())
         return false;
-    if (frameSize != frame || QSize(sourcePixels[slot].cols, sourcePixels[slot].rows) != frame) {
+    const cv::Size tables = sourcePixels[slot]->size();
+    if (frameSize != frame || QSize(tables.width, tables.height) != frame) {
         if (!sizeMismatchReported[slot])
             qDebug() << "camera" << slot << "delivers" << frameSize << "frames, the calibration is for" << frame
                      << ": shown unrectified";
@@ -55,7 +57,7 @@ QImage Stitching::fullPicture(int slot, const QImage& image, QImage into)
     if (!canRectify(slot, image.size()))
         return QImage();
     if (!fullPlans[slot])
-        fullPlans[slot] = DisplayPlan::rectifying(sourcePixels[slot], crops[slot],
+        fullPlans[slot] = DisplayPlan::rectifying(*sourcePixels[slot], crops[slot],
                                                   {QRect(QPoint(0, 0), crops[slot].size()), 1});
     return fullPlans[slot]->render(image, into) ? into : QImage();
 }

@@ -2,6 +2,7 @@
 
 #include "CropLayout.h"
 #include "DisplayPlan.h"
+#include "SourceTable.h"
 
 #include <QImage>
 #include <QSize>
@@ -12,7 +13,7 @@
 #include <memory>
 
 // The stitched picture's state: each slot's remap tables (kept as the source
-// pixels they pick, which is all nearest-neighbour remapping needs) and destination
+// pixels they pick, which is all nearest-neighbour remapping needs, in runs) and destination
 // corners, and the crop layout that joins the slots' cut-outs, recomputed
 // when the tables or the layout change rather than for every frame.
 // GUI thread only, but for fullPicture, which the full-resolution pictures
@@ -31,8 +32,9 @@ public:
     void setSlot(int slot, const cv::Mat& mapX, const cv::Mat& mapY, const QList<QPointF>& destinationCorners);
 
     QRect cropRect(int slot) const;
-    // RemapRuns::nearestSources of the slot's tables; empty without them.
-    const cv::Mat& sources(int slot) const { return sourcePixels[clamped(slot)]; }
+    // The source pixels the slot's tables pick; null without them. Shared,
+    // so that a plan being built keeps the table it started with.
+    std::shared_ptr<const SourceTable> sources(int slot) const { return sourcePixels[clamped(slot)]; }
     // Changes whenever any slot's tables or the layout change.
     quint64 generation() const { return changes; }
 
@@ -53,7 +55,7 @@ private:
     int layoutMode = 1;
     int cameraCount = 0;
     QSize frame;
-    std::array<cv::Mat, maxSlots> sourcePixels;
+    std::array<std::shared_ptr<const SourceTable>, maxSlots> sourcePixels;
     DestinationCorners corners;
     CropLayout layout;
     std::array<QRect, maxSlots> crops;

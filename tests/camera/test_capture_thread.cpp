@@ -89,6 +89,7 @@ private slots:
     void deliveredFrames();
     void failedQueriesDeliverNothing();
     void framesArePreparedHereAndTheirMemoryUsedAgain();
+    void aReceiverThatHoldsFramesGetsNoMoreUntilItLetsGo_data();
     void aReceiverThatHoldsFramesGetsNoMoreUntilItLetsGo();
     void lostCameraIsToldAndReopened();
     void lostCameraWithoutSerialIsLeftAlone();
@@ -300,7 +301,7 @@ void CaptureThreadTest::framesArePreparedHereAndTheirMemoryUsedAgain()
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     QCOMPARE(prepared, received);
     QVERIFY(marker.onOtherThread >= received);
-    QVERIFY2(thread->framePool().allocated() <= 4, qPrintable(QString::number(thread->framePool().allocated())));
+    QVERIFY2(thread->framePool().allocated() <= 3, qPrintable(QString::number(thread->framePool().allocated())));
     QCOMPARE(thread->framePool().outstanding(), 0);
 }
 
@@ -384,22 +385,43 @@ void CaptureThreadTest::timeOutsAreNoLoss()
     QCOMPARE(countCalls("CameraInit"), 0);
 }
 
+void CaptureThreadTest::aReceiverThatHoldsFramesGetsNoMoreUntilItLetsGo_data()
+{
+    QTest::addColumn<int>("kept");
+    QTest::addColumn<int>("held");
+    // The shown frame, one on its way and the one being filled: three whole frames.
+    QTest::newRow("live") << 0 << 3;
+    // Frozen pictures keep the newest frame besides the one they show.
+    QTest::newRow("frozen") << 1 << 4;
+}
+
 void CaptureThreadTest::aReceiverThatHoldsFramesGetsNoMoreUntilItLetsGo()
 {
+    QFETCH(int, kept);
+    QFETCH(int, held);
+    struct Keeper : FrameProcessor
+    {
+        int count = 0;
+        void prepare(CapturedFrame&) override {}
+        int framesKept() const override { return count; }
+    } keeper;
+    keeper.count = kept;
     auto thread = std::make_unique<CaptureThread>(nullptr);
     thread->setDeviceIndex(0);
     thread->setSettingsFile(QDir::current().filePath("setting.ini"));
-    QList<QImage> held;
+    thread->setFrameProcessor(&keeper);
+    QList<QImage> frames;
     // Frames still queued when the case ends go with the receiver, not to a later case.
     QObject receiver;
-    connect(thread.get(), &CaptureThread::captured, &receiver, [&held](const CapturedFrame& frame) { held << frame.raw; });
+    connect(thread.get(), &CaptureThread::captured, &receiver,
+            [&frames](const CapturedFrame& frame) { frames << frame.raw; });
     thread->start();
     thread->startCapture();
-    QTRY_COMPARE(held.size(), 4);
+    QTRY_COMPARE(frames.size(), held);
     QTest::qWait(200); // ten more frames' time at 100 fps
-    QCOMPARE(held.size(), 4);
-    held.clear();
-    QTRY_VERIFY(held.size() >= 2);
+    QCOMPARE(frames.size(), held);
+    frames.clear();
+    QTRY_VERIFY(frames.size() >= 2);
     stopAndJoin(*thread);
 }
 

@@ -40,6 +40,7 @@ private slots:
     void pictureFollowsCalibration_data();
     void pictureFollowsCalibration();
     void fullResolutionIsTheFramesOwn();
+    void frozenPicturesAskForTheFrameTheyKeep();
 
 private:
     std::unique_ptr<QGraphicsScene> scene;
@@ -107,6 +108,18 @@ void LivePicturesTest::fullResolutionIsTheFramesOwn()
     QCOMPARE(made->opaqueArea().boundingRect(), made->boundingRect());
     pictures.showFullResolution(false);
     pictures.stop();
+}
+
+// While frozen each slot keeps its newest frame besides the one it shows; its
+// capture must leave one more frame out, or it would wait for every frame.
+void LivePicturesTest::frozenPicturesAskForTheFrameTheyKeep()
+{
+    LivePictures pictures(*scene, *view, stitching);
+    for (bool frozen : {true, false, true, false}) {
+        pictures.setFrozen(frozen);
+        for (int slot = 0; slot < LivePictures::maxSlots; ++slot)
+            QCOMPARE(static_cast<const FrameProcessor&>(pictures.display(slot)).framesKept(), frozen ? 1 : 0);
+    }
 }
 
 QTEST_MAIN(LivePicturesTest)
