@@ -64,6 +64,7 @@ void CalibrationDesk::loadStored(const std::array<cv::Size, 4>& delivered)
         if (!loaded.loaded[slot])
             continue;
         const SlotCalibration& stored = loaded.cameras[slot];
+        lenses[slot] = stored.lens;
         for (const QPointF& point : stored.sourceCorners)
             cornerSrc[slot].append(CornerRecord{point, noCorner});
         parts.stitching.setSlot(slot, stored.map1, stored.map2, stored.destinationCorners);
@@ -414,13 +415,15 @@ void CalibrationDesk::execute()
     const IdentityBoard board = IdentityBoard::fromSettings(parts.settings);
     // Square cells of a known size only when the identity board placed every camera's corners.
     const bool identity = found && found->identity && found->missing(count).isEmpty();
+    const std::array<LensModel, 4> runLenses = found ? found->lensModels() : lenses;
     const CalibrationOutcome outcome = CalibrationRun::compute(cornerSrc, *counts, count, cornerCells(),
-                                                               CornerMarks::placesIn(parts.scene), identity);
+                                                               CornerMarks::placesIn(parts.scene), identity, runLenses);
     if (!outcome.accepted()) {
         Prompt::information(&parts.window, tr("Info"), outcome.refusal);
         return;
     }
     cornerSrc = outcome.orderedCorners;
+    lenses = runLenses;
     for (int slot = 0; slot < count; ++slot) {
         const SlotCalibration& result = outcome.cameras[slot];
         parts.stitching.setSlot(slot, result.map1, result.map2, result.destinationCorners);
@@ -440,18 +443,21 @@ void CalibrationDesk::execute()
     finishMarking();
     reportSeams(CornerFinder::measureSeams(currentFrames(), board, outcome.cameras, station.layoutMode, count,
                                            station.frame),
-                failures);
+                found ? found->lensLines(count) : QStringList(), failures);
 }
 
 // However the corners were placed, the seams are measured on the board the
 // cameras show now; one that is unchecked or poor is said in a box.
-void CalibrationDesk::reportSeams(const QList<SeamFigure>& seams, const QStringList& failures)
+void CalibrationDesk::reportSeams(const QList<SeamFigure>& seams, const QStringList& lensLines,
+                                  const QStringList& failures)
 {
     lastSeams = seams;
     const QString line = SeamMeasure::text(seams);
+    for (const QString& lens : lensLines)
+        qInfo().noquote() << lens;
     qInfo().noquote() << line;
     emit seamsMeasured(seams);
-    emit status((QStringList{line} + failures).join(' '));
+    emit status((QStringList{line} + lensLines + failures).join(' '));
     const QStringList doubts = SeamMeasure::doubts(seams);
     if (!doubts.isEmpty())
         Prompt::warning(&parts.window, tr("Warning"),

@@ -100,7 +100,7 @@ private:
     std::optional<QSize> boardCorners(bool ask);
     std::array<QImage, 4> currentFrames() const;
     void placeFoundCorners(const FoundCorners& proposal);
-    void reportSeams(const QList<SeamFigure>& seams, const QStringList& failures);
+    void reportSeams(const QList<SeamFigure>& seams, const QStringList& lensLines, const QStringList& failures);
 
     Parts parts;
     const Station& station;
@@ -114,6 +114,9 @@ private:
     // The last Find Corners, for the counts it offers the grid-count dialog
     // and whether the corners came from the board's identity.
     std::optional<FoundCorners> found;
+    // The lens each camera's calibration undoes: as stored at the start, then
+    // as the last run took it; a run on corners not found keeps them.
+    std::array<LensModel, 4> lenses;
     // The last calibration's seams; none since the start until one is run.
     QList<SeamFigure> lastSeams;
 };

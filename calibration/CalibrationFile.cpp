@@ -16,6 +16,9 @@ namespace {
 constexpr char matrixNode[] = "calibrate";
 constexpr char sourceNode[] = "corner_src";
 constexpr char destinationNode[] = "corner_dst";
+// Only for a lens that bends; a file without them is read as an ideal lens.
+constexpr char cameraMatrixNode[] = "camera_matrix";
+constexpr char distortionNode[] = "distortion";
 
 // A genuine file is about a kilobyte; anything far larger is not one of ours
 // and is not worth reading into memory.
@@ -39,7 +42,7 @@ QList<QPointF> cornerList(const cv::Mat& rows)
     return corners;
 }
 
-// The three nodes a file must hold, and how a refusal names them.
+// The nodes a file holds, and how a refusal names them.
 struct MatrixNode
 {
     const char* name;
@@ -51,6 +54,8 @@ struct MatrixNode
 const MatrixNode matrixLayout{matrixNode, 3, 3, CV_64FC1};
 const MatrixNode sourceLayout{sourceNode, 4, 2, CV_32FC1};
 const MatrixNode destinationLayout{destinationNode, 4, 2, CV_32FC1};
+const MatrixNode cameraMatrixLayout{cameraMatrixNode, 3, 3, CV_64FC1};
+const MatrixNode distortionLayout{distortionNode, 1, 5, CV_64FC1};
 
 QString describe(const MatrixNode& node)
 {
@@ -58,6 +63,10 @@ QString describe(const MatrixNode& node)
         return CalibrationFile::tr("the perspective matrix (%1)").arg(QLatin1String(node.name));
     if (&node == &sourceLayout)
         return CalibrationFile::tr("the marked corners (%1)").arg(QLatin1String(node.name));
+    if (&node == &cameraMatrixLayout)
+        return CalibrationFile::tr("the lens's camera matrix (%1)").arg(QLatin1String(node.name));
+    if (&node == &distortionLayout)
+        return CalibrationFile::tr("the lens's distortion (%1)").arg(QLatin1String(node.name));
     return CalibrationFile::tr("the destination corners (%1)").arg(QLatin1String(node.name));
 }
 
@@ -172,7 +181,7 @@ bool spansAnArea(const QList<QPointF>& corners)
     return area / 2 >= 1;
 }
 
-// Reads the storage XML that OpenCV writes for the three nodes, without
+// Reads the storage XML that OpenCV writes for the nodes, without
 // OpenCV: its parser recurses as deep as the elements nest, so a small file
 // could exhaust the stack. QXmlStreamReader does not recurse.
 std::optional<SlotCalibration> parseStorage(const QByteArray& content, QString& problem)
@@ -180,10 +189,15 @@ std::optional<SlotCalibration> parseStorage(const QByteArray& content, QString& 
     struct NodeRead
     {
         const MatrixNode& layout;
+        bool optional = false;
         bool seen = false;
         cv::Mat value;
     };
-    std::array<NodeRead, 3> nodes{{{matrixLayout, false, {}}, {sourceLayout, false, {}}, {destinationLayout, false, {}}}};
+    std::array<NodeRead, 5> nodes{{{matrixLayout, false, false, {}},
+                                   {sourceLayout, false, false, {}},
+                                   {destinationLayout, false, false, {}},
+                                   {cameraMatrixLayout, true, false, {}},
+                                   {distortionLayout, true, false, {}}}};
     QXmlStreamReader xml(content);
     bool rootSeen = false;
     while (!xml.atEnd() && problem.isEmpty()) {
@@ -213,7 +227,7 @@ std::optional<SlotCalibration> parseStorage(const QByteArray& content, QString& 
     if (!problem.isEmpty())
         return std::nullopt;
     for (const NodeRead& node : nodes) {
-        if (!node.seen) {
+        if (!node.seen && !node.optional) {
             problem = CalibrationFile::tr("%1 is missing").arg(describe(node.layout));
             return std::nullopt;
         }
@@ -222,6 +236,17 @@ std::optional<SlotCalibration> parseStorage(const QByteArray& content, QString& 
     calibration.matrix = nodes[0].value;
     calibration.sourceCorners = cornerList(nodes[1].value);
     calibration.destinationCorners = cornerList(nodes[2].value);
+    const NodeRead& lensMatrix = nodes[3];
+    const NodeRead& lensDistortion = nodes[4];
+    if (lensMatrix.seen != lensDistortion.seen) {
+        problem = CalibrationFile::tr("%1 is missing").arg(describe(lensMatrix.seen ? distortionLayout : cameraMatrixLayout));
+        return std::nullopt;
+    }
+    if (lensMatrix.seen && !calibration.lens.set(lensMatrix.value, lensDistortion.value)) {
+        problem = CalibrationFile::tr("%1 describes no lens: its focal lengths must be positive and its last row 0 0 1")
+                      .arg(describe(cameraMatrixLayout));
+        return std::nullopt;
+    }
     if (!spansAnArea(calibration.destinationCorners)) {
         problem = CalibrationFile::tr("%1 do not span a picture: they lie on one point or line, or cross")
                       .arg(describe(destinationLayout));
@@ -245,6 +270,10 @@ bool CalibrationFile::write(const QString& fileName, const SlotCalibration& cali
         storage << matrixNode << calibration.matrix;
         storage << sourceNode << cornerMatrix(calibration.sourceCorners);
         storage << destinationNode << cornerMatrix(calibration.destinationCorners);
+        if (!calibration.lens.isIdeal()) {
+            storage << cameraMatrixNode << calibration.lens.cameraMatrix();
+            storage << distortionNode << calibration.lens.distortion();
+        }
         text = storage.releaseAndGetString();
     } catch (const cv::Exception& e) {
         if (error)

@@ -62,6 +62,7 @@ LoadedCalibrations CalibrationLoader::load(int cameraCount, cv::Size frameSize,
         jobSlots.push_back(slot);
         MapJob job;
         job.matrix = stored->matrix;
+        job.lens = stored->lens;
         job.size = frameSize;
         jobs.push_back(job);
     }

@@ -37,6 +37,21 @@ QList<QPointF> widened(const std::array<cv::Point2f, 4>& points)
     return wide;
 }
 
+// The corners where an ideal lens would have shown them.
+QList<CornerRecord> straightened(const QList<CornerRecord>& records, const LensModel& lens)
+{
+    if (lens.isIdeal())
+        return records;
+    std::vector<cv::Point2d> shown;
+    for (const CornerRecord& record : records)
+        shown.emplace_back(record.point.x(), record.point.y());
+    const std::vector<cv::Point2d> ideal = lens.undistort(shown);
+    QList<CornerRecord> result = records;
+    for (int k = 0; k < result.size(); ++k)
+        result[k].point = QPointF(ideal[std::size_t(k)].x, ideal[std::size_t(k)].y);
+    return result;
+}
+
 bool allFinite(const std::array<cv::Point2f, 4>& points)
 {
     for (const cv::Point2f& p : points) {
@@ -50,7 +65,7 @@ bool allFinite(const std::array<cv::Point2f, 4>& points)
 
 CalibrationOutcome CalibrationRun::compute(const CornerLists& corners, const GridCounts& counts, int cameraCount,
                                            const CameraCells& cells, const CornerPlaces& placesNow,
-                                           bool squareCells)
+                                           bool squareCells, const std::array<LensModel, 4>& lenses)
 {
     CalibrationOutcome outcome;
     auto refuse = [&outcome](const QString& message) {
@@ -73,7 +88,7 @@ CalibrationOutcome CalibrationRun::compute(const CornerLists& corners, const Gri
     outcome.orderedCorners = corners;
     CornerOrder::orderCorners(outcome.orderedCorners, cameraCount, cells, placesNow);
 
-    CellSize cell = cellSize(outcome.orderedCorners[0], counts.x[0], counts.y[0]);
+    CellSize cell = cellSize(straightened(outcome.orderedCorners[0], lenses[0]), counts.x[0], counts.y[0]);
     if (squareCells)
         cell.height = cell.width = std::round(cell.width);
     if (!isUsable(cell))
@@ -84,15 +99,18 @@ CalibrationOutcome CalibrationRun::compute(const CornerLists& corners, const Gri
     for (int slot = 0; slot < cameraCount; ++slot) {
         SlotCalibration& calibration = outcome.cameras[slot];
         const auto source = singlePrecision(outcome.orderedCorners[slot]);
+        const auto ideal = singlePrecision(straightened(outcome.orderedCorners[slot], lenses[slot]));
         const cv::Point2f anchor =
-            squareCells ? cv::Point2f(std::round(source[0].x), std::round(source[0].y)) : source[0];
+            squareCells ? cv::Point2f(std::round(ideal[0].x), std::round(ideal[0].y)) : ideal[0];
         const auto destination = destinationCorners(anchor, counts.x[slot], counts.y[slot], cell);
-        if (!allFinite(source) || !allFinite(destination))
+        if (!allFinite(ideal) || !allFinite(destination))
             return refuse(noAreaMessage(slot));
         calibration.sourceCorners = widened(source);
         calibration.destinationCorners = widened(destination);
-        calibration.matrix = cv::getPerspectiveTransform(source.data(), destination.data(), cv::DECOMP_LU);
+        calibration.lens = lenses[slot];
+        calibration.matrix = cv::getPerspectiveTransform(ideal.data(), destination.data(), cv::DECOMP_LU);
         jobs[slot].matrix = calibration.matrix;
+        jobs[slot].lens = calibration.lens;
         jobs[slot].size = cv::Size(frame.width(), frame.height());
     }
 

@@ -47,9 +47,12 @@ public:
     // pixels, across and down, and every rectangle starts at the whole pixel
     // nearest its corner: the stitched picture has one scale, and the
     // cut-outs, which are whole pixels, join exactly where the board lines meet.
+    // `lenses`: how each camera's lens bends its frame; the corners are
+    // straightened through it before the perspective is fitted, and the
+    // tables undo both.
     static CalibrationOutcome compute(const CornerLists& corners, const GridCounts& counts, int cameraCount,
                                       const CameraCells& cells, const CornerPlaces& placesNow = {},
-                                      bool squareCells = false);
+                                      bool squareCells = false, const std::array<LensModel, 4>& lenses = {});
 
     // Empty when every camera in use has counts of at least 1; otherwise a
     // message naming the first camera and count that is not.

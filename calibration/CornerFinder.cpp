@@ -44,6 +44,22 @@ GridCounts FoundCorners::gridCounts(int cameraCount) const
     return counts;
 }
 
+std::array<LensModel, 4> FoundCorners::lensModels() const
+{
+    std::array<LensModel, 4> models;
+    for (std::size_t slot = 0; slot < lenses.size(); ++slot)
+        models[slot] = lenses[slot].lens;
+    return models;
+}
+
+QStringList FoundCorners::lensLines(int cameraCount) const
+{
+    QStringList lines;
+    for (int slot = 0; slot < std::min(cameraCount, int(lenses.size())); ++slot)
+        lines << lenses[slot].text(slot);
+    return lines;
+}
+
 QString FoundCorners::countList(const QString& stored, int cameraCount, bool across) const
 {
     QStringList parts = stored.split(QLatin1Char(','));
@@ -103,6 +119,7 @@ FoundCorners CornerFinder::find(const std::array<QImage, 4>& frames, int cameraC
 {
     FoundCorners found;
     found.grids = detectAll(frames, cameraCount, minimum);
+    found.lenses.fill(LensEstimate::notEstimated(LensEstimate::plainBoardReason()));
     for (int slot = 0; slot < std::min(cameraCount, int(frames.size())); ++slot) {
         if (found.grids[slot])
             found.proposals[slot] = CornerProposal::propose(*found.grids[slot], frames[slot].size());
@@ -121,15 +138,19 @@ std::optional<FoundCorners> CornerFinder::findIdentity(const std::array<QImage, 
         return found;
     const int count = std::clamp(cameraCount, 0, int(frames.size()));
     cv::parallel_for_(cv::Range(0, count), [&](const cv::Range& range) {
-        for (int slot = range.start; slot < range.end; ++slot)
+        for (int slot = range.start; slot < range.end; ++slot) {
             found.grids[slot] = board.find(greyOf(frames[slot]));
+            found.lenses[slot] = found.grids[slot]
+                                     ? LensEstimate::fromBoard(*found.grids[slot], frames[slot].size())
+                                     : LensEstimate::notEstimated(tr("the camera shows no identity board"));
+        }
     });
     if (std::none_of(found.grids.begin(), found.grids.begin() + count, [](const auto& grid) { return grid.has_value(); }))
         return std::nullopt;
     std::array<QSize, 4> sizes;
     for (int slot = 0; slot < count; ++slot)
         sizes[slot] = frames[slot].size();
-    IdentityProposal proposal = IdentityProposer::propose(found.grids, sizes, layoutMode, count);
+    IdentityProposal proposal = IdentityProposer::propose(found.grids, sizes, layoutMode, count, found.lensModels());
     found.proposals = proposal.proposals;
     found.problem = proposal.problem;
     return found;

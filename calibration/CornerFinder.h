@@ -5,6 +5,7 @@
 #include "GridCounts.h"
 #include "CornerProposal.h"
 #include "IdentityBoard.h"
+#include "LensEstimate.h"
 #include "SeamMeasure.h"
 
 #include <QCoreApplication>
@@ -26,6 +27,13 @@ struct FoundCorners
     bool identity = false;
     // Why the identity board gave no corners although cameras showed it.
     QString problem;
+    // What each camera's view told of its lens.
+    std::array<LensEstimate, 4> lenses;
+
+    // The lenses a run undoes: ideal where none was estimated.
+    std::array<LensModel, 4> lensModels() const;
+    // One line per camera below `cameraCount`: "Camera 2: lens 3.1 % at the corners, corrected".
+    QStringList lensLines(int cameraCount) const;
 
     // The proposed corners as corner lists without marks, and their counts,
     // as a run takes them unchanged; slots without a proposal stay empty.

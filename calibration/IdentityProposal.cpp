@@ -14,7 +14,7 @@ namespace {
 // One camera's view of the board.
 struct View
 {
-    cv::Mat boardToFrame;              // board lines to frame pixels
+    cv::Mat boardToFrame;              // board lines to ideal frame pixels (the lens's bending removed)
     std::vector<cv::Point2f> foundHull; // around the corners it found, in board lines
     std::vector<cv::Point2f> inFrame;   // the board's inner corners inside its frame
     cv::Point2d centre;                // the middle of what it saw, in board lines
@@ -40,9 +40,10 @@ double edgeMargin(QSize frame)
     return std::max(8.0, 0.05 * std::min(frame.width(), frame.height()));
 }
 
-std::optional<View> viewOf(const ChessboardGrid& grid, QSize frameSize)
+std::optional<View> viewOf(const ChessboardGrid& grid, QSize frameSize, const LensModel& lens)
 {
-    std::vector<cv::Point2f> board, frame;
+    std::vector<cv::Point2f> board;
+    std::vector<cv::Point2d> shown;
     View view;
     view.firstColumn = view.firstRow = 1 << 20;
     view.lastColumn = view.lastRow = -1;
@@ -53,11 +54,14 @@ std::optional<View> viewOf(const ChessboardGrid& grid, QSize frameSize)
             if (!grid.has(c, r) || !inside.contains(grid.at(c, r)))
                 continue;
             board.emplace_back(float(c), float(r));
-            frame.emplace_back(grid.at(c, r));
+            shown.push_back(grid.at(c, r));
         }
     }
     if (board.size() < 4)
         return std::nullopt;
+    std::vector<cv::Point2f> frame;
+    for (const cv::Point2d& p : lens.undistort(shown))
+        frame.emplace_back(p);
     // A corner half hidden (by dirt, a part, a passing object) is placed off
     // its line; the views are fitted on the corners that agree.
     std::vector<unsigned char> agree;
@@ -274,7 +278,8 @@ bool fitInside(const std::array<std::optional<View>, 4>& views, int layoutMode, 
 } // namespace
 
 IdentityProposal IdentityProposer::propose(const std::array<std::optional<ChessboardGrid>, 4>& grids,
-                                           const std::array<QSize, 4>& frames, int layoutMode, int cameraCount)
+                                           const std::array<QSize, 4>& frames, int layoutMode, int cameraCount,
+                                           const std::array<LensModel, 4>& lenses)
 {
     IdentityProposal result;
     const int count = std::clamp(cameraCount, 0, 4);
@@ -282,7 +287,7 @@ IdentityProposal IdentityProposer::propose(const std::array<std::optional<Chessb
     QStringList unseen, turned;
     for (int s = 0; s < count; ++s) {
         if (grids[s])
-            views[s] = viewOf(*grids[s], frames[s]);
+            views[s] = viewOf(*grids[s], frames[s], lenses[s]);
         if (!views[s])
             unseen << QString::number(s);
         else if (!upright(*views[s]))
@@ -319,7 +324,7 @@ IdentityProposal IdentityProposer::propose(const std::array<std::optional<Chessb
         ProposedCorners proposal;
         for (int k = 0; k < 4; ++k) {
             const int column = lines.columns[p.column + k % 2], row = lines.rows[p.row + k / 2];
-            proposal.corners[k] = asShown(toFrame(*views[s], column, row));
+            proposal.corners[k] = asShown(lenses[s].distort(toFrame(*views[s], column, row)));
         }
         proposal.xCount = lines.columns[p.column + 1] - lines.columns[p.column];
         proposal.yCount = lines.rows[p.row + 1] - lines.rows[p.row];

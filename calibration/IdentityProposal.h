@@ -2,6 +2,7 @@
 
 #include "ChessboardGrid.h"
 #include "CornerProposal.h"
+#include "LensModel.h"
 
 #include <QCoreApplication>
 #include <QSize>
@@ -28,7 +29,10 @@ class IdentityProposer
 public:
     // `grids`: each camera's corners at their places on the board (column
     // and row of the board's lines) in its frame of size `frames`, for the
-    // slots below `cameraCount`.
+    // slots below `cameraCount`. `lenses`: how each camera's lens bends its
+    // frame; the board's lines are placed on the straightened corners and the
+    // proposed corners shown where the frame shows them.
     static IdentityProposal propose(const std::array<std::optional<ChessboardGrid>, 4>& grids,
-                                    const std::array<QSize, 4>& frames, int layoutMode, int cameraCount);
+                                    const std::array<QSize, 4>& frames, int layoutMode, int cameraCount,
+                                    const std::array<LensModel, 4>& lenses = {});
 };

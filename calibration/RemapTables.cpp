@@ -38,9 +38,12 @@ bool invertForTables(const cv::Mat& matrix, InverseMatrix& inverse)
 }
 
 // Rows [firstRow, endRow) of both tables. Along a row the homogeneous
-// coordinates grow linearly, so only the division is left per pixel; where
-// the weight vanishes the point maps to 0, as perspectiveTransform does.
-void fillRows(const InverseMatrix& inverse, int firstRow, int endRow, cv::Mat& map1, cv::Mat& map2)
+// coordinates grow linearly, so only the division (and the lens, when it
+// bends) is left per pixel; where the weight vanishes the point maps to 0, as
+// perspectiveTransform does.
+template <bool Bent>
+void fillRows(const InverseMatrix& inverse, const LensMapping& lens, int firstRow, int endRow, cv::Mat& map1,
+              cv::Mat& map2)
 {
     const double* m = inverse.m;
     const int width = map1.cols;
@@ -53,8 +56,16 @@ void fillRows(const InverseMatrix& inverse, int firstRow, int endRow, cv::Mat& m
         for (int x = 0; x < width; ++x) {
             const double w = m[6] * x + rowW;
             const double scale = std::fabs(w) > FLT_EPSILON ? 1.0 / w : 0.0;
-            xs[x] = float((m[0] * x + rowX) * scale);
-            ys[x] = float((m[3] * x + rowY) * scale);
+            const double ix = (m[0] * x + rowX) * scale;
+            const double iy = (m[3] * x + rowY) * scale;
+            if (Bent && scale != 0) {
+                const cv::Point2d shown = lens.apply(ix, iy);
+                xs[x] = float(shown.x);
+                ys[x] = float(shown.y);
+            } else {
+                xs[x] = float(ix);
+                ys[x] = float(iy);
+            }
         }
     }
 }
@@ -78,6 +89,8 @@ bool allocateTables(MapJob& job)
 struct PreparedJob
 {
     InverseMatrix inverse;
+    LensMapping lens;
+    bool bent;
     MapJob* job;
     int firstGlobalRow;
 };
@@ -100,7 +113,7 @@ void buildMapsTogether(std::vector<MapJob>& jobs)
             job.failure = MapJob::Failure::Memory;
         if (job.failure != MapJob::Failure::None)
             continue;
-        prepared.push_back({inverse, &job, totalRows});
+        prepared.push_back({inverse, LensMapping(job.lens), !job.lens.isIdeal(), &job, totalRows});
         totalRows += job.size.height;
     }
 
@@ -110,8 +123,14 @@ void buildMapsTogether(std::vector<MapJob>& jobs)
         for (const PreparedJob& p : prepared) {
             const int first = std::max(range.start, p.firstGlobalRow);
             const int end = std::min(range.end, p.firstGlobalRow + p.job->size.height);
-            if (first < end)
-                fillRows(p.inverse, first - p.firstGlobalRow, end - p.firstGlobalRow, p.job->map1, p.job->map2);
+            if (first >= end)
+                continue;
+            if (p.bent)
+                fillRows<true>(p.inverse, p.lens, first - p.firstGlobalRow, end - p.firstGlobalRow, p.job->map1,
+                               p.job->map2);
+            else
+                fillRows<false>(p.inverse, p.lens, first - p.firstGlobalRow, end - p.firstGlobalRow, p.job->map1,
+                                p.job->map2);
         }
     });
 
@@ -119,10 +138,11 @@ void buildMapsTogether(std::vector<MapJob>& jobs)
         p.job->built = true;
 }
 
-bool buildMaps(const cv::Mat& matrix, cv::Size size, cv::Mat& map1, cv::Mat& map2)
+bool buildMaps(const cv::Mat& matrix, cv::Size size, cv::Mat& map1, cv::Mat& map2, const LensModel& lens)
 {
     std::vector<MapJob> jobs(1);
     jobs[0].matrix = matrix;
+    jobs[0].lens = lens;
     jobs[0].size = size;
     // Reuses the callers' buffers when they already have the right shape.
     jobs[0].map1 = map1;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LensModel.h"
+
 #include <opencv2/core.hpp>
 
 #include <vector>
@@ -10,10 +12,15 @@
 // columns). They are built backwards, through the inverse matrix, so that a
 // remap fills each rectified pixel with one lookup.
 //
+// With a lens, the matrix maps ideal points (the lens's bending removed) and
+// each table entry is the frame pixel the lens shows that ideal point at: the
+// bending is undone by the same single lookup.
+//
 // False, leaving the tables alone, when `matrix` is not a finite 3 x 3 matrix
 // or cannot be inverted, when FrameBounds refuses `size`, or when there is
 // not enough memory for the tables.
-bool buildMaps(const cv::Mat& matrix, cv::Size size, cv::Mat& map1, cv::Mat& map2);
+bool buildMaps(const cv::Mat& matrix, cv::Size size, cv::Mat& map1, cv::Mat& map2,
+               const LensModel& lens = LensModel());
 
 // The same tables computed the plain way (inverse, perspectiveTransform over
 // a coordinate grid, split, convertMaps). Much slower; kept as the yardstick
@@ -26,6 +33,7 @@ struct MapJob
     enum class Failure { None, Matrix, Size, Memory };
 
     cv::Mat matrix;
+    LensModel lens;
     cv::Size size;
     cv::Mat map1;
     cv::Mat map2;

@@ -32,10 +32,13 @@ std::vector<SeamPair> seamsOf(int layoutMode, int cameraCount)
     return seams;
 }
 
-QPointF stitchedPoint(const StitchedPlacement& placement, int slot, const cv::Mat& matrix, const cv::Point2d& frame)
+// The frame point's place in the stitched picture: straightened through the
+// camera's lens, then rectified.
+QPointF stitchedPoint(const StitchedPlacement& placement, int slot, const SlotCalibration& calibration,
+                      const cv::Point2d& frame)
 {
-    std::vector<cv::Point2d> in{frame}, out;
-    cv::perspectiveTransform(in, out, matrix);
+    std::vector<cv::Point2d> in{calibration.lens.undistort(frame)}, out;
+    cv::perspectiveTransform(in, out, calibration.matrix);
     return placement.scenePoint(slot, QPointF(out[0].x, out[0].y));
 }
 
@@ -63,8 +66,8 @@ std::optional<double> seamDistance(const ChessboardGrid& a, const ChessboardGrid
         for (int c = 0; c < std::min(a.columns(), b.columns()); ++c) {
             if (!a.has(c, r) || !b.has(c, r))
                 continue;
-            const QPointF pa = stitchedPoint(placement, pair.first, calibrations[pair.first].matrix, a.at(c, r));
-            const QPointF pb = stitchedPoint(placement, pair.second, calibrations[pair.second].matrix, b.at(c, r));
+            const QPointF pa = stitchedPoint(placement, pair.first, calibrations[pair.first], a.at(c, r));
+            const QPointF pb = stitchedPoint(placement, pair.second, calibrations[pair.second], b.at(c, r));
             const QPointF middle = 0.5 * (pa + pb);
             const double across = pair.vertical ? middle.x() : middle.y();
             const double along = pair.vertical ? middle.y() : middle.x();
@@ -82,15 +85,15 @@ std::optional<double> seamDistance(const ChessboardGrid& a, const ChessboardGrid
 }
 
 // One square of the board in the stitched picture, from the first camera's corners.
-double squareOf(const ChessboardGrid& grid, const cv::Mat& matrix)
+double squareOf(const ChessboardGrid& grid, const SlotCalibration& calibration)
 {
     ChessboardGrid mapped(grid.columns(), grid.rows());
     for (int r = 0; r < grid.rows(); ++r) {
         for (int c = 0; c < grid.columns(); ++c) {
             if (!grid.has(c, r))
                 continue;
-            std::vector<cv::Point2d> in{grid.at(c, r)}, out;
-            cv::perspectiveTransform(in, out, matrix);
+            std::vector<cv::Point2d> in{calibration.lens.undistort(grid.at(c, r))}, out;
+            cv::perspectiveTransform(in, out, calibration.matrix);
             mapped.set(c, r, out[0]);
         }
     }
@@ -128,7 +131,7 @@ QList<SeamFigure> SeamMeasure::measure(const std::array<std::optional<Chessboard
         const bool usable = a && b && calibrations[pair.first].matrix.rows == 3
                             && calibrations[pair.second].matrix.rows == 3 && !placement.crops[pair.first].isEmpty()
                             && !placement.crops[pair.second].isEmpty();
-        const double square = usable ? squareOf(*a, calibrations[pair.first].matrix) : 0;
+        const double square = usable ? squareOf(*a, calibrations[pair.first]) : 0;
         if (square > 0)
             figure.pixels = seamDistance(*a, *b, pair, calibrations, placement, 1.5 * square);
         if (!figure.pixels)

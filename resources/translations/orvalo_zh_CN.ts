@@ -250,6 +250,18 @@
 <context>
     <name>CalibrationFile</name>
     <message>
+        <source>the lens&apos;s camera matrix (%1)</source>
+        <translation>镜头的相机矩阵（%1）</translation>
+    </message>
+    <message>
+        <source>the lens&apos;s distortion (%1)</source>
+        <translation>镜头的畸变系数（%1）</translation>
+    </message>
+    <message>
+        <source>%1 describes no lens: its focal lengths must be positive and its last row 0 0 1</source>
+        <translation>%1 不描述任何镜头：其焦距必须为正，最后一行必须为 0 0 1</translation>
+    </message>
+    <message>
         <location filename="../../calibration/CalibrationFile.cpp" line="+127"/>
         <location line="+9"/>
         <source>Cannot write calibration file %1: %2</source>
@@ -485,6 +497,10 @@
 </context>
 <context>
     <name>CornerFinder</name>
+    <message>
+        <source>the camera shows no identity board</source>
+        <translation>该相机未拍到标识标定板</translation>
+    </message>
     <message>
         <location filename="../../calibration/CornerFinder.cpp" line="+40"/>
         <source>No chessboard found on camera %1: mark its corners by hand.</source>
@@ -1259,6 +1275,61 @@
         <location line="+10"/>
         <source>Cancel</source>
         <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>LensEstimate</name>
+    <message>
+        <source>a plain chessboard is not used to measure lenses</source>
+        <translation>普通棋盘格不用于测量镜头</translation>
+    </message>
+    <message>
+        <source>no frame</source>
+        <translation>没有画面</translation>
+    </message>
+    <message>
+        <source>%1 board corners seen, at least %2 needed</source>
+        <translation>只看到 %1 个标定板角点，至少需要 %2 个</translation>
+    </message>
+    <message>
+        <source>the board covers %1 % of the frame, at least %2 % needed</source>
+        <translation>标定板只覆盖画面的 %1 %，至少需要 %2 %</translation>
+    </message>
+    <message>
+        <source>the corners do not lie on a flat board</source>
+        <translation>角点不在一个平面标定板上</translation>
+    </message>
+    <message>
+        <source>the fit did not settle</source>
+        <translation>拟合未收敛</translation>
+    </message>
+    <message>
+        <source>the corners do not follow one lens</source>
+        <translation>角点不符合同一个镜头</translation>
+    </message>
+    <message>
+        <source>the corners lie %1 px off any lens</source>
+        <translation>角点偏离任何镜头模型 %1 像素</translation>
+    </message>
+    <message>
+        <source>the bending found would fold the frame&apos;s corners</source>
+        <translation>求得的畸变会使画面角落折叠</translation>
+    </message>
+    <message>
+        <source>the bending found, %1 % at the corners, is beyond any lens</source>
+        <translation>求得的畸变在角落处为 %1 %，超出任何镜头</translation>
+    </message>
+    <message>
+        <source>Camera %1: lens %2 % at the corners, corrected</source>
+        <translation>相机 %1：镜头在角落处畸变 %2 %，已校正</translation>
+    </message>
+    <message>
+        <source>Camera %1: lens straight (under %2 px), ideal lens kept</source>
+        <translation>相机 %1：镜头无明显畸变（小于 %2 像素），保持理想镜头</translation>
+    </message>
+    <message>
+        <source>Camera %1: lens not estimated (%2), ideal lens kept</source>
+        <translation>相机 %1：未估计镜头（%2），保持理想镜头</translation>
     </message>
 </context>
 <context>

@@ -55,6 +55,27 @@ QByteArray fileWith(const cv::Mat& calibrate, const cv::Mat& source, const cv::M
     });
 }
 
+// A short lens's model, as the estimate stores it.
+LensModel sampleLens()
+{
+    return LensModel::radial({639.5, 359.5}, 734.4, -0.061, 0.0087);
+}
+
+// The sample with the lens nodes given; empty ones are left out.
+QByteArray fileWithLens(const cv::Mat& cameraMatrix, const cv::Mat& distortion)
+{
+    const SlotCalibration c = sampleCalibration();
+    return storageText([&](cv::FileStorage& storage) {
+        storage << "calibrate" << c.matrix;
+        storage << "corner_src" << (cv::Mat_<float>(4, 2) << 100, 50, 600, 60, 90, 400, 610, 410);
+        storage << "corner_dst" << (cv::Mat_<float>(4, 2) << 100, 50, 600, 50, 100, 410, 600, 410);
+        if (!cameraMatrix.empty())
+            storage << "camera_matrix" << cameraMatrix;
+        if (!distortion.empty())
+            storage << "distortion" << distortion;
+    });
+}
+
 } // namespace
 
 class TestCalibrationFile : public QObject
@@ -70,6 +91,8 @@ private slots:
     void readsBackWhatWasWritten();
     void readsWhatOpenCvReads();
     void passesOverNodesOfOtherPrograms();
+    void keepsTheLensBesideTheOtherNodes();
+    void loadsTablesThroughTheLens();
     void rejectsUnusableFiles_data();
     void rejectsUnusableFiles();
     void reportsAFailedWriteAndKeepsTheOldFile();
@@ -207,6 +230,60 @@ void TestCalibrationFile::passesOverNodesOfOtherPrograms()
     QCOMPARE(read->destinationCorners, sampleCalibration().destinationCorners);
 }
 
+// An ideal lens writes exactly the three nodes of old; a bending one adds
+// two that OpenCV's own reader (any older program) passes over.
+void TestCalibrationFile::keepsTheLensBesideTheOtherNodes()
+{
+    QVERIFY(CalibrationFile::write("Cal0.xml", sampleCalibration(), nullptr));
+    QFile plain("Cal0.xml");
+    QVERIFY(plain.open(QIODevice::ReadOnly));
+    const QByteArray ideal = plain.readAll();
+    QVERIFY(!ideal.contains("camera_matrix") && !ideal.contains("distortion"));
+    const std::optional<SlotCalibration> old = CalibrationFile::read("Cal0.xml", nullptr);
+    QVERIFY(old && old->lens.isIdeal());
+
+    SlotCalibration bent = sampleCalibration();
+    bent.lens = sampleLens();
+    QVERIFY(CalibrationFile::write("Cal1.xml", bent, nullptr));
+    QString error;
+    const std::optional<SlotCalibration> read = CalibrationFile::read("Cal1.xml", &error);
+    QVERIFY2(read, qPrintable(error));
+    QVERIFY(!read->lens.isIdeal());
+    QCOMPARE(cv::norm(read->lens.cameraMatrix(), bent.lens.cameraMatrix(), cv::NORM_INF), 0.0);
+    QCOMPARE(cv::norm(read->lens.distortion(), bent.lens.distortion(), cv::NORM_INF), 0.0);
+    QCOMPARE(read->sourceCorners, bent.sourceCorners);
+
+    QFile withLens("Cal1.xml");
+    QVERIFY(withLens.open(QIODevice::ReadOnly));
+    const QByteArray text = withLens.readAll();
+    QVERIFY(text.startsWith(ideal.left(ideal.indexOf("</opencv_storage>"))));
+    cv::FileStorage storage("Cal1.xml", cv::FileStorage::READ);
+    cv::Mat m, k, d;
+    storage["calibrate"] >> m;
+    storage["camera_matrix"] >> k;
+    storage["distortion"] >> d;
+    QCOMPARE(cv::norm(m, bent.matrix, cv::NORM_INF), 0.0);
+    QCOMPARE(k.type(), CV_64FC1);
+    QCOMPARE(k.size(), cv::Size(3, 3));
+    QCOMPARE(d.type(), CV_64FC1);
+    QCOMPARE(d.size(), cv::Size(5, 1));
+}
+
+void TestCalibrationFile::loadsTablesThroughTheLens()
+{
+    SlotCalibration bent = sampleCalibration();
+    bent.lens = sampleLens();
+    QVERIFY(CalibrationFile::write(CalibrationFile::fileName(0), bent, nullptr));
+    const LoadedCalibrations loaded = CalibrationLoader::load(1, cv::Size(1280, 720));
+    QVERIFY2(loaded.complete, qPrintable(loaded.errors.join(' ')));
+    cv::Mat expected1, expected2;
+    QVERIFY(buildMaps(bent.matrix, cv::Size(1280, 720), expected1, expected2, bent.lens));
+    QCOMPARE(cv::norm(loaded.cameras[0].map1, expected1, cv::NORM_INF), 0.0);
+    cv::Mat straight1, straight2;
+    QVERIFY(buildMaps(bent.matrix, cv::Size(1280, 720), straight1, straight2));
+    QVERIFY(cv::norm(loaded.cameras[0].map1, straight1, cv::NORM_INF) > 10);
+}
+
 void TestCalibrationFile::rejectsUnusableFiles_data()
 {
     QTest::addColumn<QByteArray>("text");
@@ -272,6 +349,27 @@ void TestCalibrationFile::rejectsUnusableFiles_data()
     QTest::newRow("destination on a line") << withDestination({0, 0, 100, 0, 200, 0, 300, 0}) << "do not span";
     QTest::newRow("destination crossed") << withDestination({0, 0, 100, 0, 100, 80, 0, 80}) << "do not span";
     QTest::newRow("destination mirrored") << withDestination({100, 0, 0, 0, 100, 80, 0, 80}) << "do not span";
+    const cv::Mat lensMatrix = sampleLens().cameraMatrix(), lensCoefficients = sampleLens().distortion();
+    QTest::newRow("camera matrix without distortion") << fileWithLens(lensMatrix, cv::Mat()) << "(distortion) is missing";
+    QTest::newRow("distortion without camera matrix")
+        << fileWithLens(cv::Mat(), lensCoefficients) << "(camera_matrix) is missing";
+    QTest::newRow("four coefficients") << fileWithLens(lensMatrix, lensCoefficients.colRange(0, 4))
+                                       << "(distortion) is not a table";
+    QTest::newRow("coefficients as a column") << fileWithLens(lensMatrix, lensCoefficients.t())
+                                              << "(distortion) is not a table";
+    cv::Mat singleLens;
+    lensMatrix.convertTo(singleLens, CV_32F);
+    QTest::newRow("camera matrix in single precision") << fileWithLens(singleLens, lensCoefficients)
+                                                       << "(camera_matrix) is not a table";
+    cv::Mat nanCoefficient = lensCoefficients.clone();
+    nanCoefficient.at<double>(1) = std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("NaN coefficient") << fileWithLens(lensMatrix, nanCoefficient) << "not finite";
+    cv::Mat noFocal = lensMatrix.clone();
+    noFocal.at<double>(0, 0) = 0;
+    QTest::newRow("no focal length") << fileWithLens(noFocal, lensCoefficients) << "describes no lens";
+    cv::Mat projective = lensMatrix.clone();
+    projective.at<double>(2, 0) = 0.01;
+    QTest::newRow("camera matrix not affine") << fileWithLens(projective, lensCoefficients) << "describes no lens";
     QTest::newRow("destination under a pixel") << withDestination({0, 0, 0.5f, 0, 0, 0.5f, 0.5f, 0.5f}) << "do not span";
 }
 

@@ -62,9 +62,11 @@ HeadlessCalibration::Result HeadlessCalibration::run(QSettings& settings, const 
     const GridCounts counts = found.gridCounts(count);
     for (int slot = 0; slot < count; ++slot)
         result.report << cornerLine(slot, *found.proposals[slot], found.identity);
+    result.report << found.lensLines(count);
     const QSize frame = station.frameSize;
     const CalibrationOutcome outcome = CalibrationRun::compute(
-        corners, counts, count, CameraCells(layoutMode, frame.width(), frame.height()), {}, found.identity);
+        corners, counts, count, CameraCells(layoutMode, frame.width(), frame.height()), {}, found.identity,
+        found.lensModels());
     if (!outcome.accepted()) {
         result.problems << outcome.refusal;
         return result;
