@@ -440,10 +440,12 @@ void CalibrationDesk::execute()
     parts.pictures.setCalibrated(true);
     parts.enableAction.setEnabled(true);
     parts.enableAction.setChecked(true);
+    // Ending the marking forgets the corners found, and with them what they said of the lenses.
+    const QStringList lensLines = found ? found->lensLines(count) : QStringList();
     finishMarking();
     reportSeams(CornerFinder::measureSeams(currentFrames(), board, outcome.cameras, station.layoutMode, count,
                                            station.frame),
-                found ? found->lensLines(count) : QStringList(), failures);
+                lensLines, failures);
 }
 
 // However the corners were placed, the seams are measured on the board the

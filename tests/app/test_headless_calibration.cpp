@@ -39,7 +39,8 @@ Finished runTool(const QString& folder, const QStringList& arguments, const QMap
 {
     QProcess tool;
     QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"KORVID2_SIMULATED", "KORVID2_SIMULATED_LAYOUT", "KORVID2_SIMULATED_BOARD"})
+    for (const char* name :
+         {"KORVID2_SIMULATED", "KORVID2_SIMULATED_LAYOUT", "KORVID2_SIMULATED_BOARD", "KORVID2_SIMULATED_LENS"})
         variables.remove(QString::fromLatin1(name));
     for (auto it = environment.begin(); it != environment.end(); ++it)
         variables.insert(it.key(), it.value());
@@ -94,6 +95,40 @@ bool saveSimulatedPicture(const QString& path)
     return !image.isNull() && image.save(path, "JPG", 95);
 }
 
+// How far a lens of radial terms k1, k2 moves the frames' corners (16:9,
+// the focal length one frame width), in per cent of their distance from the centre.
+double cornerPercent(double k1, double k2)
+{
+    const double r2 = 0.25 + 0.25 * 81 / 256;
+    return 100 * std::abs(r2 * (k1 + k2 * r2));
+}
+
+// The seam figures of a record line "Seams: 0–1 0.4 px, ..."; empty without one.
+QList<double> seamFigures(const QString& record)
+{
+    const QRegularExpression seamLine(QString::fromUtf8("Seams: (\\d–\\d [0-9.]+ px(, )?)+"));
+    const QRegularExpressionMatch seams = seamLine.match(record);
+    QList<double> figures;
+    const QRegularExpression figure(QStringLiteral("([0-9.]+) px"));
+    for (auto it = figure.globalMatch(seams.captured(0)); seams.hasMatch() && it.hasNext();)
+        figures << it.next().captured(1).toDouble();
+    return figures;
+}
+
+// Each camera's lens as the record names it, within half a per cent of the truth.
+bool namesEveryLens(const QString& record, int cameras, double percent, QString& why)
+{
+    for (int slot = 0; slot < cameras; ++slot) {
+        const QRegularExpression line(QStringLiteral("Camera %1: lens ([0-9.]+) % at the corners, corrected").arg(slot));
+        const QRegularExpressionMatch found = line.match(record);
+        if (!found.hasMatch() || std::abs(found.captured(1).toDouble() - percent) > 0.5) {
+            why = QString("camera %1's lens, %2 %, not named in: %3").arg(slot).arg(percent).arg(record);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool saveFlatPicture(const QString& path, QSize size)
 {
     QImage image(size, QImage::Format_Grayscale8);
@@ -119,6 +154,10 @@ private slots:
     void exitStatusTellsTheSeams();
     void stitchedPictureShowsTheBoardAsPrinted_data();
     void stitchedPictureShowsTheBoardAsPrinted();
+    void lensIsCorrectedByTheTool_data();
+    void lensIsCorrectedByTheTool();
+    void lensIsCorrectedInTheWindow_data();
+    void lensIsCorrectedInTheWindow();
     void printedBoardIsTheBoardFound();
     void printedPdfHasTheBoardsSize();
     void badBoardSettingsAreNamed_data();
@@ -136,7 +175,11 @@ void HeadlessCalibrationTest::init()
     QVERIFY(startCase(dir, prompts));
 }
 
-void HeadlessCalibrationTest::cleanup() { Prompt::clearAnswerer(); }
+void HeadlessCalibrationTest::cleanup()
+{
+    Prompt::clearAnswerer();
+    korvid2test::setSimulatedLens(0);
+}
 
 void HeadlessCalibrationTest::writesWhatTheWindowWrites_data()
 {
@@ -276,6 +319,82 @@ void HeadlessCalibrationTest::stitchedPictureShowsTheBoardAsPrinted()
     const double worst = boardcheck::worstOffGrid(*found, square, corners);
     QVERIFY2(corners > 60, qPrintable(QString::number(corners)));
     QVERIFY2(worst <= 1.5, qPrintable(QString("%1 px off a grid of %2 px squares").arg(worst).arg(square)));
+}
+
+void HeadlessCalibrationTest::lensIsCorrectedByTheTool_data()
+{
+    QTest::addColumn<korvid2test::SimulatedLayout>("layout");
+    QTest::addColumn<double>("k1");
+    QTest::addColumn<double>("k2");
+    QTest::newRow("row, barrel") << korvid2test::SimulatedLayout::Row << -0.08 << 0.0;
+    QTest::newRow("2 x 2, barrel") << korvid2test::SimulatedLayout::Grid << -0.08 << 0.0;
+    QTest::newRow("row, pincushion") << korvid2test::SimulatedLayout::Row << 0.06 << 0.0;
+}
+
+// Cameras behind a bending lens: the stitched picture's board lines run
+// straight across every seam, and the record names each camera's lens.
+void HeadlessCalibrationTest::lensIsCorrectedByTheTool()
+{
+    QFETCH(korvid2test::SimulatedLayout, layout);
+    QFETCH(double, k1);
+    QFETCH(double, k2);
+    const bool grid = layout == korvid2test::SimulatedLayout::Grid;
+    writeSettingsIn(dir->path(), {{"Camera/Mode", grid ? 0 : 1}});
+    QMap<QString, QString> environment = fourSimulated(grid);
+    environment["KORVID2_SIMULATED_LENS"] = QString("%1,%2").arg(k1).arg(k2);
+    const Finished finished = runTool(dir->path(), {"--stitched", "stitched.png"}, environment);
+    QCOMPARE(finished.exitCode, 0);
+    QString why;
+    QVERIFY2(namesEveryLens(finished.out, 4, cornerPercent(k1, k2), why), qPrintable(why));
+    const QList<double> seams = seamFigures(finished.out);
+    QVERIFY2(!seams.isEmpty(), qPrintable(finished.out));
+    for (double seam : seams)
+        QVERIFY2(seam <= 1.0, qPrintable(finished.out));
+    for (int slot = 0; slot < 4; ++slot) {
+        const auto stored = CalibrationFile::read(dir->filePath(QString("Cal%1.xml").arg(slot)), nullptr);
+        QVERIFY(stored && !stored->lens.isIdeal());
+    }
+
+    const cv::Mat stitched = greyOf(dir->filePath("stitched.png"));
+    const std::optional<ChessboardGrid> found = printedBoard().find(stitched);
+    QVERIFY(found);
+    const double square = settingIn(dir->path(), "File/PixelsPerMM").toDouble() * printedBoard().squareMm;
+    int corners = 0;
+    const double offGrid = boardcheck::worstOffGrid(*found, square, corners);
+    QVERIFY2(corners > 60, qPrintable(QString::number(corners)));
+    QVERIFY2(offGrid <= 1.5, qPrintable(QString("%1 px off a grid of %2 px squares").arg(offGrid).arg(square)));
+    const double offLine = boardcheck::worstOffLine(*found);
+    QVERIFY2(offLine <= 1.0, qPrintable(QString("a corner lies %1 px off its board line").arg(offLine)));
+}
+
+void HeadlessCalibrationTest::lensIsCorrectedInTheWindow_data() { lensIsCorrectedByTheTool_data(); }
+
+void HeadlessCalibrationTest::lensIsCorrectedInTheWindow()
+{
+    QFETCH(korvid2test::SimulatedLayout, layout);
+    QFETCH(double, k1);
+    QFETCH(double, k2);
+    writeSettings({{"Camera/Mode", layout == korvid2test::SimulatedLayout::Grid ? 0 : 1}, {"File/Lang", 1}});
+    QVERIFY(korvid2test::setSimulatedLens(k1, k2));
+    korvid2test::useSimulatedCameras(4, layout);
+    auto window = std::make_unique<MainWindow>();
+    QTRY_COMPARE_WITH_TIMEOUT(pictures(*window).size(), 4, 10000);
+    answerPrompts(prompts, [](QDialog& dialog) { dialog.findChild<QPushButton*>("btnOK")->click(); });
+    action(*window, "actionFind_Corners")->trigger();
+    action(*window, "actionExecute")->trigger();
+    korvid2test::setSimulatedLens(0);
+    QVERIFY(window->isCalibrationEnabled());
+    for (int slot = 0; slot < 4; ++slot) {
+        const auto stored = CalibrationFile::read(CalibrationFile::fileName(slot), nullptr);
+        QVERIFY2(stored && !stored->lens.isIdeal(), qPrintable(QString("Cal%1.xml holds no lens").arg(slot)));
+    }
+    const QString record = statusText(*window);
+    const QList<double> seams = seamFigures(record);
+    QVERIFY2(!seams.isEmpty(), qPrintable(record));
+    for (double seam : seams)
+        QVERIFY2(seam <= 1.0, qPrintable(record));
+    QString why;
+    QVERIFY2(namesEveryLens(record, 4, cornerPercent(k1, k2), why), qPrintable(why));
 }
 
 void HeadlessCalibrationTest::printedBoardIsTheBoardFound()
