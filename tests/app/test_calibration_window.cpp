@@ -519,7 +519,8 @@ void CalibrationWindowTest::stitchedGridRunsStraightAcrossCameras()
         QCOMPARE(storedSetting("File/XCount").toString(), QString("5,3,5,5"));
         QCOMPARE(storedSetting("File/YCount").toString(), QString("2,2,2,2"));
     }
-    const QStringList seams = statusText(*window).split(", ");
+    // The seams come first, then what was found of each camera's lens.
+    const QStringList seams = statusText(*window).section(" Camera ", 0, 0).split(", ");
     QCOMPARE(seams.size(), cameraTotal - 1);
     for (const QString& seam : seams) {
         if (found) {

@@ -219,7 +219,9 @@ void HeadlessCalibrationTest::writesWhatTheWindowWrites()
         action(*window, "actionFind_Corners")->trigger();
         action(*window, "actionExecute")->trigger();
         QVERIFY(window->isCalibrationEnabled());
-        QVERIFY2(seamLine.match(statusText(*window)).hasMatch(), qPrintable(statusText(*window)));
+        // The seams come first, then what was found of each camera's lens.
+        const QString seamsShown = statusText(*window).section(" Camera ", 0, 0);
+        QVERIFY2(seamLine.match(seamsShown).hasMatch(), qPrintable(statusText(*window)));
     }
 
     // The two grabbed different frames, whose moving ball hides different
