@@ -118,6 +118,25 @@ void SimLens::distort(double& x, double& y, int width, int height) const
     y = cy + f * yn * factor;
 }
 
+SimLens::Table::Table(const SimLens& lens, int width, int height)
+    : cx(0.5 * width), cy(0.5 * height), inverseFocal(1.0 / width)
+{
+    // Frame points lie within the corners' radius; a little beyond it the
+    // table still holds for points on the frame's very edge.
+    constexpr int steps = 4096;
+    const double reach2 = std::pow(1.01 * std::hypot(0.5, 0.5 * height / width), 2);
+    inverseStep = steps / reach2;
+    scales.resize(steps + 2);
+    for (int i = 0; i < steps + 2; ++i) {
+        const double rd = std::sqrt(reach2 * i / steps);
+        double x = cx + rd * width, y = cy;
+        lens.undistort(x, y, width, height);
+        scales[std::size_t(i)] = rd > 0 ? (x - cx) / (rd * width) : 1;
+    }
+    // At the centre the scale is the limit of the next ones.
+    scales[0] = 2 * scales[1] - scales[2];
+}
+
 bool SimLens::setCurrent(const SimLens& lens)
 {
     if (!lens.usable())

@@ -7,7 +7,10 @@
 // pixel less.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
+#include <vector>
 
 namespace korvid2 {
 
@@ -34,6 +37,31 @@ struct SimLens
     void undistort(double& x, double& y, int width, int height) const;
     // Where the frame shows point (x, y) of the ideal picture.
     void distort(double& x, double& y, int width, int height) const;
+
+    // The undistortion of every point of a frame at once, as a picture
+    // renders it: the radial scale tabulated over the squared distance from
+    // the centre and interpolated, far quicker than solving for each point
+    // and within a millionth of a pixel of it.
+    class Table
+    {
+    public:
+        Table(const SimLens& lens, int width, int height);
+
+        void undistort(double& x, double& y) const
+        {
+            const double nx = (x - cx) * inverseFocal, ny = (y - cy) * inverseFocal;
+            const double at = (nx * nx + ny * ny) * inverseStep;
+            const std::size_t below = std::min(std::size_t(at), scales.size() - 2);
+            const double part = at - double(below);
+            const double scale = scales[below] + part * (scales[below + 1] - scales[below]);
+            x = cx + (x - cx) * scale;
+            y = cy + (y - cy) * scale;
+        }
+
+    private:
+        double cx, cy, inverseFocal, inverseStep;
+        std::vector<double> scales; // undistorted over distorted radius, at squared radii step apart
+    };
 
     // Every simulated camera's lens from now on; at first from
     // KORVID2_SIMULATED_LENS, else ideal. An unusable lens is ignored.

@@ -62,8 +62,8 @@ double falloffPart(double f, int extent)
 
 void renderBoard(const SimGeometry& geometry, const SimBoard& board, BasePicture& picture)
 {
-    const SimLens lens = picture.lens;
-    const bool bent = !lens.ideal();
+    const bool bent = !picture.lens.ideal();
+    const SimLens::Table lens(picture.lens, picture.width, picture.height);
     const int w = picture.width, h = picture.height;
     const Homography frameToBoard = geometry.boardToFrame(w, h).inverse();
     const double* m = frameToBoard.m;
@@ -79,7 +79,7 @@ void renderBoard(const SimGeometry& geometry, const SimBoard& board, BasePicture
         columnFalloff[px] = falloffPart(frameX(px + 0.5), w);
     const auto lightAt = [&](double fx, double fy) {
         if (bent)
-            lens.undistort(fx, fy, w, h);
+            lens.undistort(fx, fy);
         const double iw = 1 / (m[6] * fx + m[7] * fy + m[8]);
         return board.light((m[0] * fx + m[1] * fy + m[2]) * iw, (m[3] * fx + m[4] * fy + m[5]) * iw);
     };
