@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace windowtest;
@@ -115,18 +116,25 @@ QList<double> seamFigures(const QString& record)
     return figures;
 }
 
-// Each camera's lens as the record names it, within half a per cent of the truth.
-bool namesEveryLens(const QString& record, int cameras, double percent, QString& why)
+// What is wrong with a calibration of four cameras behind a lens bending
+// their corners by `percent`: the record must name each camera's lens within
+// half a per cent, give every seam within a pixel, and the Cal files in
+// `folder` must carry the lens. Empty when nothing is.
+QString lensProblem(const QString& record, const QString& folder, double percent)
 {
-    for (int slot = 0; slot < cameras; ++slot) {
+    for (int slot = 0; slot < 4; ++slot) {
         const QRegularExpression line(QStringLiteral("Camera %1: lens ([0-9.]+) % at the corners, corrected").arg(slot));
         const QRegularExpressionMatch found = line.match(record);
-        if (!found.hasMatch() || std::abs(found.captured(1).toDouble() - percent) > 0.5) {
-            why = QString("camera %1's lens, %2 %, not named in: %3").arg(slot).arg(percent).arg(record);
-            return false;
-        }
+        if (!found.hasMatch() || std::abs(found.captured(1).toDouble() - percent) > 0.5)
+            return QString("camera %1's lens, %2 %, not named in: %3").arg(slot).arg(percent).arg(record);
+        const auto stored = CalibrationFile::read(QDir(folder).filePath(QString("Cal%1.xml").arg(slot)), nullptr);
+        if (!stored || stored->lens.isIdeal())
+            return QString("Cal%1.xml holds no lens").arg(slot);
     }
-    return true;
+    const QList<double> seams = seamFigures(record);
+    if (seams.isEmpty() || *std::max_element(seams.begin(), seams.end()) > 1.0)
+        return QString("seams not within a pixel: %1").arg(record);
+    return QString();
 }
 
 bool saveFlatPicture(const QString& path, QSize size)
@@ -154,8 +162,6 @@ private slots:
     void exitStatusTellsTheSeams();
     void stitchedPictureShowsTheBoardAsPrinted_data();
     void stitchedPictureShowsTheBoardAsPrinted();
-    void lensIsCorrectedByTheTool_data();
-    void lensIsCorrectedByTheTool();
     void lensIsCorrectedInTheWindow_data();
     void lensIsCorrectedInTheWindow();
     void printedBoardIsTheBoardFound();
@@ -302,15 +308,42 @@ void HeadlessCalibrationTest::exitStatusTellsTheSeams()
     QVERIFY(board == "plain" ? scale == 0 : scale > 10);
 }
 
-void HeadlessCalibrationTest::stitchedPictureShowsTheBoardAsPrinted_data() { writesWhatTheWindowWrites_data(); }
+// Cameras behind an ideal, a barrel and a pincushion lens.
+static void addLensRows(bool withIdeal)
+{
+    QTest::addColumn<korvid2test::SimulatedLayout>("layout");
+    QTest::addColumn<double>("k1");
+    QTest::addColumn<double>("k2");
+    if (withIdeal) {
+        QTest::newRow("row") << korvid2test::SimulatedLayout::Row << 0.0 << 0.0;
+        QTest::newRow("2 x 2") << korvid2test::SimulatedLayout::Grid << 0.0 << 0.0;
+    }
+    QTest::newRow("row, barrel") << korvid2test::SimulatedLayout::Row << -0.08 << 0.0;
+    QTest::newRow("2 x 2, barrel") << korvid2test::SimulatedLayout::Grid << -0.08 << 0.0;
+    QTest::newRow("row, pincushion") << korvid2test::SimulatedLayout::Row << 0.06 << 0.0;
+}
 
+void HeadlessCalibrationTest::stitchedPictureShowsTheBoardAsPrinted_data() { addLensRows(true); }
+
+// Whatever the lens, the stitched picture's board lines run straight across
+// every seam; a lens that bends is named in the record and stored.
 void HeadlessCalibrationTest::stitchedPictureShowsTheBoardAsPrinted()
 {
     QFETCH(korvid2test::SimulatedLayout, layout);
+    QFETCH(double, k1);
+    QFETCH(double, k2);
     const bool grid = layout == korvid2test::SimulatedLayout::Grid;
     writeSettingsIn(dir->path(), {{"Camera/Mode", grid ? 0 : 1}});
-    const Finished finished = runTool(dir->path(), {"--stitched", "stitched.png"}, fourSimulated(grid));
+    QMap<QString, QString> environment = fourSimulated(grid);
+    const bool bent = k1 != 0 || k2 != 0;
+    if (bent)
+        environment["KORVID2_SIMULATED_LENS"] = QString("%1,%2").arg(k1).arg(k2);
+    const Finished finished = runTool(dir->path(), {"--stitched", "stitched.png"}, environment);
     QCOMPARE(finished.exitCode, 0);
+    if (bent) {
+        const QString problem = lensProblem(finished.out, dir->path(), cornerPercent(k1, k2));
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
     const cv::Mat stitched = greyOf(dir->filePath("stitched.png"));
     QVERIFY(!stitched.empty());
     const std::optional<ChessboardGrid> found = printedBoard().find(stitched);
@@ -321,55 +354,11 @@ void HeadlessCalibrationTest::stitchedPictureShowsTheBoardAsPrinted()
     const double worst = boardcheck::worstOffGrid(*found, square, corners);
     QVERIFY2(corners > 60, qPrintable(QString::number(corners)));
     QVERIFY2(worst <= 1.5, qPrintable(QString("%1 px off a grid of %2 px squares").arg(worst).arg(square)));
-}
-
-void HeadlessCalibrationTest::lensIsCorrectedByTheTool_data()
-{
-    QTest::addColumn<korvid2test::SimulatedLayout>("layout");
-    QTest::addColumn<double>("k1");
-    QTest::addColumn<double>("k2");
-    QTest::newRow("row, barrel") << korvid2test::SimulatedLayout::Row << -0.08 << 0.0;
-    QTest::newRow("2 x 2, barrel") << korvid2test::SimulatedLayout::Grid << -0.08 << 0.0;
-    QTest::newRow("row, pincushion") << korvid2test::SimulatedLayout::Row << 0.06 << 0.0;
-}
-
-// Cameras behind a bending lens: the stitched picture's board lines run
-// straight across every seam, and the record names each camera's lens.
-void HeadlessCalibrationTest::lensIsCorrectedByTheTool()
-{
-    QFETCH(korvid2test::SimulatedLayout, layout);
-    QFETCH(double, k1);
-    QFETCH(double, k2);
-    const bool grid = layout == korvid2test::SimulatedLayout::Grid;
-    writeSettingsIn(dir->path(), {{"Camera/Mode", grid ? 0 : 1}});
-    QMap<QString, QString> environment = fourSimulated(grid);
-    environment["KORVID2_SIMULATED_LENS"] = QString("%1,%2").arg(k1).arg(k2);
-    const Finished finished = runTool(dir->path(), {"--stitched", "stitched.png"}, environment);
-    QCOMPARE(finished.exitCode, 0);
-    QString why;
-    QVERIFY2(namesEveryLens(finished.out, 4, cornerPercent(k1, k2), why), qPrintable(why));
-    const QList<double> seams = seamFigures(finished.out);
-    QVERIFY2(!seams.isEmpty(), qPrintable(finished.out));
-    for (double seam : seams)
-        QVERIFY2(seam <= 1.0, qPrintable(finished.out));
-    for (int slot = 0; slot < 4; ++slot) {
-        const auto stored = CalibrationFile::read(dir->filePath(QString("Cal%1.xml").arg(slot)), nullptr);
-        QVERIFY(stored && !stored->lens.isIdeal());
-    }
-
-    const cv::Mat stitched = greyOf(dir->filePath("stitched.png"));
-    const std::optional<ChessboardGrid> found = printedBoard().find(stitched);
-    QVERIFY(found);
-    const double square = settingIn(dir->path(), "File/PixelsPerMM").toDouble() * printedBoard().squareMm;
-    int corners = 0;
-    const double offGrid = boardcheck::worstOffGrid(*found, square, corners);
-    QVERIFY2(corners > 60, qPrintable(QString::number(corners)));
-    QVERIFY2(offGrid <= 1.5, qPrintable(QString("%1 px off a grid of %2 px squares").arg(offGrid).arg(square)));
     const double offLine = boardcheck::worstOffLine(*found);
     QVERIFY2(offLine <= 1.0, qPrintable(QString("a corner lies %1 px off its board line").arg(offLine)));
 }
 
-void HeadlessCalibrationTest::lensIsCorrectedInTheWindow_data() { lensIsCorrectedByTheTool_data(); }
+void HeadlessCalibrationTest::lensIsCorrectedInTheWindow_data() { addLensRows(false); }
 
 void HeadlessCalibrationTest::lensIsCorrectedInTheWindow()
 {
@@ -384,19 +373,9 @@ void HeadlessCalibrationTest::lensIsCorrectedInTheWindow()
     answerPrompts(prompts, [](QDialog& dialog) { dialog.findChild<QPushButton*>("btnOK")->click(); });
     action(*window, "actionFind_Corners")->trigger();
     action(*window, "actionExecute")->trigger();
-    korvid2test::setSimulatedLens(0);
     QVERIFY(window->isCalibrationEnabled());
-    for (int slot = 0; slot < 4; ++slot) {
-        const auto stored = CalibrationFile::read(CalibrationFile::fileName(slot), nullptr);
-        QVERIFY2(stored && !stored->lens.isIdeal(), qPrintable(QString("Cal%1.xml holds no lens").arg(slot)));
-    }
-    const QString record = statusText(*window);
-    const QList<double> seams = seamFigures(record);
-    QVERIFY2(!seams.isEmpty(), qPrintable(record));
-    for (double seam : seams)
-        QVERIFY2(seam <= 1.0, qPrintable(record));
-    QString why;
-    QVERIFY2(namesEveryLens(record, 4, cornerPercent(k1, k2), why), qPrintable(why));
+    const QString problem = lensProblem(statusText(*window), QDir::currentPath(), cornerPercent(k1, k2));
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
 void HeadlessCalibrationTest::printedBoardIsTheBoardFound()
