@@ -1,6 +1,6 @@
 // vistrel-calibrate: run as a program on the simulated cameras it must write
-// what Find Corners and Execute write in the window, and refuse, writing
-// nothing, when a camera shows no board.
+// what Find Corners and Execute write in the window, through an ideal lens or
+// one that bends, and refuse, writing nothing, when a camera shows no board.
 #include "CalibrationFile.h"
 #include "BoardGridCheck.h"
 #include "CornerFinder.h"
@@ -144,6 +144,19 @@ bool saveFlatPicture(const QString& path, QSize size)
     return image.save(path, "JPG", 95);
 }
 
+// Cameras behind an ideal, a barrel and a pincushion lens.
+void addLensRows()
+{
+    QTest::addColumn<korvid2test::SimulatedLayout>("layout");
+    QTest::addColumn<double>("k1");
+    QTest::addColumn<double>("k2");
+    QTest::newRow("row") << korvid2test::SimulatedLayout::Row << 0.0 << 0.0;
+    QTest::newRow("2 x 2") << korvid2test::SimulatedLayout::Grid << 0.0 << 0.0;
+    QTest::newRow("row, barrel") << korvid2test::SimulatedLayout::Row << -0.08 << 0.0;
+    QTest::newRow("2 x 2, barrel") << korvid2test::SimulatedLayout::Grid << -0.08 << 0.0;
+    QTest::newRow("row, pincushion") << korvid2test::SimulatedLayout::Row << 0.06 << 0.0;
+}
+
 } // namespace
 
 class HeadlessCalibrationTest : public QObject
@@ -162,8 +175,6 @@ private slots:
     void exitStatusTellsTheSeams();
     void stitchedPictureShowsTheBoardAsPrinted_data();
     void stitchedPictureShowsTheBoardAsPrinted();
-    void lensIsCorrectedInTheWindow_data();
-    void lensIsCorrectedInTheWindow();
     void printedBoardIsTheBoardFound();
     void printedPdfHasTheBoardsSize();
     void badBoardSettingsAreNamed_data();
@@ -187,17 +198,15 @@ void HeadlessCalibrationTest::cleanup()
     korvid2test::setSimulatedLens(0);
 }
 
-void HeadlessCalibrationTest::writesWhatTheWindowWrites_data()
-{
-    QTest::addColumn<korvid2test::SimulatedLayout>("layout");
-    QTest::newRow("row") << korvid2test::SimulatedLayout::Row;
-    QTest::newRow("2 x 2") << korvid2test::SimulatedLayout::Grid;
-}
+void HeadlessCalibrationTest::writesWhatTheWindowWrites_data() { addLensRows(); }
 
 void HeadlessCalibrationTest::writesWhatTheWindowWrites()
 {
     QFETCH(korvid2test::SimulatedLayout, layout);
+    QFETCH(double, k1);
+    QFETCH(double, k2);
     const bool grid = layout == korvid2test::SimulatedLayout::Grid;
+    const bool bent = k1 != 0 || k2 != 0;
     const QString headless = dir->filePath("headless");
     const QString windowed = dir->filePath("windowed");
     QVERIFY(QDir().mkpath(headless) && QDir().mkpath(windowed));
@@ -205,9 +214,17 @@ void HeadlessCalibrationTest::writesWhatTheWindowWrites()
     writeSettingsIn(headless, keys);
     writeSettingsIn(windowed, keys);
 
-    const Finished finished = runTool(headless, {}, fourSimulated(grid));
+    QMap<QString, QString> environment = fourSimulated(grid);
+    if (bent)
+        environment["KORVID2_SIMULATED_LENS"] = QString("%1,%2").arg(k1).arg(k2);
+    const Finished finished = runTool(headless, {}, environment);
     QCOMPARE(finished.exitCode, 0);
     QVERIFY2(finished.err.isEmpty(), qPrintable(finished.err));
+    // A lens that bends is named in the record and stored, by the tool and the window alike.
+    if (bent) {
+        const QString problem = lensProblem(finished.out, headless, cornerPercent(k1, k2));
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
     const QRegularExpression seamLine(QString::fromUtf8("^Seams: (\\d–\\d [0-9.]+ px(, )?)+$"),
                                       QRegularExpression::MultilineOption);
     const QRegularExpressionMatch seams = seamLine.match(finished.out);
@@ -217,6 +234,7 @@ void HeadlessCalibrationTest::writesWhatTheWindowWrites()
         QVERIFY2(it.next().captured(1).toDouble() <= 1.0, qPrintable(seams.captured(0)));
 
     QVERIFY(QDir::setCurrent(windowed));
+    QVERIFY(korvid2test::setSimulatedLens(k1, k2));
     korvid2test::useSimulatedCameras(4, layout);
     {
         auto window = std::make_unique<MainWindow>();
@@ -228,6 +246,10 @@ void HeadlessCalibrationTest::writesWhatTheWindowWrites()
         // The seams come first, then what was found of each camera's lens.
         const QString seamsShown = statusText(*window).section(" Camera ", 0, 0);
         QVERIFY2(seamLine.match(seamsShown).hasMatch(), qPrintable(statusText(*window)));
+        if (bent) {
+            const QString problem = lensProblem(statusText(*window), windowed, cornerPercent(k1, k2));
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        }
     }
 
     // The two grabbed different frames, whose moving ball hides different
@@ -308,25 +330,9 @@ void HeadlessCalibrationTest::exitStatusTellsTheSeams()
     QVERIFY(board == "plain" ? scale == 0 : scale > 10);
 }
 
-// Cameras behind an ideal, a barrel and a pincushion lens.
-static void addLensRows(bool withIdeal)
-{
-    QTest::addColumn<korvid2test::SimulatedLayout>("layout");
-    QTest::addColumn<double>("k1");
-    QTest::addColumn<double>("k2");
-    if (withIdeal) {
-        QTest::newRow("row") << korvid2test::SimulatedLayout::Row << 0.0 << 0.0;
-        QTest::newRow("2 x 2") << korvid2test::SimulatedLayout::Grid << 0.0 << 0.0;
-    }
-    QTest::newRow("row, barrel") << korvid2test::SimulatedLayout::Row << -0.08 << 0.0;
-    QTest::newRow("2 x 2, barrel") << korvid2test::SimulatedLayout::Grid << -0.08 << 0.0;
-    QTest::newRow("row, pincushion") << korvid2test::SimulatedLayout::Row << 0.06 << 0.0;
-}
+void HeadlessCalibrationTest::stitchedPictureShowsTheBoardAsPrinted_data() { writesWhatTheWindowWrites_data(); }
 
-void HeadlessCalibrationTest::stitchedPictureShowsTheBoardAsPrinted_data() { addLensRows(true); }
-
-// Whatever the lens, the stitched picture's board lines run straight across
-// every seam; a lens that bends is named in the record and stored.
+// Whatever the lens, the stitched picture's board lines run straight across every seam.
 void HeadlessCalibrationTest::stitchedPictureShowsTheBoardAsPrinted()
 {
     QFETCH(korvid2test::SimulatedLayout, layout);
@@ -340,10 +346,6 @@ void HeadlessCalibrationTest::stitchedPictureShowsTheBoardAsPrinted()
         environment["KORVID2_SIMULATED_LENS"] = QString("%1,%2").arg(k1).arg(k2);
     const Finished finished = runTool(dir->path(), {"--stitched", "stitched.png"}, environment);
     QCOMPARE(finished.exitCode, 0);
-    if (bent) {
-        const QString problem = lensProblem(finished.out, dir->path(), cornerPercent(k1, k2));
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
-    }
     const cv::Mat stitched = greyOf(dir->filePath("stitched.png"));
     QVERIFY(!stitched.empty());
     const std::optional<ChessboardGrid> found = printedBoard().find(stitched);
@@ -356,26 +358,6 @@ void HeadlessCalibrationTest::stitchedPictureShowsTheBoardAsPrinted()
     QVERIFY2(worst <= 1.5, qPrintable(QString("%1 px off a grid of %2 px squares").arg(worst).arg(square)));
     const double offLine = boardcheck::worstOffLine(*found);
     QVERIFY2(offLine <= 1.0, qPrintable(QString("a corner lies %1 px off its board line").arg(offLine)));
-}
-
-void HeadlessCalibrationTest::lensIsCorrectedInTheWindow_data() { addLensRows(false); }
-
-void HeadlessCalibrationTest::lensIsCorrectedInTheWindow()
-{
-    QFETCH(korvid2test::SimulatedLayout, layout);
-    QFETCH(double, k1);
-    QFETCH(double, k2);
-    writeSettings({{"Camera/Mode", layout == korvid2test::SimulatedLayout::Grid ? 0 : 1}, {"File/Lang", 1}});
-    QVERIFY(korvid2test::setSimulatedLens(k1, k2));
-    korvid2test::useSimulatedCameras(4, layout);
-    auto window = std::make_unique<MainWindow>();
-    QTRY_COMPARE_WITH_TIMEOUT(pictures(*window).size(), 4, 10000);
-    answerPrompts(prompts, [](QDialog& dialog) { dialog.findChild<QPushButton*>("btnOK")->click(); });
-    action(*window, "actionFind_Corners")->trigger();
-    action(*window, "actionExecute")->trigger();
-    QVERIFY(window->isCalibrationEnabled());
-    const QString problem = lensProblem(statusText(*window), QDir::currentPath(), cornerPercent(k1, k2));
-    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
 void HeadlessCalibrationTest::printedBoardIsTheBoardFound()

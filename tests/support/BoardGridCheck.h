@@ -49,19 +49,18 @@ inline double worstOffLine(const ChessboardGrid& grid)
         return worst;
     };
     double worst = 0;
-    for (int r = 0; r < grid.rows(); ++r) {
-        std::vector<cv::Point2f> row;
-        for (int c = 0; c < grid.columns(); ++c)
-            if (grid.has(c, r))
-                row.emplace_back(grid.at(c, r));
-        worst = std::max(worst, worstOff(row));
-    }
-    for (int c = 0; c < grid.columns(); ++c) {
-        std::vector<cv::Point2f> column;
-        for (int r = 0; r < grid.rows(); ++r)
-            if (grid.has(c, r))
-                column.emplace_back(grid.at(c, r));
-        worst = std::max(worst, worstOff(column));
+    // Rows first, then columns.
+    for (int pass = 0; pass < 2; ++pass) {
+        const int lines = pass ? grid.columns() : grid.rows(), along = pass ? grid.rows() : grid.columns();
+        for (int line = 0; line < lines; ++line) {
+            std::vector<cv::Point2f> points;
+            for (int k = 0; k < along; ++k) {
+                const int c = pass ? line : k, r = pass ? k : line;
+                if (grid.has(c, r))
+                    points.emplace_back(grid.at(c, r));
+            }
+            worst = std::max(worst, worstOff(points));
+        }
     }
     return worst;
 }
