@@ -416,6 +416,7 @@ void CalibrationDesk::execute()
     // Square cells of a known size only when the identity board placed every camera's corners.
     const bool identity = found && found->identity && found->missing(count).isEmpty();
     const std::array<LensModel, 4> runLenses = found ? found->lensModels() : lenses;
+    const QStringList lensLines = found ? found->lensLines(count) : QStringList();
     const CalibrationOutcome outcome = CalibrationRun::compute(cornerSrc, *counts, count, cornerCells(),
                                                                CornerMarks::placesIn(parts.scene), identity, runLenses);
     if (!outcome.accepted()) {
@@ -440,8 +441,6 @@ void CalibrationDesk::execute()
     parts.pictures.setCalibrated(true);
     parts.enableAction.setEnabled(true);
     parts.enableAction.setChecked(true);
-    // Ending the marking forgets the corners found, and with them what they said of the lenses.
-    const QStringList lensLines = found ? found->lensLines(count) : QStringList();
     finishMarking();
     reportSeams(CornerFinder::measureSeams(currentFrames(), board, outcome.cameras, station.layoutMode, count,
                                            station.frame),

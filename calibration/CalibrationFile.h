@@ -28,11 +28,11 @@ public:
     // in place. False with a message naming the file in `error` on failure.
     static bool write(const QString& fileName, const SlotCalibration& calibration, QString* error);
 
-    // The matrix, both corner lists and the lens (no tables). Nothing when the file
-    // cannot be read, is not well-formed, lacks a node (or one of the two
-    // lens nodes), holds a matrix of
-    // another shape or type, values that are not finite, or destination
-    // corners that enclose no picture; `error` then names the file and says
+    // The matrix, both corner lists and the lens (no tables). Nothing when
+    // the file cannot be read, is not well-formed, lacks a node (or holds one
+    // lens node without the other), holds a matrix of another shape or type,
+    // values that are not finite, a camera matrix that is none, or
+    // destination corners that enclose no picture; `error` then names the file and says
     // what is wrong with it in the operator's words.
     static std::optional<SlotCalibration> read(const QString& fileName, QString* error);
 

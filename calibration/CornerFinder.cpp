@@ -54,6 +54,8 @@ std::array<LensModel, 4> FoundCorners::lensModels() const
 
 QStringList FoundCorners::lensLines(int cameraCount) const
 {
+    if (!identity)
+        return {CornerFinder::tr("Lenses not estimated (%1): ideal lenses kept.").arg(LensEstimate::plainBoardReason())};
     QStringList lines;
     for (int slot = 0; slot < std::min(cameraCount, int(lenses.size())); ++slot)
         lines << lenses[slot].text(slot);

@@ -32,7 +32,8 @@ struct FoundCorners
 
     // The lenses a run undoes: ideal where none was estimated.
     std::array<LensModel, 4> lensModels() const;
-    // One line per camera below `cameraCount`: "Camera 2: lens 3.1 % at the corners, corrected".
+    // One line per camera below `cameraCount`: "Camera 2: lens 3.1 % at the
+    // corners, corrected"; one for all on a plain chessboard.
     QStringList lensLines(int cameraCount) const;
 
     // The proposed corners as corner lists without marks, and their counts,

@@ -28,6 +28,11 @@ constexpr std::size_t cornersForK2 = 30;
 constexpr double reachForK2 = 0.6;
 constexpr double worstResidual = 1.0;
 constexpr double mostPercent = 25.0;
+// How much better than a plain homography the bending must fit the corners,
+// per radial term against the scatter left (an F ratio), to be believed: the
+// corners are found to a few tenths of a pixel, and a bending made of that
+// scatter would be extrapolated to the frame's corners.
+constexpr double leastSignificance = 10.0;
 
 struct Observations
 {
@@ -224,6 +229,18 @@ LensEstimate LensEstimate::fromBoard(const ChessboardGrid& grid, QSize frame)
     estimate.residual = rmsPixels(fit, kept, unit);
     if (!(estimate.residual <= worstResidual))
         return notEstimated(tr("the corners lie %1 px off any lens").arg(estimate.residual, 0, 'f', 1));
+    Fit flat = fit;
+    flat.terms = 0;
+    flat.p[8] = flat.p[9] = 0;
+    refine(flat, kept);
+    const double bentError = squaredError(fit, kept);
+    const double freedom = 2.0 * double(kept.board.size()) - 8 - fit.terms;
+    const double significance =
+        (squaredError(flat, kept) - bentError) / fit.terms / std::max(bentError / freedom, 1e-30);
+    if (!(significance >= leastSignificance)) {
+        estimate.result = Result::Negligible;
+        return estimate;
+    }
     const double k1 = fit.p[8], k2 = fit.p[9];
     if (!growsToTheCorners(k1, k2))
         return notEstimated(tr("the bending found would fold the frame's corners"));
@@ -248,7 +265,7 @@ QString LensEstimate::text(int slot) const
     case Result::Corrected:
         return tr("Camera %1: lens %2 % at the corners, corrected").arg(slot).arg(cornerPercent, 0, 'f', 1);
     case Result::Negligible:
-        return tr("Camera %1: lens straight (under %2 px), ideal lens kept").arg(slot).arg(negligiblePixels);
+        return tr("Camera %1: lens straight, ideal lens kept").arg(slot);
     case Result::NotEstimated:
         break;
     }

@@ -29,7 +29,8 @@ public:
     // How far the corners lie from the fitted board, root mean square, in pixels.
     double residual = 0;
 
-    // Bending under this, anywhere in the frame, is left alone.
+    // Bending under this, anywhere in the frame, is left alone, as is a
+    // bending that fits the corners no better than their scatter explains.
     static constexpr double negligiblePixels = 0.1;
 
     // From the corners of one camera's frame of size `frame`, each at its

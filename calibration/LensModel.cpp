@@ -117,6 +117,8 @@ LensMapping::LensMapping(const LensModel& lens)
     p1 = d.at<double>(2);
     p2 = d.at<double>(3);
     k3 = d.at<double>(4);
+    inverseFx = 1 / fx;
+    inverseFy = 1 / fy;
     // The radius r where r (1 + k1 r^2 + k2 r^4 + k3 r^6) stops growing,
     // kept a little short of it.
     double below = 1e-4;

@@ -53,8 +53,8 @@ public:
 
     cv::Point2d apply(double x, double y) const
     {
-        double ny = (y - cy) / fy;
-        double nx = (x - cx - skew * ny) / fx;
+        double ny = (y - cy) * inverseFy;
+        double nx = (x - cx - skew * ny) * inverseFx;
         const double r2 = nx * nx + ny * ny;
         double stretch = 1;
         if (r2 > turningRadius2) {
@@ -71,6 +71,7 @@ public:
 
 private:
     double fx = 1, fy = 1, skew = 0, cx = 0, cy = 0;
+    double inverseFx = 1, inverseFy = 1;
     double k1 = 0, k2 = 0, p1 = 0, p2 = 0, k3 = 0;
     double turningRadius2 = 0;
 };

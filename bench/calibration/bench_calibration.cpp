@@ -56,22 +56,36 @@ void BM_BuildMapsReference(benchmark::State& state)
 BENCHMARK(BM_BuildMapsReference)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Fresh tables each time, as a calibration run builds them.
+// With a lens the tables also bend every entry through it (about 3 % at the
+// corners, as a short lens does); without, only the perspective.
 void BM_BuildMaps(benchmark::State& state)
 {
     const int threads = int(state.range(0));
+    const bool bent = state.range(1) != 0;
     const int previous = cv::getNumThreads();
     if (threads > 0)
         cv::setNumThreads(threads);
     const cv::Mat matrix = sampleCalibration(0).matrix;
+    const LensModel lens =
+        bent ? LensModel::radial({(frameSize.width - 1) / 2.0, (frameSize.height - 1) / 2.0}, 1468.6, -0.06, 0.01)
+             : LensModel();
     for (auto _ : state) {
         cv::Mat map1, map2;
-        buildMaps(matrix, frameSize, map1, map2);
+        buildMaps(matrix, frameSize, map1, map2, lens);
         benchmark::DoNotOptimize(map1.data);
     }
     cv::setNumThreads(previous);
-    state.SetLabel(threads > 0 ? std::to_string(threads) + " thread(s)" : "all threads");
+    state.SetLabel((threads > 0 ? std::to_string(threads) + " thread(s)" : "all threads")
+                   + (bent ? ", lens" : ", ideal lens"));
 }
-BENCHMARK(BM_BuildMaps)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BuildMaps)
+    ->ArgNames({"threads", "lens"})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_StartupFourCamerasReference(benchmark::State& state)
 {

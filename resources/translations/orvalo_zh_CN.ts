@@ -498,6 +498,10 @@
 <context>
     <name>CornerFinder</name>
     <message>
+        <source>Lenses not estimated (%1): ideal lenses kept.</source>
+        <translation>未估计镜头（%1）：保持理想镜头。</translation>
+    </message>
+    <message>
         <source>the camera shows no identity board</source>
         <translation>该相机未拍到标识标定板</translation>
     </message>
@@ -1324,8 +1328,8 @@
         <translation>相机 %1：镜头在角落处畸变 %2 %，已校正</translation>
     </message>
     <message>
-        <source>Camera %1: lens straight (under %2 px), ideal lens kept</source>
-        <translation>相机 %1：镜头无明显畸变（小于 %2 像素），保持理想镜头</translation>
+        <source>Camera %1: lens straight, ideal lens kept</source>
+        <translation>相机 %1：镜头无明显畸变，保持理想镜头</translation>
     </message>
     <message>
         <source>Camera %1: lens not estimated (%2), ideal lens kept</source>

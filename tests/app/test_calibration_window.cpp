@@ -519,8 +519,10 @@ void CalibrationWindowTest::stitchedGridRunsStraightAcrossCameras()
         QCOMPARE(storedSetting("File/XCount").toString(), QString("5,3,5,5"));
         QCOMPARE(storedSetting("File/YCount").toString(), QString("2,2,2,2"));
     }
-    // The seams come first, then what was found of each camera's lens.
-    const QStringList seams = statusText(*window).section(" Camera ", 0, 0).split(", ");
+    // The seams, then what was found of the lenses.
+    const QStringList seams = statusText(*window).section(QStringLiteral(" Camera "), 0, 0)
+                                  .section(QStringLiteral(" Lenses "), 0, 0)
+                                  .split(", ");
     QCOMPARE(seams.size(), cameraTotal - 1);
     for (const QString& seam : seams) {
         if (found) {

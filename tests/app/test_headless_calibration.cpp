@@ -232,6 +232,13 @@ void HeadlessCalibrationTest::writesWhatTheWindowWrites()
     const QRegularExpression figure(QStringLiteral("([0-9.]+) px"));
     for (auto it = figure.globalMatch(seams.captured(0)); it.hasNext();)
         QVERIFY2(it.next().captured(1).toDouble() <= 1.0, qPrintable(seams.captured(0)));
+    // Every camera's lens is named, whatever was found of it.
+    const QRegularExpression lensLine(QStringLiteral("^Camera \\d: lens (.+ at the corners, corrected|.+ideal lens kept)$"),
+                                      QRegularExpression::MultilineOption);
+    int lenses = 0;
+    for (auto it = lensLine.globalMatch(finished.out); it.hasNext(); it.next())
+        ++lenses;
+    QVERIFY2(lenses == 4, qPrintable(finished.out));
 
     QVERIFY(QDir::setCurrent(windowed));
     QVERIFY(korvid2test::setSimulatedLens(k1, k2));
@@ -243,11 +250,12 @@ void HeadlessCalibrationTest::writesWhatTheWindowWrites()
         action(*window, "actionFind_Corners")->trigger();
         action(*window, "actionExecute")->trigger();
         QVERIFY(window->isCalibrationEnabled());
-        // The seams come first, then what was found of each camera's lens.
-        const QString seamsShown = statusText(*window).section(" Camera ", 0, 0);
-        QVERIFY2(seamLine.match(seamsShown).hasMatch(), qPrintable(statusText(*window)));
+        // The seams first, then each camera's lens.
+        const QString status = statusText(*window);
+        QVERIFY2(seamLine.match(status.section(QStringLiteral(" Camera "), 0, 0)).hasMatch(), qPrintable(status));
+        QVERIFY2(status.contains(QStringLiteral(" Camera 3: lens ")), qPrintable(status));
         if (bent) {
-            const QString problem = lensProblem(statusText(*window), windowed, cornerPercent(k1, k2));
+            const QString problem = lensProblem(status, windowed, cornerPercent(k1, k2));
             QVERIFY2(problem.isEmpty(), qPrintable(problem));
         }
     }

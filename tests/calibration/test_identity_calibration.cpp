@@ -3,6 +3,7 @@
 // a row and in a 2 x 2 grid. The truth is the maps: the stitched picture must
 // show every board corner at a seam in the same place from both sides, and
 // the seam figures must tell a camera a square off and cameras in the wrong slots.
+#include "BoardViews.h"
 #include "CalibrationRun.h"
 #include "CornerFinder.h"
 #include "IdentityBoard.h"
@@ -28,22 +29,9 @@ IdentityBoard defaultBoard()
     return IdentityBoard::fromSettings(none);
 }
 
-// Board lines to frame pixels (pixel (i, j) centred on (i, j)) of a camera
-// looking at board point `centre` at `scale` pixels to a square, turned by
-// `degrees`, with a slight keystone.
 cv::Mat viewOf(cv::Point2d centre, double scale, double degrees, double keystone)
 {
-    const double a = degrees * CV_PI / 180;
-    std::vector<cv::Point2f> board, frame;
-    const cv::Point2d middle(frameSize.width() / 2.0, frameSize.height() / 2.0);
-    const double dx[4] = {-4, 4, -4, 4}, dy[4] = {-2, -2, 2, 2};
-    for (int k = 0; k < 4; ++k) {
-        board.emplace_back(float(centre.x + dx[k]), float(centre.y + dy[k]));
-        const double sx = dx[k] * scale * (1 + keystone * dy[k] / 2), sy = dy[k] * scale;
-        frame.emplace_back(float(middle.x + sx * std::cos(a) - sy * std::sin(a)),
-                           float(middle.y + sx * std::sin(a) + sy * std::cos(a)));
-    }
-    return cv::getPerspectiveTransform(board, frame);
+    return boardView(frameSize, centre, scale, degrees, keystone);
 }
 
 // What a camera with that view delivers of the printed board.

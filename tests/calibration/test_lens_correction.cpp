@@ -3,6 +3,7 @@
 // distortion model (projectPoints forward, undistortPoints backward) with
 // camera matrices and coefficients the code never sees, and the board's
 // geometry, whose lines are straight and whose squares are equal.
+#include "BoardViews.h"
 #include "CalibrationRun.h"
 #include "CornerFinder.h"
 #include "IdentityBoard.h"
@@ -68,21 +69,10 @@ struct TrueLens
     }
 };
 
-// Board lines to ideal frame pixels of a camera looking at board point
-// `centre`, `scale` pixels to a square, turned by `degrees`, with a keystone.
+// Board lines to ideal frame pixels: what the camera would show through an ideal lens.
 cv::Mat viewOf(cv::Point2d centre, double scale, double degrees, double keystone)
 {
-    const double a = degrees * CV_PI / 180;
-    std::vector<cv::Point2f> board, frame;
-    const cv::Point2d middle(frameSize.width() / 2.0, frameSize.height() / 2.0);
-    const double dx[4] = {-4, 4, -4, 4}, dy[4] = {-2, -2, 2, 2};
-    for (int k = 0; k < 4; ++k) {
-        board.emplace_back(float(centre.x + dx[k]), float(centre.y + dy[k]));
-        const double sx = dx[k] * scale * (1 + keystone * dy[k] / 2), sy = dy[k] * scale;
-        frame.emplace_back(float(middle.x + sx * std::cos(a) - sy * std::sin(a)),
-                           float(middle.y + sx * std::sin(a) + sy * std::cos(a)));
-    }
-    return cv::getPerspectiveTransform(board, frame);
+    return boardView(frameSize, centre, scale, degrees, keystone);
 }
 
 // What the camera delivers: every frame pixel looks through the true lens
@@ -188,8 +178,11 @@ void LensCorrectionTest::estimatesTheTrueBending_data()
     QTest::newRow("barrel, k1") << TrueLens{1000, -0.06, 0} << 1.5 << 0.02 << true;
     QTest::newRow("barrel, k1 and k2") << TrueLens{1000, -0.10, 0.04} << -2.0 << -0.03 << true;
     QTest::newRow("pincushion") << TrueLens{1200, 0.06, 0} << 0.5 << 0.0 << true;
+    // Half a per cent, 4 px at the corners: small, but far beyond the corners' scatter.
+    QTest::newRow("slight barrel") << TrueLens{1000, -0.01, 0} << 1.0 << 0.01 << true;
     QTest::newRow("short lens, 8 % barrel") << TrueLens{700, -0.08, 0.005} << 1.0 << 0.02 << true;
     QTest::newRow("ideal lens") << TrueLens{1000, 0, 0} << 2.0 << 0.03 << false;
+    QTest::newRow("ideal lens, head-on") << TrueLens{1000, 0, 0} << 0.0 << 0.0 << false;
 }
 
 void LensCorrectionTest::estimatesTheTrueBending()
@@ -204,9 +197,10 @@ void LensCorrectionTest::estimatesTheTrueBending()
     const LensEstimate estimate = LensEstimate::fromBoard(*grid, frameSize);
     QVERIFY2(estimate.result != LensEstimate::Result::NotEstimated, qPrintable(estimate.reason));
     if (!corrected) {
-        // Nothing to correct: stored as ideal, or so little that it moves no
-        // pixel by more than a few tenths.
-        QVERIFY2(estimate.lens.largestDisplacement(frameCv) < 0.3, qPrintable(estimate.text(0)));
+        // Nothing to correct: stored as ideal, and said so.
+        QCOMPARE(estimate.result, LensEstimate::Result::Negligible);
+        QVERIFY(estimate.lens.isIdeal());
+        QVERIFY2(estimate.text(0).contains(QStringLiteral("ideal lens kept")), qPrintable(estimate.text(0)));
         return;
     }
     QCOMPARE(estimate.result, LensEstimate::Result::Corrected);
