@@ -58,8 +58,8 @@ std::string serialFor(int index)
 
 SimCamera::SimCamera(int index, korvid2test::SimulatedLayout layout, std::shared_ptr<SimPlugFile> plugFile,
                      korvid2test::SimulatedBoard boardKind)
-    : index(index), layout(layout), serial(serialFor(index)), geometry(index, layout), board(SimBoard::shared(boardKind)), palette(simPalette(index)),
-      plugs(std::move(plugFile))
+    : index(index), layout(layout), serial(serialFor(index)), geometry(index, layout),
+      board(SimBoard::shared(boardKind)), palette(simPalette(index)), plugs(std::move(plugFile))
 {
 }
 
