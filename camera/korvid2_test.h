@@ -2,6 +2,7 @@
 // the simulated cameras' ground truth and fault injection.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,22 @@ void useSimulatedCameras(int count, SimulatedLayout layout = SimulatedLayout::Ro
 // pacing off, and a value that is not above 0 is ignored.
 void setSimulatedFrameRate(double fps);
 
+// The lens every simulated camera looks through from its next frame on:
+// OpenCV's model with camera matrix fx = fy = the frame's width, principal
+// point at the frame's centre, and distortion coefficients (k1, k2, 0, 0, 0);
+// a frame pixel shows what an ideal lens would show where the model
+// undistorts it to. (0, 0), the default, is the ideal lens;
+// KORVID2_SIMULATED_LENS="k1[,k2]" chooses one from the library's first
+// call on. False, changing nothing, for a lens whose distortion stops
+// growing towards the frame's corners (it would fold the picture over).
+bool setSimulatedLens(double k1, double k2 = 0);
+
+// Camera `dev`'s lens at its current resolution, as OpenCV takes it: the
+// camera matrix row-major in OpenCV's pixel convention (pixel centres on
+// whole numbers, so the principal point is (width - 1) / 2, (height - 1) / 2)
+// and the five distortion coefficients; false for an unknown camera.
+bool simulatedLens(int dev, std::array<double, 9>& cameraMatrix, std::array<double, 5>& coefficients);
+
 // Stops the simulated cameras' time (on): from then on it moves only by
 // advanceClock, so that frame pacing and time-outs follow the test alone;
 // off (the default) they follow the steady clock again.
@@ -76,6 +93,8 @@ CalibrationRegion calibrationRegion(int dev);
 // Both this and calibrationRegion describe unmirrored frames, in pixel
 // coordinates where pixel (i, j) covers [i, i + 1) x [j, j + 1), as in the
 // scene of a picture item; an unknown camera has no region (counts 0).
+// Through a lens (setSimulatedLens) both give where the camera shows the
+// points, distorted, as a finder should find them in its frames.
 bool gridPoint(int dev, int column, int row, double& x, double& y);
 
 // Camera `dev` claims to be attached by `type` (KORVID2_LINK_*) from now on.

@@ -9,11 +9,25 @@
 #include <QProcess>
 #include <QSettings>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 
 namespace {
 
 constexpr int rowLayout = 1;
+
+// The lens the simulated camera looks through, as the calibration stores it.
+LensModel simulatedLens(int dev)
+{
+    std::array<double, 9> matrix{};
+    std::array<double, 5> coefficients{};
+    LensModel lens;
+    if (korvid2test::simulatedLens(dev, matrix, coefficients)
+        && std::any_of(coefficients.begin(), coefficients.end(), [](double k) { return k != 0; }))
+        lens.set(cv::Mat(3, 3, CV_64F, matrix.data()).clone(), cv::Mat(1, 5, CV_64F, coefficients.data()).clone());
+    return lens;
+}
 
 } // namespace
 
@@ -21,6 +35,7 @@ bool BenchStart::writeCalibrations(int cameraCount, QString* error)
 {
     CornerLists corners;
     GridCounts counts;
+    std::array<LensModel, 4> lenses;
     int width = 0;
     int height = 0;
     for (int dev = 0; dev < cameraCount; ++dev) {
@@ -33,9 +48,10 @@ bool BenchStart::writeCalibrations(int cameraCount, QString* error)
             corners[dev].append(CornerRecord{QPointF(region.x[k], region.y[k]), noCorner});
         counts.x[dev] = region.xCount;
         counts.y[dev] = region.yCount;
+        lenses[dev] = simulatedLens(dev);
     }
-    const CalibrationOutcome outcome =
-        CalibrationRun::compute(corners, counts, cameraCount, CameraCells(rowLayout, width, height));
+    const CalibrationOutcome outcome = CalibrationRun::compute(
+        corners, counts, cameraCount, CameraCells(rowLayout, width, height), {}, false, lenses);
     if (!outcome.accepted()) {
         *error = outcome.refusal;
         return false;

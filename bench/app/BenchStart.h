@@ -12,7 +12,8 @@ class BenchStart
 {
 public:
     // "Cal0.xml".. for the first `cameraCount` simulated cameras (opened here
-    // with CameraInit, as reading their regions requires). False with the
+    // with CameraInit, as reading their regions requires), with the lens
+    // each looks through. False with the
     // reason in `error` when a camera cannot be opened or the run is refused.
     static bool writeCalibrations(int cameraCount, QString* error);
 

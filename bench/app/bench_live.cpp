@@ -2,7 +2,9 @@
 // window on two cores: frames per second per camera, the count of "drop"
 // lines, the CPU the program takes (100 % = one core) and its resident
 // memory at the end, grey and colour, calibration off and on, and colour
-// calibrated with the clipping highlight, the histogram dock, and both.
+// calibrated with the clipping highlight, the histogram dock, and both; and
+// grey and colour calibrated with the cameras behind a barrel lens, its
+// correction composed into the same tables ("-lens").
 //
 // Run without arguments: it runs itself once per mode under
 // `taskset -c 0,1` with KORVID2_SIMULATED=4, on the platform QT_QPA_PLATFORM
@@ -14,11 +16,13 @@
 // side by side, the pipeline a user would build instead: four live grey test
 // sources of the same size, scaled to 480 x 270 each, composited and shown.
 #include "BenchStart.h"
+#include "CalibrationFile.h"
 #include "CaptureThread.h"
 #include "LargeBlocks.h"
 #include "MainWindow.h"
 
 #include "CameraPicture.h"
+#include "korvid2_test.h"
 
 #include <QApplication>
 #include <QDir>
@@ -42,6 +46,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
 
 #include <unistd.h>
 
@@ -50,8 +55,10 @@ namespace {
 constexpr int cameraTotal = 4;
 constexpr int warmUpMs = 2000;
 const QSize frameSize(2560, 1440);
-const QStringList modes{"grey-off",        "grey-on",          "colour-off", "colour-on",
-                        "colour-on-clip", "colour-on-histo", "colour-on-clip-histo"};
+const QStringList modes{"grey-off",       "grey-on",         "grey-on-lens",        "colour-off",  "colour-on",
+                        "colour-on-lens", "colour-on-clip",  "colour-on-histo",     "colour-on-clip-histo"};
+// A lens of about 2.6 % at the frames' corners.
+constexpr double barrelK1 = -0.08;
 
 std::atomic<int> dropLines{0};
 
@@ -173,6 +180,8 @@ int measure(const QString& mode, int seconds)
     const bool colour = mode.startsWith("colour");
     const bool clipping = mode.contains("clip");
     const bool histogram = mode.contains("histo");
+    if (mode.endsWith("-lens"))
+        korvid2test::setSimulatedLens(barrelK1);
     QTemporaryDir folder;
     if (!folder.isValid() || !QDir::setCurrent(folder.path()))
         return 1;
@@ -180,6 +189,13 @@ int measure(const QString& mode, int seconds)
     if (calibrated && !BenchStart::writeCalibrations(cameraTotal, &error)) {
         std::fprintf(stderr, "%s: calibration: %s\n", qPrintable(mode), qPrintable(error));
         return 1;
+    }
+    if (mode.endsWith("-lens")) {
+        const std::optional<SlotCalibration> stored = CalibrationFile::read(CalibrationFile::fileName(0), &error);
+        if (!stored || stored->lens.isIdeal()) {
+            std::fprintf(stderr, "%s: the calibration carries no lens %s\n", qPrintable(mode), qPrintable(error));
+            return 1;
+        }
     }
     BenchStart::writeSettings(cameraTotal, frameSize, calibrated, colour);
     {

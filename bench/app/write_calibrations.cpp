@@ -1,5 +1,6 @@
 // Writes "Cal0.xml".. into the current folder for the simulated cameras
-// (KORVID2_SIMULATED), computed from their true grid regions, so that a
+// (KORVID2_SIMULATED), computed from their true grid regions and lenses
+// (KORVID2_SIMULATED_LENS), so that a
 // long run of the real program starts calibrated without a person marking
 // corners.
 #include "BenchStart.h"

@@ -1,5 +1,6 @@
 // What one simulated 2560 x 1440 frame costs, against a plain copy of as many
-// bytes. Pacing is off, so the figure is the making of the frame alone.
+// bytes, through an ideal lens and a barrel lens. Pacing is off, so the
+// figure is the making of the frame alone.
 #include "korvid2.h"
 #include "korvid2_test.h"
 
@@ -16,8 +17,9 @@ using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-void frameAgainstCopy(benchmark::State& state, int format)
+void frameAgainstCopy(benchmark::State& state, int format, double k1)
 {
+    korvid2test::setSimulatedLens(k1);
     korvid2test::useSimulatedCameras(1);
     korvid2test::setSimulatedFrameRate(std::numeric_limits<double>::infinity());
     CameraInit(0);
@@ -62,7 +64,9 @@ void frameAgainstCopy(benchmark::State& state, int format)
 
 } // namespace
 
-BENCHMARK_CAPTURE(frameAgainstCopy, grey, KORVID2_FORMAT_GREY8)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(frameAgainstCopy, colour, KORVID2_FORMAT_RGB24)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(frameAgainstCopy, grey, KORVID2_FORMAT_GREY8, 0.0)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(frameAgainstCopy, colour, KORVID2_FORMAT_RGB24, 0.0)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(frameAgainstCopy, grey_lens, KORVID2_FORMAT_GREY8, -0.08)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(frameAgainstCopy, colour_lens, KORVID2_FORMAT_RGB24, -0.08)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

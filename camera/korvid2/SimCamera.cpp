@@ -58,8 +58,8 @@ std::string serialFor(int index)
 
 SimCamera::SimCamera(int index, korvid2test::SimulatedLayout layout, std::shared_ptr<SimPlugFile> plugFile,
                      korvid2test::SimulatedBoard boardKind)
-    : serial(serialFor(index)), geometry(index, layout), board(SimBoard::shared(boardKind)), palette(simPalette(index)),
-      plugs(std::move(plugFile))
+    : index(index), layout(layout), serial(serialFor(index)), geometry(index, layout),
+      board(SimBoard::shared(boardKind)), palette(simPalette(index)), plugs(std::move(plugFile))
 {
 }
 
@@ -118,7 +118,7 @@ int SimCamera::close()
     isOpen = false;
     lost = false;
     ++session;
-    base.reset();
+    // The base picture stays for the next opening; the toned ones are many times its size.
     tone.reset();
     toned = {};
     changed.notify_all();
@@ -473,12 +473,23 @@ void SimCamera::advanceAutoTarget()
 
 std::shared_ptr<const BasePicture> SimCamera::currentBasePicture()
 {
-    // Rendered when first needed after the camera opened or its resolution
-    // or mirroring changed, so that opening and setting stay quick.
+    // Taken when first needed after the resolution, mirroring or lens
+    // changed, so that opening and setting stay quick.
     const Resolution& r = resolutions[resolutionIndex];
+    const SimLens lens = SimLens::current();
     if (!base || base->width != r.width || base->height != r.height || base->mirrorX != settings.mirrorX
-        || base->mirrorY != settings.mirrorY)
-        base = renderBasePicture(geometry, *board, palette, r.width, r.height, settings.mirrorX, settings.mirrorY);
+        || base->mirrorY != settings.mirrorY || !(base->lens == lens)) {
+        BasePictureKey key;
+        key.camera = index;
+        key.layout = layout;
+        key.board = board->kind();
+        key.width = r.width;
+        key.height = r.height;
+        key.mirrorX = settings.mirrorX;
+        key.mirrorY = settings.mirrorY;
+        key.lens = lens;
+        base = sharedBasePicture(key, geometry, *board, palette);
+    }
     return base;
 }
 
@@ -509,7 +520,20 @@ korvid2test::CalibrationRegion SimCamera::calibrationRegion()
 {
     std::lock_guard<std::mutex> lock(mutex);
     const Resolution& r = resolutions[resolutionIndex];
-    return geometry.region(r.width, r.height);
+    korvid2test::CalibrationRegion region = geometry.region(r.width, r.height);
+    const SimLens lens = SimLens::current();
+    for (int k = 0; k < 4; ++k)
+        lens.distort(region.x[k], region.y[k], r.width, r.height);
+    return region;
+}
+
+void SimCamera::lens(std::array<double, 9>& cameraMatrix, std::array<double, 5>& coefficients)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    const Resolution& r = resolutions[resolutionIndex];
+    const SimLens lens = SimLens::current();
+    cameraMatrix = lens.cameraMatrix(r.width, r.height);
+    coefficients = lens.coefficients();
 }
 
 bool SimCamera::gridPoint(int column, int row, double& x, double& y)
@@ -519,6 +543,7 @@ bool SimCamera::gridPoint(int column, int row, double& x, double& y)
     double px = 0, py = 0;
     if (!geometry.project(column, row, r.width, r.height, px, py))
         return false;
+    SimLens::current().distort(px, py, r.width, r.height);
     const OverlayLayout overlay = OverlayLayout::forFrame(r.width, r.height);
     const bool inside = px >= visibleMargin && px <= r.width - visibleMargin && py >= visibleMargin
                         && py <= r.height - visibleMargin;

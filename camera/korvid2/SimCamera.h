@@ -72,6 +72,8 @@ public:
 
     korvid2test::CalibrationRegion calibrationRegion();
     bool gridPoint(int column, int row, double& x, double& y);
+    // The lens at the camera's current resolution, as OpenCV takes it.
+    void lens(std::array<double, 9>& cameraMatrix, std::array<double, 5>& coefficients);
     void failQueries(int count);
     void timeOutQueries(int count);
     // The link the camera claims to be attached by (tests: "other" at first).
@@ -116,6 +118,8 @@ private:
     std::shared_ptr<const ToneTable> currentTone();
     std::shared_ptr<const TonedPicture> currentToned(int format);
 
+    const int index;
+    const korvid2test::SimulatedLayout layout;
     const std::string serial;
     const SimGeometry geometry;
     const std::shared_ptr<const SimBoard> board;

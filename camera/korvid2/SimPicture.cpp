@@ -7,6 +7,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <tuple>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -58,18 +62,24 @@ double falloffPart(double f, int extent)
 
 void renderBoard(const SimGeometry& geometry, const SimBoard& board, BasePicture& picture)
 {
+    const bool bent = !picture.lens.ideal();
+    const SimLens::Table lens(picture.lens, picture.width, picture.height);
     const int w = picture.width, h = picture.height;
     const Homography frameToBoard = geometry.boardToFrame(w, h).inverse();
     const double* m = frameToBoard.m;
     // A sensor pixel gathers the light over its area: four samples in it, a
     // quarter pixel from its centre each way, so that an edge crossing it
     // gives a grey between. Mirroring reads the board from the other side.
+    // Through a lens each sample sees the board where the ideal picture has
+    // the sample's undistorted position; that costs once per picture, not per frame.
     const auto frameX = [&](double x) { return picture.mirrorX ? w - x : x; };
     const auto frameY = [&](double y) { return picture.mirrorY ? h - y : y; };
     std::vector<double> columnFalloff(static_cast<std::size_t>(w));
     for (int px = 0; px < w; ++px)
         columnFalloff[px] = falloffPart(frameX(px + 0.5), w);
     const auto lightAt = [&](double fx, double fy) {
+        if (bent)
+            lens.undistort(fx, fy);
         const double iw = 1 / (m[6] * fx + m[7] * fy + m[8]);
         return board.light((m[0] * fx + m[1] * fy + m[2]) * iw, (m[3] * fx + m[4] * fy + m[5]) * iw);
     };
@@ -252,19 +262,61 @@ std::array<BaseColour, 256> simPalette(int camera)
     return palette;
 }
 
+namespace {
+
 std::shared_ptr<const BasePicture> renderBasePicture(const SimGeometry& geometry, const SimBoard& board,
                                                      const std::array<BaseColour, 256>& palette,
-                                                     int width, int height, bool mirrorX, bool mirrorY)
+                                                     int width, int height, bool mirrorX, bool mirrorY,
+                                                     const SimLens& lens)
 {
     auto picture = std::make_shared<BasePicture>();
     picture->width = width;
     picture->height = height;
     picture->mirrorX = mirrorX;
     picture->mirrorY = mirrorY;
+    picture->lens = lens;
     picture->pixels.resize(std::size_t(width) * height);
     renderBoard(geometry, board, *picture);
     picture->meanLevel = meanLevel(*picture, palette);
     return picture;
+}
+
+} // namespace
+
+bool BasePictureKey::operator<(const BasePictureKey& other) const
+{
+    const auto tied = [](const BasePictureKey& k) {
+        return std::make_tuple(k.camera, int(k.layout), int(k.board), k.width, k.height, k.mirrorX, k.mirrorY,
+                               k.lens.k1, k.lens.k2);
+    };
+    return tied(*this) < tied(other);
+}
+
+std::shared_ptr<const BasePicture> sharedBasePicture(const BasePictureKey& key, const SimGeometry& geometry,
+                                                     const SimBoard& board,
+                                                     const std::array<BaseColour, 256>& palette)
+{
+    // Only what some camera still holds is kept, so a picture nobody shows costs nothing.
+    static std::mutex mutex;
+    static std::map<BasePictureKey, std::weak_ptr<const BasePicture>> pictures;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        const auto found = pictures.find(key);
+        if (found != pictures.end())
+            if (std::shared_ptr<const BasePicture> held = found->second.lock())
+                return held;
+    }
+    // Rendered outside the lock, so that cameras of other views render theirs meanwhile.
+    std::shared_ptr<const BasePicture> rendered = renderBasePicture(
+        geometry, board, palette, key.width, key.height, key.mirrorX, key.mirrorY, key.lens);
+    std::lock_guard<std::mutex> lock(mutex);
+    for (auto it = pictures.begin(); it != pictures.end();)
+        it = it->second.expired() ? pictures.erase(it) : std::next(it);
+    std::weak_ptr<const BasePicture>& entry = pictures[key];
+    if (std::shared_ptr<const BasePicture> first = entry.lock())
+        return first;
+    entry = rendered;
+    return rendered;
 }
 
 OverlayLayout OverlayLayout::forFrame(int width, int height)

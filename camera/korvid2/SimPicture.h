@@ -1,5 +1,6 @@
 // The pictures of a simulated camera: the base picture of the board, rendered
-// once per resolution and mirroring as palette indices; the toned picture, the
+// once per resolution, mirroring and lens as palette indices and shared by
+// every camera that would render the same; the toned picture, the
 // base through a tone table in one format, made once per change of exposure,
 // gain or the like; and the frames, each a copy of the toned picture plus what
 // changes from frame to frame (a moving ball near the bottom and a caption
@@ -8,6 +9,7 @@
 
 #include "korvid2/SimBoard.h"
 #include "korvid2/SimGeometry.h"
+#include "korvid2/SimLens.h"
 #include "korvid2/SimSettings.h"
 
 #include <array>
@@ -30,13 +32,31 @@ struct BasePicture
     int height = 0;
     bool mirrorX = false;
     bool mirrorY = false;
+    SimLens lens;
     std::vector<std::uint8_t> pixels; // width x height palette indices, unpadded
     double meanLevel = 0;             // mean grey level, 0 to 255
 };
 
-std::shared_ptr<const BasePicture> renderBasePicture(const SimGeometry& geometry, const SimBoard& board,
-                                                     const std::array<BaseColour, 256>& palette,
-                                                     int width, int height, bool mirrorX, bool mirrorY);
+// What a base picture is made of; the camera's number fixes its view and its tint.
+struct BasePictureKey
+{
+    int camera = 0;
+    korvid2test::SimulatedLayout layout = korvid2test::SimulatedLayout::Row;
+    korvid2test::SimulatedBoard board = korvid2test::SimulatedBoard::Identity;
+    int width = 0;
+    int height = 0;
+    bool mirrorX = false;
+    bool mirrorY = false;
+    SimLens lens;
+
+    bool operator<(const BasePictureKey& other) const;
+};
+
+// The base picture of `key`: the one a camera still holds when there is one,
+// else rendered now. `geometry`, `board` and `palette` must be the key's.
+std::shared_ptr<const BasePicture> sharedBasePicture(const BasePictureKey& key, const SimGeometry& geometry,
+                                                     const SimBoard& board,
+                                                     const std::array<BaseColour, 256>& palette);
 
 // Where the per-frame drawing goes in a frame of the given size.
 struct OverlayLayout

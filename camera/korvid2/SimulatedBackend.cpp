@@ -3,6 +3,7 @@
 #include "korvid2/Backend.h"
 #include "korvid2/SimCamera.h"
 #include "korvid2/SimClock.h"
+#include "korvid2/SimLens.h"
 #include "korvid2.h"
 #include "korvid2_test.h"
 
@@ -154,6 +155,20 @@ void useSimulatedCameras(int count, SimulatedLayout layout, SimulatedBoard board
 IdentityBoard simulatedIdentityBoard() { return korvid2::SimBoard::identity(); }
 
 void setSimulatedFrameRate(double fps) { korvid2::SimCamera::setFrameRate(fps); }
+
+bool setSimulatedLens(double k1, double k2)
+{
+    korvid2::SimLens lens;
+    lens.k1 = k1;
+    lens.k2 = k2;
+    return korvid2::SimLens::setCurrent(lens);
+}
+
+bool simulatedLens(int dev, std::array<double, 9>& cameraMatrix, std::array<double, 5>& coefficients)
+{
+    return korvid2::withActiveCamera(
+        dev, [&](korvid2::SimCamera& camera) { camera.lens(cameraMatrix, coefficients); });
+}
 
 void setManualClock(bool on) { korvid2::SimClock::setManual(on); }
 

@@ -1,6 +1,6 @@
 // vistrel-calibrate: run as a program on the simulated cameras it must write
-// what Find Corners and Execute write in the window, and refuse, writing
-// nothing, when a camera shows no board.
+// what Find Corners and Execute write in the window, through an ideal lens or
+// one that bends, and refuse, writing nothing, when a camera shows no board.
 #include "CalibrationFile.h"
 #include "BoardGridCheck.h"
 #include "CornerFinder.h"
@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace windowtest;
@@ -39,7 +40,8 @@ Finished runTool(const QString& folder, const QStringList& arguments, const QMap
 {
     QProcess tool;
     QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"KORVID2_SIMULATED", "KORVID2_SIMULATED_LAYOUT", "KORVID2_SIMULATED_BOARD"})
+    for (const char* name :
+         {"KORVID2_SIMULATED", "KORVID2_SIMULATED_LAYOUT", "KORVID2_SIMULATED_BOARD", "KORVID2_SIMULATED_LENS"})
         variables.remove(QString::fromLatin1(name));
     for (auto it = environment.begin(); it != environment.end(); ++it)
         variables.insert(it.key(), it.value());
@@ -94,11 +96,65 @@ bool saveSimulatedPicture(const QString& path)
     return !image.isNull() && image.save(path, "JPG", 95);
 }
 
+// How far a lens of radial terms k1, k2 moves the frames' corners (16:9,
+// the focal length one frame width), in per cent of their distance from the centre.
+double cornerPercent(double k1, double k2)
+{
+    const double r2 = 0.25 + 0.25 * 81 / 256;
+    return 100 * std::abs(r2 * (k1 + k2 * r2));
+}
+
+// The seam figures of a record line "Seams: 0–1 0.4 px, ..."; empty without one.
+QList<double> seamFigures(const QString& record)
+{
+    const QRegularExpression seamLine(QString::fromUtf8("Seams: (\\d–\\d [0-9.]+ px(, )?)+"));
+    const QRegularExpressionMatch seams = seamLine.match(record);
+    QList<double> figures;
+    const QRegularExpression figure(QStringLiteral("([0-9.]+) px"));
+    for (auto it = figure.globalMatch(seams.captured(0)); seams.hasMatch() && it.hasNext();)
+        figures << it.next().captured(1).toDouble();
+    return figures;
+}
+
+// What is wrong with a calibration of four cameras behind a lens bending
+// their corners by `percent`: the record must name each camera's lens within
+// half a per cent, give every seam within a pixel, and the Cal files in
+// `folder` must carry the lens. Empty when nothing is.
+QString lensProblem(const QString& record, const QString& folder, double percent)
+{
+    for (int slot = 0; slot < 4; ++slot) {
+        const QRegularExpression line(QStringLiteral("Camera %1: lens ([0-9.]+) % at the corners, corrected").arg(slot));
+        const QRegularExpressionMatch found = line.match(record);
+        if (!found.hasMatch() || std::abs(found.captured(1).toDouble() - percent) > 0.5)
+            return QString("camera %1's lens, %2 %, not named in: %3").arg(slot).arg(percent).arg(record);
+        const auto stored = CalibrationFile::read(QDir(folder).filePath(QString("Cal%1.xml").arg(slot)), nullptr);
+        if (!stored || stored->lens.isIdeal())
+            return QString("Cal%1.xml holds no lens").arg(slot);
+    }
+    const QList<double> seams = seamFigures(record);
+    if (seams.isEmpty() || *std::max_element(seams.begin(), seams.end()) > 1.0)
+        return QString("seams not within a pixel: %1").arg(record);
+    return QString();
+}
+
 bool saveFlatPicture(const QString& path, QSize size)
 {
     QImage image(size, QImage::Format_Grayscale8);
     image.fill(128);
     return image.save(path, "JPG", 95);
+}
+
+// Cameras behind an ideal, a barrel and a pincushion lens.
+void addLensRows()
+{
+    QTest::addColumn<korvid2test::SimulatedLayout>("layout");
+    QTest::addColumn<double>("k1");
+    QTest::addColumn<double>("k2");
+    QTest::newRow("row") << korvid2test::SimulatedLayout::Row << 0.0 << 0.0;
+    QTest::newRow("2 x 2") << korvid2test::SimulatedLayout::Grid << 0.0 << 0.0;
+    QTest::newRow("row, barrel") << korvid2test::SimulatedLayout::Row << -0.08 << 0.0;
+    QTest::newRow("2 x 2, barrel") << korvid2test::SimulatedLayout::Grid << -0.08 << 0.0;
+    QTest::newRow("row, pincushion") << korvid2test::SimulatedLayout::Row << 0.06 << 0.0;
 }
 
 } // namespace
@@ -136,19 +192,21 @@ void HeadlessCalibrationTest::init()
     QVERIFY(startCase(dir, prompts));
 }
 
-void HeadlessCalibrationTest::cleanup() { Prompt::clearAnswerer(); }
-
-void HeadlessCalibrationTest::writesWhatTheWindowWrites_data()
+void HeadlessCalibrationTest::cleanup()
 {
-    QTest::addColumn<korvid2test::SimulatedLayout>("layout");
-    QTest::newRow("row") << korvid2test::SimulatedLayout::Row;
-    QTest::newRow("2 x 2") << korvid2test::SimulatedLayout::Grid;
+    Prompt::clearAnswerer();
+    korvid2test::setSimulatedLens(0);
 }
+
+void HeadlessCalibrationTest::writesWhatTheWindowWrites_data() { addLensRows(); }
 
 void HeadlessCalibrationTest::writesWhatTheWindowWrites()
 {
     QFETCH(korvid2test::SimulatedLayout, layout);
+    QFETCH(double, k1);
+    QFETCH(double, k2);
     const bool grid = layout == korvid2test::SimulatedLayout::Grid;
+    const bool bent = k1 != 0 || k2 != 0;
     const QString headless = dir->filePath("headless");
     const QString windowed = dir->filePath("windowed");
     QVERIFY(QDir().mkpath(headless) && QDir().mkpath(windowed));
@@ -156,9 +214,17 @@ void HeadlessCalibrationTest::writesWhatTheWindowWrites()
     writeSettingsIn(headless, keys);
     writeSettingsIn(windowed, keys);
 
-    const Finished finished = runTool(headless, {}, fourSimulated(grid));
+    QMap<QString, QString> environment = fourSimulated(grid);
+    if (bent)
+        environment["KORVID2_SIMULATED_LENS"] = QString("%1,%2").arg(k1).arg(k2);
+    const Finished finished = runTool(headless, {}, environment);
     QCOMPARE(finished.exitCode, 0);
     QVERIFY2(finished.err.isEmpty(), qPrintable(finished.err));
+    // A lens that bends is named in the record and stored, by the tool and the window alike.
+    if (bent) {
+        const QString problem = lensProblem(finished.out, headless, cornerPercent(k1, k2));
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
     const QRegularExpression seamLine(QString::fromUtf8("^Seams: (\\d–\\d [0-9.]+ px(, )?)+$"),
                                       QRegularExpression::MultilineOption);
     const QRegularExpressionMatch seams = seamLine.match(finished.out);
@@ -175,6 +241,7 @@ void HeadlessCalibrationTest::writesWhatTheWindowWrites()
     QVERIFY2(lenses == 4, qPrintable(finished.out));
 
     QVERIFY(QDir::setCurrent(windowed));
+    QVERIFY(korvid2test::setSimulatedLens(k1, k2));
     korvid2test::useSimulatedCameras(4, layout);
     {
         auto window = std::make_unique<MainWindow>();
@@ -187,6 +254,10 @@ void HeadlessCalibrationTest::writesWhatTheWindowWrites()
         const QString status = statusText(*window);
         QVERIFY2(seamLine.match(status.section(QStringLiteral(" Camera "), 0, 0)).hasMatch(), qPrintable(status));
         QVERIFY2(status.contains(QStringLiteral(" Camera 3: lens ")), qPrintable(status));
+        if (bent) {
+            const QString problem = lensProblem(status, windowed, cornerPercent(k1, k2));
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        }
     }
 
     // The two grabbed different frames, whose moving ball hides different
@@ -269,12 +340,19 @@ void HeadlessCalibrationTest::exitStatusTellsTheSeams()
 
 void HeadlessCalibrationTest::stitchedPictureShowsTheBoardAsPrinted_data() { writesWhatTheWindowWrites_data(); }
 
+// Whatever the lens, the stitched picture's board lines run straight across every seam.
 void HeadlessCalibrationTest::stitchedPictureShowsTheBoardAsPrinted()
 {
     QFETCH(korvid2test::SimulatedLayout, layout);
+    QFETCH(double, k1);
+    QFETCH(double, k2);
     const bool grid = layout == korvid2test::SimulatedLayout::Grid;
     writeSettingsIn(dir->path(), {{"Camera/Mode", grid ? 0 : 1}});
-    const Finished finished = runTool(dir->path(), {"--stitched", "stitched.png"}, fourSimulated(grid));
+    QMap<QString, QString> environment = fourSimulated(grid);
+    const bool bent = k1 != 0 || k2 != 0;
+    if (bent)
+        environment["KORVID2_SIMULATED_LENS"] = QString("%1,%2").arg(k1).arg(k2);
+    const Finished finished = runTool(dir->path(), {"--stitched", "stitched.png"}, environment);
     QCOMPARE(finished.exitCode, 0);
     const cv::Mat stitched = greyOf(dir->filePath("stitched.png"));
     QVERIFY(!stitched.empty());
@@ -286,6 +364,8 @@ void HeadlessCalibrationTest::stitchedPictureShowsTheBoardAsPrinted()
     const double worst = boardcheck::worstOffGrid(*found, square, corners);
     QVERIFY2(corners > 60, qPrintable(QString::number(corners)));
     QVERIFY2(worst <= 1.5, qPrintable(QString("%1 px off a grid of %2 px squares").arg(worst).arg(square)));
+    const double offLine = boardcheck::worstOffLine(*found);
+    QVERIFY2(offLine <= 1.0, qPrintable(QString("a corner lies %1 px off its board line").arg(offLine)));
 }
 
 void HeadlessCalibrationTest::printedBoardIsTheBoardFound()
