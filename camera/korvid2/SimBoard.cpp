@@ -45,15 +45,15 @@ SimBoard::SimBoard(korvid2test::SimulatedBoard kind) : boardKind(kind)
 {
     if (kind != korvid2test::SimulatedBoard::Identity)
         return;
-    const korvid2test::IdentityBoard spec = identity();
-    const cv::Ptr<cv::aruco::Dictionary> dictionary = cv::aruco::getPredefinedDictionary(spec.dictionary);
+    const korvid2test::IdentityBoard geometry = identity();
+    const cv::Ptr<cv::aruco::Dictionary> dictionary = cv::aruco::getPredefinedDictionary(geometry.dictionary);
     const cv::Ptr<cv::aruco::CharucoBoard> board = cv::aruco::CharucoBoard::create(
-        spec.squaresAcross, spec.squaresDown, float(spec.squareMm), float(spec.markerMm), dictionary);
+        geometry.squaresAcross, geometry.squaresDown, float(geometry.squareMm), float(geometry.markerMm), dictionary);
     samplesPerSquare = printedSamples;
-    firstColumn = spec.firstColumn;
-    firstRow = spec.firstRow;
-    width = spec.squaresAcross * samplesPerSquare;
-    height = spec.squaresDown * samplesPerSquare;
+    firstColumn = geometry.firstColumn;
+    firstRow = geometry.firstRow;
+    width = geometry.squaresAcross * samplesPerSquare;
+    height = geometry.squaresDown * samplesPerSquare;
     cv::Mat drawn;
     board->draw(cv::Size(width, height), drawn, 0, 1);
     printed.resize(std::size_t(width) * height);

@@ -49,10 +49,10 @@ int resolutionIndex(int dev, int width)
 // markers that name them, refined to a fraction of a pixel.
 Found findCorners(int dev)
 {
-    const korvid2test::IdentityBoard spec = korvid2test::simulatedIdentityBoard();
-    const cv::Ptr<cv::aruco::Dictionary> dictionary = cv::aruco::getPredefinedDictionary(spec.dictionary);
+    const korvid2test::IdentityBoard printed = korvid2test::simulatedIdentityBoard();
+    const cv::Ptr<cv::aruco::Dictionary> dictionary = cv::aruco::getPredefinedDictionary(printed.dictionary);
     const cv::Ptr<cv::aruco::CharucoBoard> board = cv::aruco::CharucoBoard::create(
-        spec.squaresAcross, spec.squaresDown, float(spec.squareMm), float(spec.markerMm), dictionary);
+        printed.squaresAcross, printed.squaresDown, float(printed.squareMm), float(printed.markerMm), dictionary);
     const SimFrame frame = SimFrame::grab(dev);
     Found found;
     if (!frame.valid())
@@ -76,9 +76,9 @@ Found findCorners(int dev)
                      cv::TermCriteria(cv::TermCriteria::EPS + cv::TermCriteria::COUNT, 50, 0.001));
     // Corner k lies between squares k % (across - 1) and the next, k / (across - 1) and the next.
     for (std::size_t i = 0; i < corners.size(); ++i) {
-        const int line = spec.squaresAcross - 1;
-        const int column = cornerIds[i] % line + 1 - spec.firstColumn;
-        const int row = cornerIds[i] / line + 1 - spec.firstRow;
+        const int line = printed.squaresAcross - 1;
+        const int column = cornerIds[i] % line + 1 - printed.firstColumn;
+        const int row = cornerIds[i] / line + 1 - printed.firstRow;
         found.corners[{column, row}] = corners[i];
     }
     return found;
