@@ -458,7 +458,8 @@ void CalibrationDesk::reportSeams(const QList<SeamFigure>& seams, const QStringL
         qInfo().noquote() << lens;
     qInfo().noquote() << line;
     emit seamsMeasured(seams);
-    emit status((QStringList{line} + lensLines + failures).join(' '));
+    // Two blanks between the record's parts, as elsewhere on the status line.
+    emit status((QStringList{line} + lensLines + failures).join(QStringLiteral("  ")));
     const QStringList doubts = SeamMeasure::doubts(seams);
     if (!doubts.isEmpty())
         Prompt::warning(&parts.window, tr("Warning"),

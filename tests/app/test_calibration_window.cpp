@@ -520,9 +520,7 @@ void CalibrationWindowTest::stitchedGridRunsStraightAcrossCameras()
         QCOMPARE(storedSetting("File/YCount").toString(), QString("2,2,2,2"));
     }
     // The seams, then what was found of the lenses.
-    const QStringList seams = statusText(*window).section(QStringLiteral(" Camera "), 0, 0)
-                                  .section(QStringLiteral(" Lenses "), 0, 0)
-                                  .split(", ");
+    const QStringList seams = statusText(*window).section(QStringLiteral("  "), 0, 0).split(", ");
     QCOMPARE(seams.size(), cameraTotal - 1);
     for (const QString& seam : seams) {
         if (found) {

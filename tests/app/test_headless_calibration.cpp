@@ -252,8 +252,8 @@ void HeadlessCalibrationTest::writesWhatTheWindowWrites()
         QVERIFY(window->isCalibrationEnabled());
         // The seams first, then each camera's lens.
         const QString status = statusText(*window);
-        QVERIFY2(seamLine.match(status.section(QStringLiteral(" Camera "), 0, 0)).hasMatch(), qPrintable(status));
-        QVERIFY2(status.contains(QStringLiteral(" Camera 3: lens ")), qPrintable(status));
+        QVERIFY2(seamLine.match(status.section(QStringLiteral("  "), 0, 0)).hasMatch(), qPrintable(status));
+        QVERIFY2(status.contains(QStringLiteral("  Camera 3: lens ")), qPrintable(status));
         if (bent) {
             const QString problem = lensProblem(status, windowed, cornerPercent(k1, k2));
             QVERIFY2(problem.isEmpty(), qPrintable(problem));
