@@ -14,7 +14,7 @@
 // station's cameras see it) does not tell. So the fit here is a plain
 // homography (eight numbers) and k1 (with k2 when the corners reach far
 // enough) with the principal point at the frame's centre and square pixels,
-// solved by Levenberg-Marquardt on OpenCV's linear solvers. The focal length
+// solved by OpenCV's Levenberg-Marquardt solver. The focal length
 // stored is only the unit radius (half the frame's diagonal): for radial
 // terms any unit gives the same bending.
 
@@ -67,64 +67,72 @@ double squaredError(const Fit& fit, const Observations& seen)
     return sum;
 }
 
-// Levenberg-Marquardt over the homography and the radial terms, with the
-// Jacobian by central differences (ten parameters, a few hundred corners).
+// The homography and the radial terms as OpenCV's Levenberg-Marquardt
+// solver sees them, with the Jacobian by central differences (ten
+// parameters at most, a few hundred corners).
+class BoardResiduals : public cv::LMSolver::Callback
+{
+public:
+    BoardResiduals(const Observations& seen, int terms) : seen(seen), terms(terms) {}
+
+    Fit fitOf(const cv::Mat& param) const
+    {
+        Fit fit;
+        fit.terms = terms;
+        for (int k = 0; k < param.rows; ++k)
+            fit.p[std::size_t(k)] = param.at<double>(k);
+        return fit;
+    }
+
+    bool compute(cv::InputArray param, cv::OutputArray err, cv::OutputArray jacobian) const override
+    {
+        const cv::Mat p = param.getMat();
+        const Fit fit = fitOf(p);
+        const int rows = int(seen.board.size()) * 2;
+        err.create(rows, 1, CV_64F);
+        cv::Mat e = err.getMat();
+        for (std::size_t i = 0; i < seen.board.size(); ++i) {
+            const cv::Point2d d = predicted(fit, seen.board[i]) - seen.shown[i];
+            e.at<double>(int(2 * i)) = d.x;
+            e.at<double>(int(2 * i + 1)) = d.y;
+        }
+        if (jacobian.needed()) {
+            jacobian.create(rows, p.rows, CV_64F);
+            cv::Mat j = jacobian.getMat();
+            for (int k = 0; k < p.rows; ++k) {
+                const double step = 1e-7 * std::max(1.0, std::abs(fit.p[std::size_t(k)]));
+                Fit up = fit, down = fit;
+                up.p[std::size_t(k)] += step;
+                down.p[std::size_t(k)] -= step;
+                for (std::size_t i = 0; i < seen.board.size(); ++i) {
+                    const cv::Point2d d =
+                        (predicted(up, seen.board[i]) - predicted(down, seen.board[i])) / (2 * step);
+                    j.at<double>(int(2 * i), k) = d.x;
+                    j.at<double>(int(2 * i + 1), k) = d.y;
+                }
+            }
+        }
+        return true;
+    }
+
+private:
+    const Observations& seen;
+    int terms;
+};
+
 bool refine(Fit& fit, const Observations& seen)
 {
     const int params = 8 + fit.terms;
-    const int rows = int(seen.board.size()) * 2;
-    double lambda = 1e-3;
-    double error = squaredError(fit, seen);
-    for (int iteration = 0; iteration < 100; ++iteration) {
-        cv::Mat jacobian(rows, params, CV_64F), residual(rows, 1, CV_64F);
-        for (std::size_t i = 0; i < seen.board.size(); ++i) {
-            const cv::Point2d d = predicted(fit, seen.board[i]) - seen.shown[i];
-            residual.at<double>(int(2 * i)) = d.x;
-            residual.at<double>(int(2 * i + 1)) = d.y;
-        }
-        for (int k = 0; k < params; ++k) {
-            const double step = 1e-7 * std::max(1.0, std::abs(fit.p[std::size_t(k)]));
-            Fit up = fit, down = fit;
-            up.p[std::size_t(k)] += step;
-            down.p[std::size_t(k)] -= step;
-            for (std::size_t i = 0; i < seen.board.size(); ++i) {
-                const cv::Point2d d = (predicted(up, seen.board[i]) - predicted(down, seen.board[i])) / (2 * step);
-                jacobian.at<double>(int(2 * i), k) = d.x;
-                jacobian.at<double>(int(2 * i + 1), k) = d.y;
-            }
-        }
-        const cv::Mat normal = jacobian.t() * jacobian;
-        const cv::Mat gradient = jacobian.t() * residual;
-        bool improved = false;
-        while (!improved && lambda < 1e10) {
-            cv::Mat damped = normal.clone();
-            for (int k = 0; k < params; ++k)
-                damped.at<double>(k, k) *= 1 + lambda;
-            cv::Mat delta;
-            if (!cv::solve(damped, -gradient, delta, cv::DECOMP_CHOLESKY)) {
-                lambda *= 10;
-                continue;
-            }
-            Fit trial = fit;
-            for (int k = 0; k < params; ++k)
-                trial.p[std::size_t(k)] += delta.at<double>(k);
-            const double trialError = squaredError(trial, seen);
-            if (std::isfinite(trialError) && trialError < error) {
-                const bool settled = error - trialError < 1e-14 * std::max(1.0, error);
-                fit = trial;
-                error = trialError;
-                lambda = std::max(1e-9, lambda / 10);
-                improved = true;
-                if (settled)
-                    return true;
-            } else {
-                lambda *= 10;
-            }
-        }
-        if (!improved)
-            return std::isfinite(error);
-    }
-    return std::isfinite(error);
+    cv::Mat param(params, 1, CV_64F);
+    for (int k = 0; k < params; ++k)
+        param.at<double>(k) = fit.p[std::size_t(k)];
+    const auto residuals = cv::makePtr<BoardResiduals>(seen, fit.terms);
+    cv::LMSolver::create(residuals, 100)->run(param);
+    const Fit refined = residuals->fitOf(param);
+    if (!std::isfinite(squaredError(refined, seen)))
+        return false;
+    fit = refined;
+    return true;
 }
 
 // Whether r (1 + k1 r^2 + k2 r^4) grows all the way out to the frame's
