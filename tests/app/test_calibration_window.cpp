@@ -131,6 +131,7 @@ private slots:
 private:
     std::unique_ptr<MainWindow> startTwoDemoCameras();
     void markTwoCameras(MainWindow& window);
+    void executeHandMarkedRun(MainWindow& window);
 
     std::unique_ptr<QTemporaryDir> dir;
     QStringList prompts;
@@ -160,6 +161,19 @@ void CalibrationWindowTest::markTwoCameras(MainWindow& window)
         for (const QPointF& corner : twoCameraCorners[slot])
             markCorner(window, corner + QPointF(slot * demoFrame.width(), 0));
     }
+}
+
+// Both cameras marked by hand and Execute run on 5 x 2 and 4 x 2 cells.
+// Demo pictures show no identity board, so the seams stay unchecked, and the run says so.
+void CalibrationWindowTest::executeHandMarkedRun(MainWindow& window)
+{
+    markTwoCameras(window);
+    bool dialogShown = false;
+    answerCountDialog(prompts, [](QDialog& dialog) { enterCounts(dialog, {{5, 4}, {2, 2}}); }, &dialogShown);
+    action(window, "actionExecute")->trigger();
+    QVERIFY(dialogShown);
+    QCOMPARE(prompts, QStringList{uncheckedSeamsWarning});
+    prompts.clear();
 }
 
 void CalibrationWindowTest::incompleteCornersAreRefused_data()
@@ -216,14 +230,9 @@ void CalibrationWindowTest::runWritesFilesAndEnablesCalibration()
 {
     {
         auto window = startTwoDemoCameras();
-        markTwoCameras(*window);
-        bool dialogShown = false;
-        answerCountDialog(prompts, [](QDialog& dialog) { enterCounts(dialog, {{5, 4}, {2, 2}}); }, &dialogShown);
-        action(*window, "actionExecute")->trigger();
-        QVERIFY(dialogShown);
-        // Demo pictures show no identity board, so the seams stay unchecked, and the run says so.
-        QCOMPARE(prompts, QStringList{uncheckedSeamsWarning});
-        prompts.clear();
+        executeHandMarkedRun(*window);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(window->isCalibrationEnabled());
         QVERIFY(action(*window, "actionEnable")->isEnabled());
         QVERIFY(action(*window, "actionEnable")->isChecked());
@@ -287,13 +296,9 @@ void CalibrationWindowTest::measurementMarksOutliveRunsAndStarts()
                 shown << mark;
         }
         QCOMPARE(shown.size(), 2);
-        markTwoCameras(*window);
-        bool dialogShown = false;
-        answerCountDialog(prompts, [](QDialog& dialog) { enterCounts(dialog, {{5, 4}, {2, 2}}); }, &dialogShown);
-        action(*window, "actionExecute")->trigger();
-        QVERIFY(dialogShown);
-        QCOMPARE(prompts, QStringList{uncheckedSeamsWarning});
-        prompts.clear();
+        executeHandMarkedRun(*window);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(window->isCalibrationEnabled());
         const QByteArray saved = fileContent("mark0.txt");
         QCOMPARE(linesOf(saved, "Coordinates").size(), 8);
