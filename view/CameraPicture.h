@@ -5,11 +5,16 @@
 #include <QRect>
 #include <QSize>
 
+#include <memory>
+
+class DisplayPlan;
+
 // One camera's picture in the scene. It keeps the picture's full-resolution
 // geometry (marks, corners and snapshots are in its pixels) but paints what
 // the view needs: an image of the visible part at the view's resolution,
-// stretched over that part. For a snapshot a full-resolution image stands
-// in for it.
+// stretched over that part. For a snapshot it paints its frame at full
+// resolution instead, made only for the rows being drawn, so that a
+// snapshot drawn a band at a time makes each band's pixels as it goes.
 class CameraPicture : public QGraphicsObject
 {
     Q_OBJECT
@@ -34,18 +39,27 @@ public:
     void setSource(const QImage& frame) { sourceFrame = frame; }
     QImage source() const { return sourceFrame; }
 
-    // Painted over the whole picture instead of the shown image while set.
-    void setFullImage(const QImage& image);
+    // `frame` made by `plan` (at full resolution, of the picture's size) is
+    // painted instead of the shown image while set; a null plan ends it.
+    void setFullResolution(std::shared_ptr<const DisplayPlan> plan, const QImage& frame);
 
     QRectF boundingRect() const override;
     QPainterPath opaqueArea() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 private:
+    bool paintsFullResolution() const { return fullPlan != nullptr; }
+    void paintFullResolution(QPainter& painter);
+    // Makes the rows straight in the painter's image where nothing the painter
+    // would do changes them; false, having drawn nothing, otherwise.
+    bool paintStraightIntoImage(QPainter& painter);
+
     int slotIndex;
     QSize size;
     QImage shown;
     QRect region;
     QImage sourceFrame;
-    QImage full;
+    std::shared_ptr<const DisplayPlan> fullPlan;
+    QImage fullFrame;
+    QImage fullRows; // scratch for the rows being painted
 };

@@ -123,35 +123,49 @@ void DisplayPlan::sampleRectified(const SourceTable& sources, QRect crop)
 
 bool DisplayPlan::render(const QImage& image, QImage& out) const
 {
+    return renderRows(image, 0, output.height(), out);
+}
+
+bool DisplayPlan::canRender(const QImage& image) const
+{
+    return !area.isEmpty() && channelsOf(image.format()) != 0 && image.size() == frame;
+}
+
+bool DisplayPlan::renderRows(const QImage& image, int firstRow, int rowCount, QImage& out) const
+{
     const int channels = channelsOf(image.format());
-    if (area.isEmpty() || channels == 0 || image.size() != frame)
+    const int first = std::clamp(firstRow, 0, output.height());
+    const int count = std::clamp(rowCount, 0, output.height() - first);
+    if (!canRender(image) || count == 0)
         return false;
-    if (out.size() != output || out.format() != QImage::Format_RGB32)
-        out = QImage(output, QImage::Format_RGB32);
+    const QSize size(output.width(), count);
+    if (out.size() != size || out.format() != QImage::Format_RGB32)
+        out = QImage(size, QImage::Format_RGB32);
     if (out.isNull())
         return false;
     const uchar* base = image.constBits();
     const int step = image.bytesPerLine();
     if (!rectifying_) {
-        renderDirect(base, step, channels, out);
+        renderDirect(base, step, channels, first, out);
         return true;
     }
     if (!fullResolution()) {
-        renderSampled(base, step, channels, out);
+        renderSampled(base, step, channels, first, out);
         return true;
     }
-    return runs.applyToScreen(ImageConversion::matOver(image), out.bits(), std::size_t(out.bytesPerLine()));
+    return runs.applyToScreen(ImageConversion::matOver(image), out.bits(), std::size_t(out.bytesPerLine()), first,
+                              count);
 }
 
-void DisplayPlan::renderDirect(const uchar* base, int step, int channels, QImage& out) const
+void DisplayPlan::renderDirect(const uchar* base, int step, int channels, int first, QImage& out) const
 {
     const bool whole = fullResolution();
     const int width = output.width();
     const std::uint16_t* const columnOf = columns.data();
     uchar* const target = out.bits();
     const std::size_t targetStep = std::size_t(out.bytesPerLine());
-    for (int v = 0; v < output.height(); ++v) {
-        const uchar* row = base + std::size_t(rows[v]) * step;
+    for (int v = 0; v < out.height(); ++v) {
+        const uchar* row = base + std::size_t(rows[first + v]) * step;
         auto* to = reinterpret_cast<std::uint32_t*>(target + v * targetStep);
         if (whole && channels == 1) {
             ScreenPixels::fromGrey(row + area.x(), to, width);
@@ -167,13 +181,13 @@ void DisplayPlan::renderDirect(const uchar* base, int step, int channels, QImage
     }
 }
 
-void DisplayPlan::renderSampled(const uchar* base, int step, int channels, QImage& out) const
+void DisplayPlan::renderSampled(const uchar* base, int step, int channels, int first, QImage& out) const
 {
-    const SourcePixel* from = pixels.data();
     const int width = output.width();
+    const SourcePixel* from = pixels.data() + std::size_t(first) * width;
     uchar* const target = out.bits();
     const std::size_t targetStep = std::size_t(out.bytesPerLine());
-    for (int v = 0; v < output.height(); ++v) {
+    for (int v = 0; v < out.height(); ++v) {
         auto* to = reinterpret_cast<std::uint32_t*>(target + v * targetStep);
         if (channels == 1) {
             for (int u = 0; u < width; ++u, ++from)

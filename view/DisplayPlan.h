@@ -53,6 +53,12 @@ public:
     // RGB32 image of outputSize() when it is not one. False, leaving `out`
     // alone, when the frame does not fit or nothing is shown.
     bool render(const QImage& frame, QImage& out) const;
+    // Whether render() makes something of `frame`.
+    bool canRender(const QImage& frame) const;
+    // Output rows `firstRow` to `firstRow + rowCount` only (clipped to the
+    // output), into `out` made an RGB32 image of that many rows: each row as
+    // render() makes it, so a picture can be made a band at a time.
+    bool renderRows(const QImage& frame, int firstRow, int rowCount, QImage& out) const;
 
 private:
     struct SourcePixel
@@ -69,8 +75,8 @@ private:
     int pictureColumn(int u) const;
     int pictureRow(int v) const;
     bool fullResolution() const { return output == area.size(); }
-    void renderDirect(const uchar* base, int step, int channels, QImage& out) const;
-    void renderSampled(const uchar* base, int step, int channels, QImage& out) const;
+    void renderDirect(const uchar* base, int step, int channels, int first, QImage& out) const;
+    void renderSampled(const uchar* base, int step, int channels, int first, QImage& out) const;
 
     QSize frame;
     QSize picture;

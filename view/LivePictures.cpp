@@ -8,8 +8,6 @@
 #include <QGraphicsView>
 #include <QScrollBar>
 
-#include <opencv2/core/utility.hpp>
-
 #include <utility>
 
 LivePictures::LivePictures(QGraphicsScene& scene, QGraphicsView& view, Stitching& stitching, QObject* parent)
@@ -18,7 +16,6 @@ LivePictures::LivePictures(QGraphicsScene& scene, QGraphicsView& view, Stitching
     , view(view)
     , stitching(stitching)
     , viewport(view.viewport())
-    , fullImages(FramePool::create(maxSlots))
 {
     planTimer.setSingleShot(true);
     connect(&planTimer, &QTimer::timeout, this, &LivePictures::requestPlans);
@@ -224,33 +221,28 @@ void LivePictures::requestPlans()
         requestPlan(slot);
 }
 
+std::shared_ptr<const DisplayPlan> LivePictures::fullPlan(const CameraPicture& shown)
+{
+    const QSize frameSize = shown.source().size();
+    const int slot = shown.slot();
+    if (calibrated && stitching.canRectify(slot, frameSize))
+        return stitching.fullPlan(slot, frameSize);
+    if (!directFull[slot] || directFull[slot]->frameSize() != frameSize)
+        directFull[slot] = DisplayPlan::direct(frameSize, {QRect(QPoint(0, 0), frameSize), 1});
+    return directFull[slot];
+}
+
 QImage LivePictures::fullResolution(const CameraPicture& shown)
 {
-    const QImage frame = shown.source();
-    const int slot = shown.slot();
-    QImage into = fullImages->image(shown.pictureSize(), QImage::Format_RGB32);
-    if (calibrated && stitching.canRectify(slot, frame.size()))
-        return stitching.fullPicture(slot, frame, std::move(into));
-    if (!directFull[slot] || directFull[slot]->frameSize() != frame.size())
-        directFull[slot] = DisplayPlan::direct(frame.size(), {QRect(QPoint(0, 0), frame.size()), 1});
-    return directFull[slot]->render(frame, into) ? into : QImage();
+    QImage full;
+    return fullPlan(shown)->render(shown.source(), full) ? full : QImage();
 }
 
 void LivePictures::showFullResolution(bool on)
 {
-    std::array<QImage, maxSlots> full;
-    if (on) {
-        // Each slot is made by one worker, so the slots' state is never shared.
-        cv::parallel_for_(cv::Range(0, maxSlots), [&](const cv::Range& range) {
-            for (int slot = range.start; slot < range.end; ++slot) {
-                if (pictures[slot])
-                    full[slot] = fullResolution(*pictures[slot]);
-            }
-        });
-    }
-    for (int slot = 0; slot < maxSlots; ++slot) {
-        if (pictures[slot])
-            pictures[slot]->setFullImage(full[slot]);
+    for (CameraPicture* shown : pictures) {
+        if (shown)
+            shown->setFullResolution(on ? fullPlan(*shown) : nullptr, shown->source());
     }
 }
 

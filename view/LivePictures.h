@@ -2,7 +2,6 @@
 
 #include "CapturedFrame.h"
 #include "DisplayPlanner.h"
-#include "FramePool.h"
 #include "PixelReadout.h"
 
 #include <QGraphicsItem>
@@ -70,7 +69,8 @@ public:
 
     // The frame a picture shows, at full resolution (rectified when calibrated).
     QImage fullResolution(const CameraPicture& picture);
-    // Snapshots paint every picture at full resolution while this is on.
+    // Snapshots paint every picture at full resolution while this is on,
+    // each band of rows made as the snapshot draws it.
     void showFullResolution(bool on);
 
     // Lets the plans being built finish; the capture threads must be done with the displays.
@@ -88,6 +88,8 @@ protected:
 private:
     QSize pictureSizeFor(int slot, QSize frameSize);
     DisplayPlanner::Source sourceFor(int slot, QSize frameSize);
+    // What makes the picture's frame at full resolution (rectified when calibrated).
+    std::shared_ptr<const DisplayPlan> fullPlan(const CameraPicture& picture);
     void requestPlan(int slot);
     void requestPlans();
     void tellTrigger(int slot, const CapturedFrame& frame);
@@ -106,9 +108,6 @@ private:
     std::array<CameraPicture*, maxSlots> pictures{};
     // Full-resolution pictures of frames shown as they are, by slot.
     std::array<std::shared_ptr<const DisplayPlan>, maxSlots> directFull;
-    // Snapshots take four full pictures each time; memory used again keeps
-    // the heap from growing in the workers' arenas.
-    std::shared_ptr<FramePool> fullImages;
     QTimer planTimer;
     DisplayPlanner planner;
 };

@@ -163,17 +163,21 @@ void RemapRuns::remapRow(const cv::Mat& src, int r, uchar* const rowOut) const
     }
 }
 
-bool RemapRuns::applyToScreen(const cv::Mat& src, uchar* dst, std::size_t dstStride) const
+bool RemapRuns::applyToScreen(const cv::Mat& src, uchar* dst, std::size_t dstStride, int firstRow,
+                              int rowCount) const
 {
     const int channels = src.channels();
     if (!fits(src) || (channels != 1 && channels != 3))
         return false;
+    const int first = std::clamp(firstRow, 0, area.height);
+    const long long wanted = static_cast<long long>(firstRow) + std::max(rowCount, 0);
+    const int end = int(std::clamp<long long>(wanted, first, area.height));
     // Each row is remapped in the camera's format into a row that stays in
     // the cache, then widened in one pass.
     std::vector<uchar> row(static_cast<std::size_t>(area.width) * channels);
-    for (int r = 0; r < area.height; ++r) {
+    for (int r = first; r < end; ++r) {
         remapRow(src, r, row.data());
-        auto* to = reinterpret_cast<std::uint32_t*>(dst + std::size_t(r) * dstStride);
+        auto* to = reinterpret_cast<std::uint32_t*>(dst + std::size_t(r - first) * dstStride);
         if (channels == 1)
             ScreenPixels::fromGrey(row.data(), to, area.width);
         else

@@ -37,7 +37,13 @@ public:
     // `sourceSize()`, any row padding) written as opaque 32-bit screen
     // pixels (0xffRRGGBB) into `dst`, region-sized rows of `dstStride`
     // bytes, on the calling thread. False when `src` does not fit the tables.
-    bool applyToScreen(const cv::Mat& src, uchar* dst, std::size_t dstStride) const;
+    bool applyToScreen(const cv::Mat& src, uchar* dst, std::size_t dstStride) const
+    {
+        return applyToScreen(src, dst, dstStride, 0, area.height);
+    }
+    // Only region rows `firstRow` to `firstRow + rowCount` (clipped to the
+    // region), the first of them at `dst`.
+    bool applyToScreen(const cv::Mat& src, uchar* dst, std::size_t dstStride, int firstRow, int rowCount) const;
 
     // The source index cv::remap takes for a table value (before the border).
     static int nearestIndex(float value, int extent);

@@ -54,10 +54,16 @@ bool Stitching::canRectify(int slot, QSize frameSize)
 
 QImage Stitching::fullPicture(int slot, const QImage& image, QImage into)
 {
-    if (!canRectify(slot, image.size()))
-        return QImage();
+    const std::shared_ptr<const DisplayPlan> plan = fullPlan(slot, image.size());
+    return plan && plan->render(image, into) ? into : QImage();
+}
+
+std::shared_ptr<const DisplayPlan> Stitching::fullPlan(int slot, QSize frameSize)
+{
+    if (!canRectify(slot, frameSize))
+        return nullptr;
     if (!fullPlans[slot])
         fullPlans[slot] = DisplayPlan::rectifying(*sourcePixels[slot], crops[slot],
                                                   {QRect(QPoint(0, 0), crops[slot].size()), 1});
-    return fullPlans[slot]->render(image, into) ? into : QImage();
+    return fullPlans[slot];
 }

@@ -16,9 +16,7 @@
 // pixels they pick, which is all nearest-neighbour remapping needs, in runs) and destination
 // corners, and the crop layout that joins the slots' cut-outs, recomputed
 // when the tables or the layout change rather than for every frame.
-// GUI thread only, but for fullPicture, which the full-resolution pictures
-// of a snapshot call from parallel workers, one slot each: what it changes
-// belongs to that slot alone. The tables it hands out are shared, never changed.
+// GUI thread only. The tables and plans it hands out are shared, never changed.
 class Stitching
 {
 public:
@@ -47,6 +45,8 @@ public:
     // pixels (RGB32), in `into`'s memory when it is an image of that size and
     // format that nobody else holds; null when it cannot be rectified.
     QImage fullPicture(int slot, const QImage& frame, QImage into = QImage());
+    // The plan that makes that picture; null when frames of `frameSize` cannot be rectified.
+    std::shared_ptr<const DisplayPlan> fullPlan(int slot, QSize frameSize);
 
 private:
     static int clamped(int slot) { return slot < 0 ? 0 : slot >= maxSlots ? maxSlots - 1 : slot; }

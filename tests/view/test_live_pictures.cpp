@@ -6,7 +6,11 @@
 
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QPainter>
+#include <QRandomGenerator>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -29,6 +33,67 @@ CapturedFrame greyFrame(int slot, QSize size, int value)
     return CapturedFrame{slot, raw, 0, {}, {}, {}};
 }
 
+// Every pixel its own colour, so that a row or column out of place shows.
+CapturedFrame noisyColourFrame(int slot, QSize size)
+{
+    QImage raw(size, QImage::Format_RGB888);
+    QRandomGenerator random(17);
+    for (int y = 0; y < raw.height(); ++y) {
+        uchar* row = raw.scanLine(y);
+        for (int x = 0; x < 3 * raw.width(); ++x)
+            row[x] = uchar(random.bounded(256));
+    }
+    return CapturedFrame{slot, raw, 0, {}, {}, {}};
+}
+
+// An image drawn whole, as a picture's full-resolution image used to be.
+class WholeImage : public QGraphicsItem
+{
+public:
+    explicit WholeImage(const QImage& image)
+        : image(image)
+    {
+    }
+    QRectF boundingRect() const override { return QRectF(image.rect()); }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
+    {
+        painter->drawImage(boundingRect(), image);
+    }
+
+private:
+    QImage image;
+};
+
+QImage filled(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(qRgb(10, 200, 30));
+    return image;
+}
+
+// The scene drawn a few rows at a time, each band through a painter moved
+// up by the band's top, as snapshots are drawn.
+QImage renderedInBands(QGraphicsScene& scene, const QRectF& area, int bandRows)
+{
+    QImage out = filled(area.size().toSize());
+    for (int top = 0; top < out.height(); top += bandRows) {
+        const int rows = std::min(bandRows, out.height() - top);
+        QImage band(out.scanLine(top), out.width(), rows, out.bytesPerLine(), QImage::Format_RGB32);
+        QPainter painter(&band);
+        painter.translate(0, -top);
+        scene.render(&painter, QRectF(QPointF(0, 0), QSizeF(out.size())), area, Qt::KeepAspectRatio);
+    }
+    return out;
+}
+
+QImage renderedWhole(QGraphicsScene& scene, const QRectF& area)
+{
+    QImage out = filled(area.size().toSize());
+    QPainter painter(&out);
+    scene.render(&painter, QRectF(QPointF(0, 0), QSizeF(out.size())), area, Qt::KeepAspectRatio);
+    return out;
+}
+
 } // namespace
 
 class LivePicturesTest : public QObject
@@ -40,6 +105,8 @@ private slots:
     void pictureFollowsCalibration_data();
     void pictureFollowsCalibration();
     void fullResolutionIsTheFramesOwn();
+    void fullResolutionDrawnInBandsIsTheWholePicture_data();
+    void fullResolutionDrawnInBandsIsTheWholePicture();
     void frozenPicturesAskForTheFrameTheyKeep();
 
 private:
@@ -106,6 +173,54 @@ void LivePicturesTest::fullResolutionIsTheFramesOwn()
     QCOMPARE(full.pixel(full.width() - 1, full.height() - 1), qRgb(30, 30, 30));
     pictures.showFullResolution(true);
     QCOMPARE(made->opaqueArea().boundingRect(), made->boundingRect());
+    pictures.showFullResolution(false);
+    pictures.stop();
+}
+
+void LivePicturesTest::fullResolutionDrawnInBandsIsTheWholePicture_data()
+{
+    QTest::addColumn<bool>("calibrated");
+    QTest::addColumn<QPointF>("position");
+    QTest::addColumn<qreal>("opacity");
+    QTest::addColumn<qreal>("rotation");
+    QTest::newRow("at the origin") << false << QPointF(0, 0) << 1.0 << 0.0;
+    QTest::newRow("calibrated cut-out") << true << QPointF(0, 0) << 1.0 << 0.0;
+    QTest::newRow("moved by whole pixels") << false << QPointF(13, 29) << 1.0 << 0.0;
+    QTest::newRow("moved by parts of pixels") << true << QPointF(3.5, 7.25) << 1.0 << 0.0;
+    QTest::newRow("faded") << false << QPointF(0, 4) << 0.35 << 0.0;
+    QTest::newRow("turned") << false << QPointF(250, 0) << 1.0 << 90.0;
+}
+
+// A snapshot draws the scene a band of rows at a time, and each picture
+// makes only the rows a band needs: the result must be the picture drawn whole.
+void LivePicturesTest::fullResolutionDrawnInBandsIsTheWholePicture()
+{
+    QFETCH(bool, calibrated);
+    QFETCH(QPointF, position);
+    QFETCH(qreal, opacity);
+    QFETCH(qreal, rotation);
+    LivePictures pictures(*scene, *view, stitching);
+    pictures.setCalibrated(calibrated);
+    const CapturedFrame frame = noisyColourFrame(0, frameSize);
+    CameraPicture* made = pictures.create(frame, position);
+    pictures.show(*made, frame);
+    made->setOpacity(opacity);
+    made->setRotation(rotation);
+    const QRectF area(0, 0, 400, 300);
+
+    // The truth: the frame (or, with identity tables, its cut-out) drawn whole.
+    const QImage whole = frame.raw.copy(calibrated ? stitching.cropRect(0) : frame.raw.rect());
+    QGraphicsScene reference;
+    auto* truth = new WholeImage(whole.convertToFormat(QImage::Format_RGB32));
+    reference.addItem(truth);
+    truth->setPos(position);
+    truth->setOpacity(opacity);
+    truth->setRotation(rotation);
+    const QImage expected = renderedWhole(reference, area);
+
+    pictures.showFullResolution(true);
+    for (int bandRows : {7, 16, 64, 300})
+        QCOMPARE(renderedInBands(*scene, area, bandRows), expected);
     pictures.showFullResolution(false);
     pictures.stop();
 }
