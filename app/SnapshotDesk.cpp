@@ -180,7 +180,7 @@ void SnapshotDesk::writeGathered(const TriggerGathering::Finished& finished)
         qWarning().noquote() << note;
         emit status(note);
     }
-    if (!parts.pictures.picture(0)) {
+    if (!parts.pictures.hasPictures()) {
         emit status(tr("No image"));
         return;
     }
@@ -224,7 +224,7 @@ void SnapshotDesk::saveScanned(const QString& barcode)
 
 void SnapshotDesk::saveImageByName(const QString& name, const SnapshotRecord& record)
 {
-    if (!parts.pictures.picture(0)) {
+    if (!parts.pictures.hasPictures()) {
         emit status(tr("No image"));
         return;
     }

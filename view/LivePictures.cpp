@@ -8,6 +8,7 @@
 #include <QGraphicsView>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <utility>
 
 LivePictures::LivePictures(QGraphicsScene& scene, QGraphicsView& view, Stitching& stitching, QObject* parent)
@@ -28,6 +29,11 @@ LivePictures::LivePictures(QGraphicsScene& scene, QGraphicsView& view, Stitching
 CameraPicture* LivePictures::picture(int slot) const
 {
     return slot >= 0 && slot < maxSlots ? pictures[slot] : nullptr;
+}
+
+bool LivePictures::hasPictures() const
+{
+    return std::any_of(pictures.cbegin(), pictures.cend(), [](const CameraPicture* shown) { return shown; });
 }
 
 void LivePictures::present(CameraPicture& picture, const CapturedFrame& frame)

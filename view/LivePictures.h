@@ -34,6 +34,9 @@ public:
     SlotDisplay& display(int slot) { return planner.display(slot); }
     // Null until the slot's first frame.
     CameraPicture* picture(int slot) const;
+    // Whether any slot has had its first frame: a camera missing at start
+    // leaves its slot without a picture, whichever slot it is.
+    bool hasPictures() const;
 
     // The slot's first frame makes its picture at `position`.
     CameraPicture* create(const CapturedFrame& first, QPointF position);

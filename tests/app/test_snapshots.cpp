@@ -48,6 +48,7 @@ private slots:
     void greyOrColourAsTheCamerasDeliver();
     void nothingWritten_data();
     void nothingWritten();
+    void firstCameraWithoutPictureLeavesTheOthers();
     void writeFailureIsReported_data();
     void writeFailureIsReported();
     void recordSaysWhatMadeTheSnapshot_data();
@@ -259,6 +260,29 @@ void SnapshotsTest::nothingWritten()
     QCOMPARE(statusText(*window), status.isEmpty() ? before : status);
     QCOMPARE(prompts, expectedPrompts);
     QVERIFY(imageFiles(".").isEmpty());
+}
+
+// A first camera missing at start shows no picture; the others' still make
+// snapshots, with the background where the first one's would be, and the
+// barcode overlay placed over them is kept.
+void SnapshotsTest::firstCameraWithoutPictureLeavesTheOthers()
+{
+    auto window = start({{"File/Type", 2}}, false);
+    feedFrame(*window, 1, frame, 180);
+    window->saveImageByName("without-first");
+    QTRY_COMPARE_WITH_TIMEOUT(statusText(*window),
+                              QString("Saved image ") + QDir::current().absoluteFilePath("without-first.png"),
+                              statusWaitMs);
+    const QImage saved("without-first.png");
+    QCOMPARE(qGray(saved.pixel(saved.width() - 2, 1)), 180);
+    QCOMPARE(qGray(saved.pixel(1, 1)), 127);
+
+    action(*window, "actionBarcode")->trigger();
+    pressScene(*scene(*window), QPointF(frame.width() + 5, 5));
+    typeIntoScene(*scene(*window), "777");
+    QTRY_COMPARE_WITH_TIMEOUT(statusText(*window), QString("Saved image ") + QDir::current().absoluteFilePath("777.png"),
+                              statusWaitMs);
+    QVERIFY(!storedSetting("File/BarcodeMark").toString().isEmpty());
 }
 
 void SnapshotsTest::writeFailureIsReported_data()
