@@ -415,8 +415,8 @@ QImage SnapshotWriter::thumbnailOf(const QImage& picture)
         return ImageConversion::converted(picture, ImageConversion::screenFormat);
     const QSize size = picture.size().scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
     // Samples first, down to a few times the thumbnail, so that the cost does
-    // not grow with the picture; averaging those then keeps thin lines and
-    // fine texture from flickering into the thumbnail as sampling alone would.
+    // not grow with the picture; averaging those samples then smooths the
+    // jagged edges and speckle that sampling alone would leave.
     const cv::Mat whole = ImageConversion::matOver(picture);
     const cv::Size sampledSize(std::min(whole.cols, 4 * size.width()), std::min(whole.rows, 4 * size.height()));
     cv::Mat sampled = whole;
