@@ -414,11 +414,13 @@ QImage SnapshotWriter::thumbnailOf(const QImage& picture)
     if (picture.width() <= box.width() && picture.height() <= box.height())
         return ImageConversion::converted(picture, ImageConversion::screenFormat);
     const QSize size = picture.size().scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
-    // Samples first, down to a few times the thumbnail, so that the cost does
-    // not grow with the picture; averaging those samples then smooths the
-    // jagged edges and speckle that sampling alone would leave.
+    // Samples first, down to twice the thumbnail, so that the cost does not
+    // grow with the picture; averaging those samples then smooths the jagged
+    // edges and speckle that sampling alone would leave. Twice, not more:
+    // every sampled row reads a whole row of the picture from memory, which
+    // is most of the cost, and OpenCV averages 2 x 2 blocks fastest.
     const cv::Mat whole = ImageConversion::matOver(picture);
-    const cv::Size sampledSize(std::min(whole.cols, 4 * size.width()), std::min(whole.rows, 4 * size.height()));
+    const cv::Size sampledSize(std::min(whole.cols, 2 * size.width()), std::min(whole.rows, 2 * size.height()));
     cv::Mat sampled = whole;
     if (sampledSize != whole.size())
         cv::resize(whole, sampled, sampledSize, 0, 0, cv::INTER_NEAREST);
