@@ -1,10 +1,10 @@
 #pragma once
 
+#include "SnapshotWriter.h"
+
 #include <QImage>
 #include <QString>
 #include <QToolButton>
-
-#include "SnapshotWriter.h"
 
 class QStatusBar;
 class SnapshotViewer;
