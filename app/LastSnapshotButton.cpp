@@ -1,29 +1,12 @@
 #include "LastSnapshotButton.h"
 
-#include "ImageConversion.h"
 #include "SnapshotViewer.h"
-#include "SnapshotWriter.h"
 
 #include <QEvent>
 #include <QFileInfo>
 #include <QIcon>
-#include <QImageReader>
 #include <QPixmap>
 #include <QStatusBar>
-
-namespace {
-
-// Read back small: the decoder scales a JPEG while it reads it.
-QImage thumbnailOf(const QString& path, int height)
-{
-    QImageReader reader(path);
-    const QSize size = reader.size();
-    if (size.isValid() && size.height() > height)
-        reader.setScaledSize(size.scaled(QSize(height * 8, height), Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
-    return ImageConversion::converted(reader.read(), ImageConversion::screenFormat);
-}
-
-} // namespace
 
 LastSnapshotButton::LastSnapshotButton(SnapshotWriter& writer, QStatusBar& bar)
     : QToolButton(&bar)
@@ -32,6 +15,7 @@ LastSnapshotButton::LastSnapshotButton(SnapshotWriter& writer, QStatusBar& bar)
     setAutoRaise(true);
     setToolButtonStyle(Qt::ToolButtonTextOnly);
     hide();
+    connect(&writer, &SnapshotWriter::thumbnailReady, this, &LastSnapshotButton::keepThumbnail);
     connect(&writer, &SnapshotWriter::written, this,
             [this](const QString& path, bool ok, const QString&) { showWritten(path, ok); });
     connect(&writer, &SnapshotWriter::dropped, this, [this](const QString& path, int) { showDropped(path); });
@@ -46,16 +30,25 @@ void LastSnapshotButton::changeEvent(QEvent* event)
         retranslate();
 }
 
+void LastSnapshotButton::keepThumbnail(const QString& path, const QImage& picture)
+{
+    thumbnailPath = path;
+    thumbnail = picture;
+}
+
 void LastSnapshotButton::showWritten(const QString& path, bool ok)
 {
     attempted = path;
     last = ok ? Outcome::Written : Outcome::Failed;
     if (ok) {
         written = QFileInfo(path).absoluteFilePath();
-        const QImage thumbnail = thumbnailOf(path, thumbnailHeight);
-        setIcon(thumbnail.isNull() ? QIcon() : QIcon(QPixmap::fromImage(thumbnail)));
-        setIconSize(thumbnail.size());
+        // The writer's thumbnail of this very file; the file is not read again.
+        const QImage shown = thumbnailPath == path ? thumbnail : QImage();
+        setIcon(shown.isNull() ? QIcon() : QIcon(QPixmap::fromImage(shown)));
+        setIconSize(shown.size());
     }
+    thumbnailPath.clear();
+    thumbnail = QImage();
     setToolButtonStyle(ok ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextOnly);
     retranslate();
     show();

@@ -19,6 +19,9 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+
 #include <algorithm>
 #include <utility>
 
@@ -33,6 +36,7 @@ struct SnapshotWriter::Job
     bool renderedHere = false; // its image may serve the next render
     qint64 heldBytes = 0;      // counted against the bound
     QByteArray encoded;
+    QImage thumbnail; // of what was encoded
     QString error;
     QString writtenPath; // the target's path, or the free name next to it
     double encodeMs = 0;
@@ -71,13 +75,14 @@ QImage encodable(const QImage& image, bool grey)
     return image.format() == wanted ? image : ImageConversion::converted(image, wanted);
 }
 
-QString encodeImage(const QImage& image, const SnapshotTarget& target, QByteArray& bytes)
+// `source`: the picture as the file holds it.
+QString encodeImage(const QImage& image, const SnapshotTarget& target, QByteArray& bytes, QImage& source)
 {
     if (target.format.isEmpty())
         return unknownTypeError();
     if (image.isNull())
         return nothingToSaveError();
-    const QImage source = encodable(image, target.grey);
+    source = encodable(image, target.grey);
     if (source.isNull())
         return nothingToSaveError();
     if (auto encoder = RowEncoder::create(target.format, source.size(), target.grey, target.quality,
@@ -223,10 +228,13 @@ void SnapshotWriter::finishWithoutFile(const JobPointer& job, const QString& err
 void SnapshotWriter::encode(const JobPointer& job)
 {
     QByteArray bytes;
+    QImage source;
     QElapsedTimer clock;
     clock.start();
-    const QString error = encodeImage(job->image, job->target, bytes);
+    const QString error = encodeImage(job->image, job->target, bytes, source);
     job->encodeMs = clock.nsecsElapsed() / 1e6;
+    if (error.isEmpty())
+        job->thumbnail = thumbnailOf(source);
     std::unique_lock<std::mutex> locked(lock);
     encodedLocked(job, std::move(bytes), error);
     finishLocked(job, locked);
@@ -253,6 +261,8 @@ void SnapshotWriter::encodeBands(const JobPointer& job, const std::shared_ptr<Ba
     const bool ok = done == image.height() && encoder->finish();
     job->encodeMs = (busyNs + clock.nsecsElapsed()) / 1e6;
     const QString error = ok ? QString() : done < image.height() ? nothingToSaveError() : encoder->error();
+    if (ok)
+        job->thumbnail = thumbnailOf(image);
     std::unique_lock<std::mutex> locked(lock);
     encodedLocked(job, ok ? std::move(encoder->bytes()) : QByteArray(), error);
     finishLocked(job, locked);
@@ -328,8 +338,16 @@ void SnapshotWriter::reportLocked(const Job& job)
     const QString error = job.error;
     if (!error.isEmpty())
         FileWriting::logFailure(QStringLiteral("snapshot"), path, error);
+    // One posted call for both, so a thumbnail always comes with its own report.
+    const QImage thumbnail = error.isEmpty() ? job.thumbnail : QImage();
     QMetaObject::invokeMethod(
-        this, [this, path, error] { emit written(path, error.isEmpty(), error); }, Qt::QueuedConnection);
+        this,
+        [this, path, error, thumbnail] {
+            if (error.isEmpty())
+                emit thumbnailReady(path, thumbnail);
+            emit written(path, error.isEmpty(), error);
+        },
+        Qt::QueuedConnection);
 }
 
 QImage SnapshotWriter::takeSpare(QImage::Format format)
@@ -383,6 +401,33 @@ int SnapshotWriter::droppedCount() const
 bool SnapshotWriter::waitForDone(int msecs)
 {
     return workers.waitForDone(msecs);
+}
+
+QImage SnapshotWriter::thumbnailOf(const QImage& picture)
+{
+    if (picture.isNull())
+        return QImage();
+    const QImage::Format format = picture.format();
+    if (format != QImage::Format_Grayscale8 && format != ImageConversion::screenFormat)
+        return thumbnailOf(ImageConversion::converted(picture, ImageConversion::screenFormat));
+    const QSize box(8 * thumbnailHeight, thumbnailHeight);
+    if (picture.width() <= box.width() && picture.height() <= box.height())
+        return ImageConversion::converted(picture, ImageConversion::screenFormat);
+    const QSize size = picture.size().scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    // Samples first, down to twice the thumbnail, so that the cost does not
+    // grow with the picture; averaging those samples then smooths the jagged
+    // edges and speckle that sampling alone would leave. Twice, not more:
+    // every sampled row reads a whole row of the picture from memory, which
+    // is most of the cost, and OpenCV averages 2 x 2 blocks fastest.
+    const cv::Mat whole = ImageConversion::matOver(picture);
+    const cv::Size sampledSize(std::min(whole.cols, 2 * size.width()), std::min(whole.rows, 2 * size.height()));
+    cv::Mat sampled = whole;
+    if (sampledSize != whole.size())
+        cv::resize(whole, sampled, sampledSize, 0, 0, cv::INTER_NEAREST);
+    cv::Mat small;
+    cv::resize(sampled, small, cv::Size(size.width(), size.height()), 0, 0, cv::INTER_AREA);
+    const QImage view(small.data, small.cols, small.rows, int(small.step), format);
+    return ImageConversion::converted(view, ImageConversion::screenFormat);
 }
 
 QString SnapshotWriter::statusText(const QString& path, bool ok, const QString& error)

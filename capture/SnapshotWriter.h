@@ -67,12 +67,22 @@ public:
     // For tests and benchmarks: true when every handed snapshot was written.
     bool waitForDone(int msecs = -1);
 
+    // Thumbnails fit in this height and eight times it across.
+    static constexpr int thumbnailHeight = 32;
+    // `picture` reduced to fit the thumbnail's box, in the screen's format;
+    // a picture that fits already keeps its size. Costs the same for any
+    // size of picture.
+    static QImage thumbnailOf(const QImage& picture);
+
     // "Saved image <path>" on success, else the failure and its reason.
     static QString statusText(const QString& path, bool ok, const QString& error);
     // What a dropped snapshot is reported as.
     static QString droppedText(int pending);
 
 signals:
+    // Just before written() of a snapshot written: the thumbnail of the
+    // picture in that file, made from memory.
+    void thumbnailReady(const QString& path, const QImage& thumbnail);
     // `path`: where it went, with the suffix that kept its name unique.
     void written(const QString& path, bool ok, const QString& error);
     // `pending`: the snapshots that were still being written when it came.

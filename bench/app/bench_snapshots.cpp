@@ -28,7 +28,6 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QToolButton>
 
 #include <cstdio>
 #include <cstdlib>
@@ -246,11 +245,6 @@ void oneAtATime(const Phase& phase, const QByteArray& format, int count)
     const int typeBefore = settings->value("File/Type", 1).toInt();
     settings->setValue("File/Type", format == "png" ? 2 : 1);
     const int quality = settings->value("File/Quality", 75).toInt();
-    // The status bar reads each written file back for its thumbnail on the
-    // GUI thread, before the report reaches this bench (a whole decode for a
-    // PNG): no part of the time to the file, so it is left out from here on.
-    if (auto* lastSnapshot = phase.window.findChild<QToolButton*>("lastSnapshot"))
-        QObject::disconnect(&phase.writer, nullptr, lastSnapshot, nullptr);
     int reports = 0;
     QString path;
     bool ok = false;
@@ -321,7 +315,6 @@ int measure(const QString& mode, int count, double perSecond, int burst)
     triggered(phase, QString("%1 at %2/s").arg(count).arg(perSecond), count, perSecond);
     triggered(phase, QString("burst of %1").arg(burst), burst, 0);
     sustained(phase);
-    // Last: it leaves the status bar's thumbnail without its reports.
     oneAtATime(phase, "jpg", 10);
     oneAtATime(phase, "png", 3);
     window.close();

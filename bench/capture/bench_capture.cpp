@@ -4,7 +4,8 @@
 // each against encoding the same composite alone with Qt's writer; a PNG
 // snapshot against a JPEG one; and the sustained rate, snapshots written
 // per second when the next is triggered as soon as fewer than two are
-// pending. Run it pinned: `taskset -c 0,1 bench_capture`.
+// pending; and the status bar's thumbnail of the composite, made on the
+// encoder's thread after each snapshot. Run it pinned: `taskset -c 0,1 bench_capture`.
 #include "RowEncoder.h"
 #include "SnapshotRenderer.h"
 #include "SnapshotWriter.h"
@@ -250,6 +251,14 @@ void BM_SustainedRate(benchmark::State& state)
     state.SetLabel(kindOf(state));
 }
 
+void BM_Thumbnail(benchmark::State& state)
+{
+    const QImage image = composite(isGrey(state));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SnapshotWriter::thumbnailOf(image));
+    state.SetLabel(kindOf(state));
+}
+
 // Arguments: 0 JPEG at quality 75, 1 PNG at the compression quality 75 maps
 // to; 0 colour, 1 grey.
 void formats(benchmark::internal::Benchmark* bench)
@@ -265,6 +274,7 @@ BENCHMARK(BM_EncodeAlone)->Apply(formats);
 BENCHMARK(BM_Snapshot)->Apply(formats);
 BENCHMARK(BM_PngAgainstJpeg)->Apply(kinds)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SustainedRate)->Apply(kinds)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Thumbnail)->Apply(kinds)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -4,8 +4,10 @@
 #include "LastSnapshotButton.h"
 #include "MainWindow.h"
 #include "SnapshotViewer.h"
+#include "SnapshotWriter.h"
 #include "WindowTestSupport.h"
 
+#include <QStatusBar>
 #include <QtTest>
 
 #include <memory>
@@ -28,6 +30,8 @@ private slots:
     void cleanup();
     void thumbnailAndViewer();
     void failedSnapshotSaysSo();
+    void showsTheLastOfQuickReports_data();
+    void showsTheLastOfQuickReports();
 
 private:
     std::unique_ptr<MainWindow> start(const QString& folder);
@@ -116,6 +120,55 @@ void LastSnapshotTest::failedSnapshotSaysSo()
     QVERIFY(button->lastWritten().isEmpty());
     button->click();
     QVERIFY(!button->viewer());
+}
+
+void LastSnapshotTest::showsTheLastOfQuickReports_data()
+{
+    // A path in a missing folder fails.
+    QTest::addColumn<QStringList>("paths");
+    QTest::newRow("three written") << QStringList{"./a.png", "./b.jpg", "./c.bmp"};
+    QTest::newRow("written, then failed") << QStringList{"./a.png", "./b.jpg", "./missing/c.png"};
+    QTest::newRow("failed, then written") << QStringList{"./missing/a.png", "./b.png"};
+}
+
+// Snapshots reported together, as a burst's are: the button shows the last,
+// its thumbnail from the writer, with no file read back (they are gone
+// before the reports arrive).
+void LastSnapshotTest::showsTheLastOfQuickReports()
+{
+    QFETCH(QStringList, paths);
+    const QColor colours[] = {Qt::red, Qt::green, Qt::blue};
+    const QSize sizes[] = {{400, 100}, {300, 300}, {800, 400}};
+    const QSize thumbnails[] = {{128, 32}, {32, 32}, {64, 32}};
+    SnapshotWriter writer;
+    QStatusBar bar;
+    LastSnapshotButton button(writer, bar);
+    int lastWritten = -1;
+    for (int i = 0; i < paths.size(); ++i) {
+        QImage picture(sizes[i], QImage::Format_RGB32);
+        picture.fill(colours[i]);
+        const QByteArray format = QFileInfo(paths[i]).suffix().toLatin1();
+        writer.write(picture, SnapshotTarget{paths[i], format, 90, false, {}});
+        if (!paths[i].contains(QLatin1String("missing")))
+            lastWritten = i;
+    }
+    QVERIFY(writer.waitForDone(waitMs));
+    for (const QString& path : paths)
+        QFile::remove(path);
+
+    const bool lastFailed = lastWritten != paths.size() - 1;
+    QTRY_COMPARE_WITH_TIMEOUT(button.toolTip().contains(QFileInfo(paths.last()).fileName()), true, waitMs);
+    QCOMPARE(button.lastWritten(), QFileInfo(paths[lastWritten]).absoluteFilePath());
+    if (lastFailed) {
+        QCOMPARE(button.toolButtonStyle(), Qt::ToolButtonTextOnly);
+        QCOMPARE(button.text(), QString("failed"));
+        return;
+    }
+    QCOMPARE(button.toolButtonStyle(), Qt::ToolButtonIconOnly);
+    QCOMPARE(button.iconSize(), thumbnails[lastWritten]);
+    const QImage shown = button.icon().pixmap(button.iconSize()).toImage();
+    QCOMPARE(shown.size(), thumbnails[lastWritten]);
+    QCOMPARE(shown.pixelColor(shown.width() / 2, shown.height() / 2), colours[lastWritten]);
 }
 
 QTEST_MAIN(LastSnapshotTest)

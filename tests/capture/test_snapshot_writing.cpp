@@ -122,25 +122,123 @@ QList<QStringList> readLog(const QString& folder = QStringLiteral("."))
 
 
 // Every report of a writer in the order it came: the path, and "written",
-// "failed" or the pending count of a drop.
+// "failed" or the pending count of a drop; and for each, the thumbnail
+// that came just before it (its path empty when none did).
 struct Reports
 {
     explicit Reports(SnapshotWriter& writer)
     {
+        QObject::connect(&writer, &SnapshotWriter::thumbnailReady, [this](const QString& path, const QImage& image) {
+            thumbnailPath = path;
+            thumbnail = image;
+        });
         QObject::connect(&writer, &SnapshotWriter::written, [this](const QString& path, bool ok, const QString&) {
-            paths << path;
-            outcomes << (ok ? QStringLiteral("written") : QStringLiteral("failed"));
+            add(path, ok ? QStringLiteral("written") : QStringLiteral("failed"));
         });
-        QObject::connect(&writer, &SnapshotWriter::dropped, [this](const QString& path, int pending) {
-            paths << path;
-            outcomes << QString::number(pending);
-        });
+        QObject::connect(&writer, &SnapshotWriter::dropped,
+                         [this](const QString& path, int pending) { add(path, QString::number(pending)); });
     }
     int count(const QString& outcome) const { return outcomes.count(outcome); }
+    // The path of each report that had its thumbnail before it, else "".
+    QStringList pathsThumbnailed() const
+    {
+        QStringList thumbnailed;
+        for (int i = 0; i < paths.size(); ++i)
+            thumbnailed << (thumbnailPaths[i] == paths[i] ? paths[i] : QString());
+        return thumbnailed;
+    }
 
     QStringList paths;
     QStringList outcomes;
+    QStringList thumbnailPaths;
+    QList<QImage> thumbnails;
+
+private:
+    void add(const QString& path, const QString& outcome)
+    {
+        paths << path;
+        outcomes << outcome;
+        thumbnailPaths << std::exchange(thumbnailPath, QString());
+        thumbnails << std::exchange(thumbnail, QImage());
+    }
+
+    QString thumbnailPath;
+    QImage thumbnail;
 };
+
+// A picture of a few large coloured areas: the left third, the middle
+// third's upper and lower halves, the right third.
+struct Area
+{
+    QRect rect;
+    QColor colour;
+};
+
+QList<Area> areasOf(QSize size)
+{
+    const int third = size.width() / 3;
+    const int half = size.height() / 2;
+    return {{QRect(0, 0, third, size.height()), QColor(200, 40, 40)},
+            {QRect(third, 0, third, half), QColor(40, 180, 60)},
+            {QRect(third, half, third, size.height() - half), QColor(30, 60, 200)},
+            {QRect(2 * third, 0, size.width() - 2 * third, size.height()), QColor(230, 210, 40)}};
+}
+
+QImage paintAreas(const QList<Area>& areas, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    for (const Area& area : areas)
+        painter.fillRect(area.rect, area.colour);
+    return image;
+}
+
+// The picture's luma, as an 8-bit grey file holds it.
+int lumaOf(const QColor& colour)
+{
+    return qRound(0.299 * colour.red() + 0.587 * colour.green() + 0.114 * colour.blue());
+}
+
+// The exact average of the areas under each pixel of a `size` thumbnail,
+// and whether a pixel lies, with half a pixel's margin around it, inside a
+// single area, where nothing but rounding may differ.
+struct ExpectedThumbnail
+{
+    QImage image;
+    QVector<bool> inside;
+};
+
+ExpectedThumbnail averagedAreas(const QList<Area>& areas, QSize picture, QSize size, bool grey)
+{
+    ExpectedThumbnail expected{QImage(size, QImage::Format_RGB32), QVector<bool>(size.width() * size.height())};
+    const double across = double(picture.width()) / size.width();
+    const double down = double(picture.height()) / size.height();
+    const QRectF whole(QPointF(0, 0), QSizeF(picture));
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            const QRectF footprint(x * across, y * down, across, down);
+            const QRectF margin = footprint.adjusted(-across / 2, -down / 2, across / 2, down / 2) & whole;
+            double sum[3] = {0, 0, 0};
+            bool inside = false;
+            for (const Area& area : areas) {
+                const QRectF covered = footprint & QRectF(area.rect);
+                const double share = covered.width() * covered.height() / (across * down);
+                const int channels[3] = {area.colour.red(), area.colour.green(), area.colour.blue()};
+                for (int c = 0; c < 3; ++c)
+                    sum[c] += share * (grey ? lumaOf(area.colour) : channels[c]);
+                inside = inside || QRectF(area.rect).contains(margin);
+            }
+            expected.image.setPixel(x, y, qRgb(qRound(sum[0]), qRound(sum[1]), qRound(sum[2])));
+            expected.inside[y * size.width() + x] = inside;
+        }
+    }
+    return expected;
+}
+
+int largestChannelDifference(QRgb a, QRgb b)
+{
+    return std::max({qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b)), qAbs(qBlue(a) - qBlue(b))});
+}
 
 // Four pictures side by side with coloured overlays that straddle the bands
 // a grey render is drawn in: a rotated frame, an antialiased ring, text.
@@ -182,6 +280,8 @@ private slots:
     void reportsFailures_data();
     void reportsFailures();
     void keepsTheOrderOfSeveralWrites();
+    void thumbnailLooksLikeThePicture_data();
+    void thumbnailLooksLikeThePicture();
     void doesNotShareTheCallersImage();
     void snapshotsRepaintTheReusedCanvas();
     void unrenderableSceneIsReported();
@@ -406,8 +506,12 @@ void TestSnapshotWriting::reportsFailures()
     QVERIFY(QDir().mkdir(QStringLiteral("sub")));
     SnapshotWriter writer;
     QSignalSpy spy(&writer, &SnapshotWriter::written);
+    Reports reports(writer);
     writer.write(withImage ? filledImage({8, 8}, Qt::red) : QImage(), target(path, format));
     QTRY_COMPARE(spy.count(), 1);
+    QTRY_COMPARE(reports.paths.size(), 1);
+    // Nothing to show for a file that is not there.
+    QCOMPARE(reports.thumbnailPaths, QStringList{QString()});
     QCOMPARE(spy[0][0].toString(), path);
     QCOMPARE(spy[0][1].toBool(), false);
     const QString error = spy[0][2].toString();
@@ -435,6 +539,7 @@ void TestSnapshotWriting::keepsTheOrderOfSeveralWrites()
 {
     SnapshotWriter writer;
     QSignalSpy spy(&writer, &SnapshotWriter::written);
+    Reports reports(writer);
     QStringList paths;
     const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan};
     for (int i = 0; i < 5; ++i) {
@@ -463,6 +568,12 @@ void TestSnapshotWriting::keepsTheOrderOfSeveralWrites()
     QCOMPARE(QImage(QStringLiteral("./same.bmp")).pixelColor(1, 1), QColor(Qt::red));
     QCOMPARE(QImage(QStringLiteral("./same-2.bmp")).pixelColor(1, 1), QColor(Qt::blue));
     QCOMPARE(QImage(QStringLiteral("./same-3.bmp")).pixelColor(1, 1), QColor(Qt::green));
+    // Each report has the thumbnail of its own picture just before it.
+    QTRY_COMPARE(reports.paths.size(), paths.size());
+    QCOMPARE(reports.pathsThumbnailed(), paths);
+    const QColor thumbnailColours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan, Qt::red, Qt::blue, Qt::green};
+    for (int i = 0; i < paths.size(); ++i)
+        QCOMPARE(reports.thumbnails[i].pixelColor(3, 3), thumbnailColours[i]);
     QVERIFY(taken.open(QIODevice::ReadOnly));
     QCOMPARE(taken.readAll(), QByteArray("kept"));
     // The log names each file as it was written.
@@ -470,6 +581,85 @@ void TestSnapshotWriting::keepsTheOrderOfSeveralWrites()
     for (const QStringList& line : readLog().mid(1))
         logged << QStringLiteral("./") + line.value(1);
     QCOMPARE(logged, paths);
+}
+
+void TestSnapshotWriting::thumbnailLooksLikeThePicture_data()
+{
+    QTest::addColumn<bool>("rendered");
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<bool>("grey");
+    QTest::addColumn<QSize>("pictureSize");
+    QTest::addColumn<QSize>("thumbnailSize");
+    QTest::newRow("handed over, colour, JPEG") << false << QByteArray("jpg") << false << QSize(4000, 640)
+                                               << QSize(200, 32);
+    QTest::newRow("handed over, grey, PNG") << false << QByteArray("png") << true << QSize(4000, 640) << QSize(200, 32);
+    QTest::newRow("handed over, colour, BMP, tall") << false << QByteArray("bmp") << false << QSize(300, 3200)
+                                                    << QSize(3, 32);
+    QTest::newRow("handed over, grey, JPEG, fits already") << false << QByteArray("jpg") << true << QSize(120, 30)
+                                                           << QSize(120, 30);
+    QTest::newRow("handed over, colour, PNG, a line") << false << QByteArray("png") << false << QSize(5000, 2)
+                                                      << QSize(256, 1);
+    QTest::newRow("rendered, colour, JPEG") << true << QByteArray("jpg") << false << QSize(4000, 640) << QSize(200, 32);
+    QTest::newRow("rendered, grey, PNG") << true << QByteArray("png") << true << QSize(4000, 640) << QSize(200, 32);
+    QTest::newRow("rendered, grey, JPEG, wider than eight to one")
+        << true << QByteArray("jpg") << true << QSize(12800, 400) << QSize(256, 8);
+    QTest::newRow("rendered, colour, BMP, eight to one") << true << QByteArray("bmp") << false << QSize(6400, 800)
+                                                         << QSize(256, 32);
+    QTest::newRow("rendered, colour, PNG, fits already") << true << QByteArray("png") << false << QSize(200, 32)
+                                                         << QSize(200, 32);
+}
+
+// The thumbnail comes with the report of its file, of the size that fits
+// the status bar, and shows what the file holds, in grey for a grey one.
+void TestSnapshotWriting::thumbnailLooksLikeThePicture()
+{
+    QFETCH(bool, rendered);
+    QFETCH(QByteArray, format);
+    QFETCH(bool, grey);
+    QFETCH(QSize, pictureSize);
+    QFETCH(QSize, thumbnailSize);
+    const QList<Area> areas = areasOf(pictureSize);
+    const QImage picture = paintAreas(areas, pictureSize);
+    const SnapshotTarget where = target(QStringLiteral("./thumbnailed.") + QString::fromLatin1(format), format, 75, grey);
+    SnapshotWriter writer;
+    Reports reports(writer);
+    QGraphicsScene scene;
+    if (rendered) {
+        scene.addPixmap(QPixmap::fromImage(picture));
+        scene.setSceneRect(QRectF(QPointF(0, 0), QSizeF(pictureSize)));
+        writer.snapshot(scene, where);
+    } else {
+        writer.write(picture, where);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(reports.outcomes, QStringList{"written"}, 30000);
+    QCOMPARE(reports.pathsThumbnailed(), QStringList{where.path});
+    const QImage thumbnail = reports.thumbnails.value(0);
+    QCOMPARE(thumbnail.size(), thumbnailSize);
+    QCOMPARE(thumbnail.format(), ImageConversion::screenFormat);
+
+    const ExpectedThumbnail expected = averagedAreas(areas, pictureSize, thumbnailSize, grey);
+    const bool sameSize = thumbnailSize == pictureSize;
+    double differenceSum = 0;
+    for (int y = 0; y < thumbnailSize.height(); ++y) {
+        for (int x = 0; x < thumbnailSize.width(); ++x) {
+            const QRgb pixel = thumbnail.pixel(x, y);
+            const int difference = largestChannelDifference(pixel, expected.image.pixel(x, y));
+            differenceSum += difference;
+            if (grey)
+                QVERIFY2(qRed(pixel) == qGreen(pixel) && qGreen(pixel) == qBlue(pixel),
+                         qPrintable(QStringLiteral("(%1, %2) is %3").arg(x).arg(y).arg(QColor(pixel).name())));
+            // A picture that fits is kept pixel for pixel; a reduced one is
+            // the average within a single area, and close to it at the seams.
+            if (sameSize || expected.inside[y * thumbnailSize.width() + x])
+                QVERIFY2(difference <= 1, qPrintable(QStringLiteral("(%1, %2) is %3, not %4")
+                                                         .arg(x)
+                                                         .arg(y)
+                                                         .arg(QColor(pixel).name(),
+                                                              QColor(expected.image.pixel(x, y)).name())));
+        }
+    }
+    const double meanDifference = differenceSum / (thumbnailSize.width() * thumbnailSize.height());
+    QVERIFY2(meanDifference <= 2, qPrintable(QString::number(meanDifference)));
 }
 
 void TestSnapshotWriting::doesNotShareTheCallersImage()
@@ -740,8 +930,11 @@ void TestSnapshotWriting::burstBeyondTheBoundIsDroppedAndReported()
     }
     QTRY_COMPARE_WITH_TIMEOUT(reports.paths.size(), paths.size(), 30000);
 
-    // Each trigger is reported once, in trigger order, written or dropped.
+    // Each trigger is reported once, in trigger order, written or dropped;
+    // only a written one with a thumbnail.
     QCOMPARE(reports.paths, paths);
+    for (int i = 0; i < paths.size(); ++i)
+        QCOMPARE(reports.thumbnailPaths[i], reports.outcomes[i] == QLatin1String("written") ? paths[i] : QString());
     const int dropped = paths.size() - reports.count(QStringLiteral("written"));
     QVERIFY2(dropped > 0, "the burst did not outrun the slow snapshot");
     QCOMPARE(writer.droppedCount(), dropped);
