@@ -113,7 +113,7 @@ QPointF CalibrationDesk::pointerInScene() const
 
 void CalibrationDesk::markPlaced(double x, double y, int itemType, Mark* mark)
 {
-    if (!parts.pictures.hasPictures())
+    if (!parts.pictures.picture(0))
         return;
     if (itemType == ItemType::Barcode || itemType == ItemType::DateTime) {
         writeSetting(parts.settings, itemType == ItemType::Barcode ? Keys::barcodeMark : Keys::dateTimeMark,

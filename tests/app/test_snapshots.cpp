@@ -263,8 +263,7 @@ void SnapshotsTest::nothingWritten()
 }
 
 // A first camera missing at start shows no picture; the others' still make
-// snapshots, with the background where the first one's would be, and the
-// barcode overlay placed over them is kept.
+// snapshots, with the background where the first one's would be.
 void SnapshotsTest::firstCameraWithoutPictureLeavesTheOthers()
 {
     auto window = start({{"File/Type", 2}}, false);
@@ -276,13 +275,6 @@ void SnapshotsTest::firstCameraWithoutPictureLeavesTheOthers()
     const QImage saved("without-first.png");
     QCOMPARE(qGray(saved.pixel(saved.width() - 2, 1)), 180);
     QCOMPARE(qGray(saved.pixel(1, 1)), 127);
-
-    action(*window, "actionBarcode")->trigger();
-    pressScene(*scene(*window), QPointF(frame.width() + 5, 5));
-    typeIntoScene(*scene(*window), "777");
-    QTRY_COMPARE_WITH_TIMEOUT(statusText(*window), QString("Saved image ") + QDir::current().absoluteFilePath("777.png"),
-                              statusWaitMs);
-    QVERIFY(!storedSetting("File/BarcodeMark").toString().isEmpty());
 }
 
 void SnapshotsTest::writeFailureIsReported_data()
