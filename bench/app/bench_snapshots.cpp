@@ -316,7 +316,7 @@ int measure(const QString& mode, int count, double perSecond, int burst)
     triggered(phase, QString("burst of %1").arg(burst), burst, 0);
     sustained(phase);
     oneAtATime(phase, "jpg", 10);
-    oneAtATime(phase, "png", 3);
+    oneAtATime(phase, "png", 6);
     window.close();
     return 0;
 }
