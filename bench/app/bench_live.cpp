@@ -182,6 +182,9 @@ int measure(const QString& mode, int seconds)
     const bool histogram = mode.contains("histo");
     if (mode.endsWith("-lens"))
         korvid2test::setSimulatedLens(barrelK1);
+    // A camera's own transfer costs the host nothing; the simulator's whole-frame
+    // copies would take most of a core at 60 fps in colour.
+    korvid2test::keepBuffersBetweenQueries(true);
     QTemporaryDir folder;
     if (!folder.isValid() || !QDir::setCurrent(folder.path()))
         return 1;
