@@ -320,15 +320,20 @@ void Korvid2FramesTest::keptBuffersGetWholeFrames()
     QFETCH(QString, change);
     QFETCH(int, changeAt);
     constexpr int frameCount = 7;
-    const auto changeCamera = [&change] {
+    // The smallest resolution first, to keep the test quick under the sanitizers.
+    const auto useResolution = [](int index) {
         int width = 0, height = 0;
+        return CameraSetResolution(0, index, &width, &height) == KORVID2_OK;
+    };
+    const auto changeCamera = [&change, &useResolution] {
         if (change == "exposure")
             CameraSetExposure(0, 20000);
         if (change == "resolution")
-            CameraSetResolution(0, 1, &width, &height);
+            useResolution(1);
     };
 
     korvid2test::keepBuffersBetweenQueries(false);
+    QVERIFY(useResolution(2));
     std::vector<SimFrame> whole;
     for (int k = 0; k < frameCount; ++k) {
         if (k == changeAt)
@@ -339,6 +344,7 @@ void Korvid2FramesTest::keptBuffersGetWholeFrames()
 
     init();
     korvid2test::keepBuffersBetweenQueries(true);
+    QVERIFY(useResolution(2));
     std::vector<std::vector<unsigned char>> kept(std::size_t(buffers), std::vector<unsigned char>(whole[0].bytes.size()));
     for (int k = 0; k < frameCount; ++k) {
         std::vector<unsigned char>& buffer = kept[std::size_t(k % buffers)];
