@@ -55,7 +55,7 @@ QList<QRectF> cornerBoxes(const QRectF& pictureOnScreen, QSizeF size)
 
 // The viewport fills its own background where no picture covers it: filled
 // whole before each picture's update, a 3840 x 2160 view behind four live
-// pictures took a sixth of a core.
+// pictures took about a fifth of a core.
 LiveView::LiveView(QWidget* parent)
     : QGraphicsView(parent)
 {
