@@ -67,6 +67,15 @@ bool setSimulatedLens(double k1, double k2 = 0);
 // and the five distortion coefficients; false for an unknown camera.
 bool simulatedLens(int dev, std::array<double, 9>& cameraMatrix, std::array<double, 5>& coefficients);
 
+// The caller promises (on) that it neither writes into the buffers it hands
+// to CameraQueryImage nor lets them go between its queries, as the capture
+// thread's frame pool does: a simulated camera then writes into a buffer it
+// filled before only what changed since, as a real camera's transfer costs
+// the host nothing, and a benchmark measures the program, not the simulator.
+// A buffer found not to hold what was left in it is filled whole. Off (the
+// default): every frame is written whole.
+void keepBuffersBetweenQueries(bool on);
+
 // Stops the simulated cameras' time (on): from then on it moves only by
 // advanceClock, so that frame pacing and time-outs follow the test alone;
 // off (the default) they follow the steady clock again.

@@ -1,5 +1,6 @@
 #include "LiveView.h"
 
+#include "CameraPicture.h"
 #include "ZoomFit.h"
 
 #include <QGraphicsItem>
@@ -10,6 +11,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -51,9 +53,13 @@ QList<QRectF> cornerBoxes(const QRectF& pictureOnScreen, QSizeF size)
 
 } // namespace
 
+// The viewport fills its own background where no picture covers it: filled
+// whole before each picture's update, a 3840 x 2160 view behind four live
+// pictures took about a fifth of a core.
 LiveView::LiveView(QWidget* parent)
     : QGraphicsView(parent)
 {
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void LiveView::setPictureLocator(PictureLocator locator)
@@ -132,6 +138,41 @@ QRectF LiveView::pictureOnScreen(int slot) const
     if (picture.isEmpty())
         return QRectF();
     return viewportTransform().mapRect(picture).intersected(QRectF(viewport()->rect()));
+}
+
+// A picture's edge pixels are left to the background as well: the picture
+// paints over them, and the few pixels do not need its exact coverage.
+QRegion LiveView::coveredByPictures() const
+{
+    QRegion covered;
+    if (!scene())
+        return covered;
+    for (const QGraphicsItem* item : scene()->items()) {
+        const auto* picture = qgraphicsitem_cast<const CameraPicture*>(item);
+        if (!picture || !picture->isVisible() || picture->effectiveOpacity() < 1)
+            continue;
+        const QTransform toScreen = picture->deviceTransform(viewportTransform());
+        if (toScreen.type() > QTransform::TxScale)
+            continue;
+        const QRectF area = toScreen.mapRect(picture->opaqueArea().boundingRect());
+        const QRect inner(QPoint(int(std::ceil(area.left())) + 1, int(std::ceil(area.top())) + 1),
+                          QPoint(int(std::floor(area.right())) - 2, int(std::floor(area.bottom())) - 2));
+        if (inner.isValid())
+            covered += inner;
+    }
+    return covered;
+}
+
+void LiveView::drawBackground(QPainter* painter, const QRectF& rect)
+{
+    const QRegion open = QRegion(viewportTransform().mapRect(rect).toAlignedRect()) - coveredByPictures();
+    const QBrush brush = viewport()->palette().brush(viewport()->backgroundRole());
+    painter->save();
+    painter->resetTransform();
+    for (const QRect& part : open)
+        painter->fillRect(part, brush);
+    painter->restore();
+    QGraphicsView::drawBackground(painter, rect);
 }
 
 void LiveView::drawForeground(QPainter* painter, const QRectF& rect)

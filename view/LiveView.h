@@ -46,6 +46,7 @@ signals:
     void resized();
 
 protected:
+    void drawBackground(QPainter* painter, const QRectF& rect) override;
     void drawForeground(QPainter* painter, const QRectF& rect) override;
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -71,6 +72,8 @@ private:
     QList<QRectF> labelsOnScreen() const;
     // The part of the slot's picture on the screen, in viewport pixels.
     QRectF pictureOnScreen(int slot) const;
+    // Viewport pixels that opaque live pictures paint over whole.
+    QRegion coveredByPictures() const;
 
     PictureLocator locate;
     std::function<bool()> plainWheelZooms;

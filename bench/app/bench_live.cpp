@@ -1,10 +1,11 @@
 // Sustained rate of four simulated 2560 x 1440 cameras through the real
 // window on two cores: frames per second per camera, the count of "drop"
 // lines, the CPU the program takes (100 % = one core) and its resident
-// memory at the end, grey and colour, calibration off and on, and colour
-// calibrated with the clipping highlight, the histogram dock, and both; and
-// grey and colour calibrated with the cameras behind a barrel lens, its
-// correction composed into the same tables ("-lens").
+// memory at the end, the times each capture thread waited for the window to
+// let go of its frames ("display behind"), grey and colour, calibration off
+// and on, and colour calibrated with the clipping highlight, the histogram
+// dock, and both; and grey and colour calibrated with the cameras behind a
+// barrel lens, its correction composed into the same tables ("-lens").
 //
 // Run without arguments: it runs itself once per mode under
 // `taskset -c 0,1` with KORVID2_SIMULATED=4, on the platform QT_QPA_PLATFORM
@@ -12,6 +13,8 @@
 // QT_QPA_PLATFORM=xcb the window is maximised like the real program's).
 // `bench_app_live [seconds [fps]]` measures each mode for `seconds` (default
 // 10) after a two-second start, the cameras paced at `fps` (default 25).
+// The simulated cameras write only what changes into the buffers they filled
+// before, so that the figures are the program's, as with real cameras.
 // With GStreamer's gst-launch-1.0 on the PATH and a display it also measures,
 // side by side, the pipeline a user would build instead: four live grey test
 // sources of the same size, scaled to 480 x 270 each, composited and shown.
@@ -42,6 +45,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -170,6 +174,17 @@ double childCpuSeconds(qint64 pid)
 
 QString perSecond(double count, double seconds) { return QString::number(count / seconds, 'f', 1); }
 
+// By slot: the times each capture thread waited for the window to let go of its frames.
+std::array<std::uint64_t, cameraTotal> displayBehind(MainWindow& window)
+{
+    std::array<std::uint64_t, cameraTotal> behind{};
+    for (CaptureThread* thread : window.findChildren<CaptureThread*>()) {
+        if (thread->slot() >= 0 && thread->slot() < cameraTotal)
+            behind[thread->slot()] = thread->health().counts().displayBehind;
+    }
+    return behind;
+}
+
 int measure(const QString& mode, int seconds)
 {
     if (!modes.contains(mode)) {
@@ -182,6 +197,9 @@ int measure(const QString& mode, int seconds)
     const bool histogram = mode.contains("histo");
     if (mode.endsWith("-lens"))
         korvid2test::setSimulatedLens(barrelK1);
+    // A camera's own transfer costs the host nothing; the simulator's whole-frame
+    // copies would take most of a core at 60 fps in colour.
+    korvid2test::keepBuffersBetweenQueries(true);
     QTemporaryDir folder;
     if (!folder.isValid() || !QDir::setCurrent(folder.path()))
         return 1;
@@ -220,8 +238,10 @@ int measure(const QString& mode, int seconds)
 
     QElapsedTimer clock;
     double cpuAtStart = 0;
+    std::array<std::uint64_t, cameraTotal> behindAtStart{};
     QTimer::singleShot(warmUpMs, &window, [&] {
         counts.reset();
+        behindAtStart = displayBehind(window);
         cpuAtStart = processCpuSeconds();
         clock.start();
     });
@@ -233,15 +253,18 @@ int measure(const QString& mode, int seconds)
         QString captured;
         QString shown;
         QString dropped;
+        QString behind;
+        const std::array<std::uint64_t, cameraTotal> behindAtEnd = displayBehind(window);
         for (int slot = 0; slot < cameraTotal; ++slot) {
             captured += ' ' + perSecond(counts.captured[slot], elapsed);
             shown += ' ' + perSecond(counts.shown[slot], elapsed);
             dropped += ' ' + QString::number(counts.dropped[slot]);
+            behind += ' ' + QString::number(behindAtEnd[slot] - behindAtStart[slot]);
         }
-        std::printf("%-10s %4.1f s  captured fps:%s  shown fps:%s  \"drop\" lines %d:%s\n"
+        std::printf("%-10s %4.1f s  captured fps:%s  shown fps:%s  \"drop\" lines %d:%s  display behind:%s\n"
                     "           CPU %.0f %%, resident %.0f MB, status bar \"%s\", picture widths %s\n",
                     qPrintable(mode), elapsed, qPrintable(captured), qPrintable(shown), drops,
-                    qPrintable(dropped), cpu, residentMegabytes(), qPrintable(fpsText(window)),
+                    qPrintable(dropped), qPrintable(behind), cpu, residentMegabytes(), qPrintable(fpsText(window)),
                     qPrintable(pictureWidths(window)));
         std::fflush(stdout);
         status = window.isCalibrationEnabled() == calibrated ? 0 : 1;

@@ -171,11 +171,45 @@ int SimCamera::queryImage(unsigned char* buffer, int& size, int format)
         return KORVID2_ERR_BUFFER;
     advanceAutoTarget();
     const FrameJob job{currentToned(format), ++framesDelivered};
-    lock.unlock();
-
-    composeFrame(*job.toned, buffer, serial, job.frameNumber);
+    if (!buffersKeptBetweenQueries()) {
+        leftInBuffers.clear();
+        lock.unlock();
+        composeFrame(job.toned, buffer, serial, job.frameNumber);
+    } else {
+        LeftInBuffer left = takeLeftIn(buffer);
+        lock.unlock();
+        composeFrame(job.toned, buffer, serial, job.frameNumber, &left);
+        lock.lock();
+        keepLeftIn(std::move(left));
+    }
     size = bytes;
     return KORVID2_OK;
+}
+
+LeftInBuffer SimCamera::takeLeftIn(const unsigned char* buffer)
+{
+    const auto found = std::find_if(leftInBuffers.begin(), leftInBuffers.end(),
+                                    [buffer](const LeftInBuffer& left) { return left.buffer == buffer; });
+    if (found == leftInBuffers.end())
+        return LeftInBuffer();
+    LeftInBuffer left = std::move(*found);
+    leftInBuffers.erase(found);
+    return left;
+}
+
+void SimCamera::keepLeftIn(LeftInBuffer left)
+{
+    // More buffers than a pool holds: the one longest unused goes.
+    constexpr std::size_t buffersRemembered = 8;
+    const auto outdated = [this](const LeftInBuffer& kept) {
+        return kept.toned != toned[0] && kept.toned != toned[1];
+    };
+    leftInBuffers.erase(std::remove_if(leftInBuffers.begin(), leftInBuffers.end(), outdated), leftInBuffers.end());
+    if (outdated(left))
+        return;
+    if (leftInBuffers.size() >= buffersRemembered)
+        leftInBuffers.erase(leftInBuffers.begin());
+    leftInBuffers.push_back(std::move(left));
 }
 
 int SimCamera::waitForFrame(std::unique_lock<std::mutex>& lock, unsigned querySession)

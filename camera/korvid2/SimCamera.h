@@ -25,6 +25,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace korvid2 {
 
@@ -117,6 +118,9 @@ private:
     std::shared_ptr<const BasePicture> currentBasePicture();
     std::shared_ptr<const ToneTable> currentTone();
     std::shared_ptr<const TonedPicture> currentToned(int format);
+    // With the lock held: what the last frame left in `buffer`, taken out.
+    LeftInBuffer takeLeftIn(const unsigned char* buffer);
+    void keepLeftIn(LeftInBuffer left);
 
     const int index;
     const korvid2test::SimulatedLayout layout;
@@ -152,6 +156,9 @@ private:
     std::shared_ptr<const ToneTable> tone;
     std::array<std::shared_ptr<const TonedPicture>, 2> toned; // grey, colour
     std::array<double, 5> toneKey{}; // what the tone table was made for
+    // While callers keep their buffers: what the last frames left in them, a
+    // frame pool's worth; none holds a toned picture other than the current ones.
+    std::vector<LeftInBuffer> leftInBuffers;
 };
 
 } // namespace korvid2

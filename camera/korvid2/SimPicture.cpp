@@ -4,6 +4,7 @@
 #include "korvid2/Backend.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -193,8 +194,12 @@ public:
     {
     }
 
+    // Every box drawn into so far, clipped to the frame.
+    const std::vector<PixelBox>& drawn() const { return boxes; }
+
     void fillRect(int x0, int y0, int x1, int y1, std::uint32_t colour)
     {
+        note({x0, y0, x1, y1});
         for (int y = std::max(0, y0); y < std::min(height, y1); ++y)
             for (int x = std::max(0, x0); x < std::min(width, x1); ++x)
                 put(x, y, colour);
@@ -203,6 +208,7 @@ public:
     void fillDisc(double cx, double cy, double radius, std::uint32_t colour)
     {
         const double squared = radius * radius;
+        note({int(cx - radius), int(cy - radius), int(cx + radius) + 1, int(cy + radius) + 1});
         for (int y = std::max(0, int(cy - radius)); y <= std::min(height - 1, int(cy + radius)); ++y) {
             const double dy = y + 0.5 - cy;
             for (int x = std::max(0, int(cx - radius)); x <= std::min(width - 1, int(cx + radius)); ++x) {
@@ -228,6 +234,19 @@ public:
     }
 
 private:
+    void note(PixelBox box)
+    {
+        box = {std::max(0, box.x0), std::max(0, box.y0), std::min(width, box.x1), std::min(height, box.y1)};
+        if (box.x0 >= box.x1 || box.y0 >= box.y1)
+            return;
+        // The caption's glyphs lie inside its box: one box to put back, not hundreds.
+        const bool inside = std::any_of(boxes.begin(), boxes.end(), [&box](const PixelBox& drawn) {
+            return drawn.x0 <= box.x0 && drawn.y0 <= box.y0 && box.x1 <= drawn.x1 && box.y1 <= drawn.y1;
+        });
+        if (!inside)
+            boxes.push_back(box);
+    }
+
     void put(int x, int y, std::uint32_t colour)
     {
         unsigned char* p = buffer + std::size_t(y) * stride + std::size_t(x) * channels;
@@ -243,9 +262,42 @@ private:
     int height;
     int channels;
     int stride;
+    std::vector<PixelBox> boxes;
 };
 
+std::atomic<bool> buffersKept{false};
+
+// The toned picture where `boxes` are, back into a buffer that held it before.
+void putBack(const TonedPicture& toned, unsigned char* buffer, const std::vector<PixelBox>& boxes)
+{
+    const int channels = toned.format == KORVID2_FORMAT_RGB24 ? 3 : 1;
+    const std::size_t stride = std::size_t(rowStride(toned.base->width, toned.format));
+    for (const PixelBox& box : boxes) {
+        const std::size_t from = std::size_t(box.x0) * channels;
+        const std::size_t bytes = std::size_t(box.x1 - box.x0) * channels;
+        for (int y = box.y0; y < box.y1; ++y)
+            std::memcpy(buffer + y * stride + from, toned.pixels.data() + y * stride + from, bytes);
+    }
+}
+
+// Memory freed and taken again, or written by its owner, shows at once
+// almost everywhere; a byte every few pages tells it for a fraction of a copy.
+bool looksToned(const TonedPicture& toned, const unsigned char* buffer)
+{
+    constexpr std::size_t step = 16411; // prime, so that the samples wander across rows and channels
+    const std::size_t size = toned.pixels.size();
+    for (std::size_t at = 0; at < size; at += step) {
+        if (buffer[at] != toned.pixels[at])
+            return false;
+    }
+    return size == 0 || buffer[size - 1] == toned.pixels[size - 1];
+}
+
 } // namespace
+
+void setBuffersKeptBetweenQueries(bool on) { buffersKept.store(on); }
+
+bool buffersKeptBetweenQueries() { return buffersKept.load(); }
 
 std::array<BaseColour, 256> simPalette(int camera)
 {
@@ -354,14 +406,19 @@ std::shared_ptr<const TonedPicture> tonePicture(std::shared_ptr<const BasePictur
     return toned;
 }
 
-void composeFrame(const TonedPicture& toned, unsigned char* buffer, const std::string& serial,
-                  std::uint64_t frameNumber)
+void composeFrame(const std::shared_ptr<const TonedPicture>& picture, unsigned char* buffer,
+                  const std::string& serial, std::uint64_t frameNumber, LeftInBuffer* left)
 {
+    const TonedPicture& toned = *picture;
     const BasePicture& base = *toned.base;
     const ToneTable& tone = *toned.tone;
     const int format = toned.format;
     const int w = base.width, h = base.height;
-    std::memcpy(buffer, toned.pixels.data(), toned.pixels.size());
+    const bool patchable = left && left->buffer == buffer && left->toned == picture;
+    if (patchable)
+        putBack(toned, buffer, left->drawn);
+    if (!patchable || !looksToned(toned, buffer))
+        std::memcpy(buffer, toned.pixels.data(), toned.pixels.size());
 
     const OverlayLayout layout = OverlayLayout::forFrame(w, h);
     FramePainter painter(buffer, w, h, format);
@@ -378,6 +435,8 @@ void composeFrame(const TonedPicture& toned, unsigned char* buffer, const std::s
     const int s = layout.glyphScale;
     painter.fillRect(0, 0, layout.captionWidth, layout.captionHeight, 0);
     painter.text(caption, 2 * s, 2 * s, s, 0xFFFFFF);
+    if (left)
+        *left = {buffer, picture, painter.drawn()};
 }
 
 } // namespace korvid2

@@ -82,8 +82,31 @@ struct TonedPicture
 std::shared_ptr<const TonedPicture> tonePicture(std::shared_ptr<const BasePicture> base,
                                                 std::shared_ptr<const ToneTable> tone, int format);
 
+// Frame pixels [x0, x1) x [y0, y1).
+struct PixelBox
+{
+    int x0, y0, x1, y1;
+};
+
+// What one frame left in a caller's buffer: the next frame into the same
+// buffer needs only the toned picture put back where this one drew over it.
+struct LeftInBuffer
+{
+    const unsigned char* buffer = nullptr;
+    std::shared_ptr<const TonedPicture> toned;
+    std::vector<PixelBox> drawn;
+};
+
+// Whether callers keep their buffers as a frame left them until the next
+// query (see korvid2test::keepBuffersBetweenQueries); off by default.
+void setBuffersKeptBetweenQueries(bool on);
+bool buffersKeptBetweenQueries();
+
 // Fills `buffer` (rows of rowStride(width, format) bytes) with one frame.
-void composeFrame(const TonedPicture& toned, unsigned char* buffer, const std::string& serial,
-                  std::uint64_t frameNumber);
+// Given what the last frame left in this buffer, with the same toned picture,
+// only what that frame drew is put back before drawing, unless the buffer
+// no longer looks as it was left; `left` then tells what this frame left.
+void composeFrame(const std::shared_ptr<const TonedPicture>& toned, unsigned char* buffer, const std::string& serial,
+                  std::uint64_t frameNumber, LeftInBuffer* left = nullptr);
 
 } // namespace korvid2

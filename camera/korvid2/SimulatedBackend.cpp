@@ -170,6 +170,8 @@ bool simulatedLens(int dev, std::array<double, 9>& cameraMatrix, std::array<doub
         dev, [&](korvid2::SimCamera& camera) { camera.lens(cameraMatrix, coefficients); });
 }
 
+void keepBuffersBetweenQueries(bool on) { korvid2::setBuffersKeptBetweenQueries(on); }
+
 void setManualClock(bool on) { korvid2::SimClock::setManual(on); }
 
 void advanceClock(int ms) { korvid2::SimClock::advance(std::chrono::milliseconds(ms)); }

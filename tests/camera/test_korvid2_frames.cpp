@@ -120,6 +120,8 @@ private slots:
     void bufferSizeBeyondAnIntIsRefused();
     void hooksServeTheInstalledCamerasAgain();
     void pictureIsLiveButBoardStaysStill();
+    void keptBuffersGetWholeFrames_data();
+    void keptBuffersGetWholeFrames();
 
     void pictureAnswersParameters_data();
     void pictureAnswersParameters();
@@ -143,7 +145,11 @@ void Korvid2FramesTest::init()
     CameraInit(1);
 }
 
-void Korvid2FramesTest::cleanupTestCase() { korvid2::installBackend(nullptr); }
+void Korvid2FramesTest::cleanupTestCase()
+{
+    korvid2test::keepBuffersBetweenQueries(false);
+    korvid2::installBackend(nullptr);
+}
 
 void Korvid2FramesTest::sizeAndRowPadding_data()
 {
@@ -285,6 +291,78 @@ void Korvid2FramesTest::pictureIsLiveButBoardStaysStill()
     QVERIFY(changedInCaption > 0); // the frame number
     QVERIFY(changedInBand > 0);    // the ball
     QCOMPARE(changedElsewhere, 0);
+}
+
+// A camera told that its caller keeps the buffers writes only what changed
+// into a buffer it filled before; every frame must still be the frame a
+// fresh camera writes whole into a fresh buffer. Before frame `changeAt`
+// the caller zeroes its buffer (as memory freed and taken again would be),
+// writes one byte, or changes the exposure or the resolution.
+void Korvid2FramesTest::keptBuffersGetWholeFrames_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("buffers");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("changeAt");
+    const int grey = KORVID2_FORMAT_GREY8, colour = KORVID2_FORMAT_RGB24;
+    QTest::newRow("grey, one buffer") << grey << 1 << QString() << 0;
+    QTest::newRow("colour, three buffers") << colour << 3 << QString() << 0;
+    QTest::newRow("colour, buffer zeroed") << colour << 2 << QString("zeroed") << 4;
+    QTest::newRow("grey, buffer overwritten at its end") << grey << 1 << QString("last byte") << 3;
+    QTest::newRow("colour, exposure changed") << colour << 2 << QString("exposure") << 3;
+    QTest::newRow("grey, resolution changed") << grey << 2 << QString("resolution") << 3;
+}
+
+void Korvid2FramesTest::keptBuffersGetWholeFrames()
+{
+    QFETCH(int, format);
+    QFETCH(int, buffers);
+    QFETCH(QString, change);
+    QFETCH(int, changeAt);
+    constexpr int frameCount = 7;
+    // The smallest resolution first, to keep the test quick under the sanitizers.
+    const auto useResolution = [](int index) {
+        int width = 0, height = 0;
+        return CameraSetResolution(0, index, &width, &height) == KORVID2_OK;
+    };
+    const auto changeCamera = [&change, &useResolution] {
+        if (change == "exposure")
+            CameraSetExposure(0, 20000);
+        if (change == "resolution")
+            useResolution(1);
+    };
+
+    korvid2test::keepBuffersBetweenQueries(false);
+    QVERIFY(useResolution(2));
+    std::vector<SimFrame> whole;
+    for (int k = 0; k < frameCount; ++k) {
+        if (k == changeAt)
+            changeCamera();
+        whole.push_back(SimFrame::grab(0, format));
+        QVERIFY(whole.back().valid());
+    }
+
+    init();
+    korvid2test::keepBuffersBetweenQueries(true);
+    QVERIFY(useResolution(2));
+    std::vector<std::vector<unsigned char>> kept(std::size_t(buffers), std::vector<unsigned char>(whole[0].bytes.size()));
+    for (int k = 0; k < frameCount; ++k) {
+        std::vector<unsigned char>& buffer = kept[std::size_t(k % buffers)];
+        if (k == changeAt) {
+            changeCamera();
+            if (change == "zeroed")
+                std::fill(buffer.begin(), buffer.end(), 0);
+            if (change == "last byte")
+                buffer.back() ^= 0xFF;
+        }
+        int size = 0;
+        CameraGetImageBufferSize(0, &size, format);
+        buffer.resize(std::size_t(size));
+        int filled = size;
+        QCOMPARE(CameraQueryImage(0, buffer.data(), &filled, format), int(KORVID2_OK));
+        QVERIFY2(buffer == whole[std::size_t(k)].bytes, qPrintable(QString("frame %1").arg(k)));
+    }
+    korvid2test::keepBuffersBetweenQueries(false);
 }
 
 void Korvid2FramesTest::pictureAnswersParameters_data()
