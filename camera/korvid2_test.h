@@ -70,8 +70,8 @@ bool simulatedLens(int dev, std::array<double, 9>& cameraMatrix, std::array<doub
 // The caller promises (on) that it neither writes into the buffers it hands
 // to CameraQueryImage nor lets them go between its queries, as the capture
 // thread's frame pool does: a simulated camera then writes into a buffer it
-// filled before only what changed since, as a real camera's transfer costs
-// the host nothing, and a benchmark measures the program, not the simulator.
+// filled before only what changed since, so that a benchmark measures the
+// program's display path, not the simulator's copies.
 // A buffer found not to hold what was left in it is filled whole. Off (the
 // default): every frame is written whole.
 void keepBuffersBetweenQueries(bool on);

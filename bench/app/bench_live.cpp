@@ -14,7 +14,10 @@
 // `bench_app_live [seconds [fps]]` measures each mode for `seconds` (default
 // 10) after a two-second start, the cameras paced at `fps` (default 25).
 // The simulated cameras write only what changes into the buffers they filled
-// before, so that the figures are the program's, as with real cameras.
+// before, so that the figures are the display path's own. A real camera's
+// frame costs its capture thread what its transfer does (a copy, or a Bayer
+// conversion on the host); with BENCH_WHOLE_FRAMES set the simulated cameras
+// write every frame whole, which stands for that.
 // With GStreamer's gst-launch-1.0 on the PATH and a display it also measures,
 // side by side, the pipeline a user would build instead: four live grey test
 // sources of the same size, scaled to 480 x 270 each, composited and shown.
@@ -197,9 +200,8 @@ int measure(const QString& mode, int seconds)
     const bool histogram = mode.contains("histo");
     if (mode.endsWith("-lens"))
         korvid2test::setSimulatedLens(barrelK1);
-    // A camera's own transfer costs the host nothing; the simulator's whole-frame
-    // copies would take most of a core at 60 fps in colour.
-    korvid2test::keepBuffersBetweenQueries(true);
+    // Whole frames take most of a core at 60 fps in colour.
+    korvid2test::keepBuffersBetweenQueries(!qEnvironmentVariableIsSet("BENCH_WHOLE_FRAMES"));
     QTemporaryDir folder;
     if (!folder.isValid() || !QDir::setCurrent(folder.path()))
         return 1;
