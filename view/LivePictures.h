@@ -109,7 +109,7 @@ private:
     bool frozen = false;
     std::array<QImage, maxSlots> newest;
     std::array<CameraPicture*, maxSlots> pictures{};
-    // Full-resolution pictures of frames shown as they are, by slot.
+    // The plans that make full-resolution pictures of frames shown as they are, by slot.
     std::array<std::shared_ptr<const DisplayPlan>, maxSlots> directFull;
     QTimer planTimer;
     DisplayPlanner planner;
