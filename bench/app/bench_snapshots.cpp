@@ -29,11 +29,13 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -238,7 +240,9 @@ double bareEncodeMs(const QImage& picture, const QByteArray& format, int quality
 // time from the trigger to the report that its file is on disk, against the
 // bare encode of the picture that file holds (decoded from it: the same
 // pixels for PNG, the same picture within the encoder's rounding for JPEG),
-// measured back to back; the ratio is of the sums.
+// measured back to back; the ratio of the sums, and the median of the
+// snapshots' own ratios, which one snapshot disturbed by something else on
+// the cores does not move.
 void oneAtATime(const Phase& phase, const QByteArray& format, int count)
 {
     auto* settings = phase.window.findChild<QSettings*>();
@@ -257,6 +261,7 @@ void oneAtATime(const Phase& phase, const QByteArray& format, int count)
     double toFileMs = 0;
     double encodeMs = 0;
     int measured = 0;
+    std::vector<double> ratios;
     for (int i = 0; i < count; ++i) {
         waitFor([&] { return phase.writer.pendingCount() == 0; }, 600000);
         const int before = reports;
@@ -275,13 +280,18 @@ void oneAtATime(const Phase& phase, const QByteArray& format, int count)
         toFileMs += snapshotMs;
         encodeMs += bareMs;
         ++measured;
+        ratios.push_back(snapshotMs / bareMs);
     }
     QObject::disconnect(connection);
     settings->setValue("File/Type", typeBefore);
-    std::printf("%-6s %-22s %d of %d: trigger to file %.1f ms, bare encode %.1f ms, %.2f x\n", phase.mode,
-                qPrintable(QString("one at a time, %1").arg(QString::fromLatin1(format.toUpper()))), measured, count,
-                measured ? toFileMs / measured : 0.0, measured ? encodeMs / measured : 0.0,
-                encodeMs > 0 ? toFileMs / encodeMs : 0.0);
+    std::sort(ratios.begin(), ratios.end());
+    const double median = ratios.empty() ? 0.0
+                          : ratios.size() % 2 ? ratios[ratios.size() / 2]
+                                              : (ratios[ratios.size() / 2 - 1] + ratios[ratios.size() / 2]) / 2;
+    std::printf("%-6s %-22s %d of %d: trigger to file %.1f ms, bare encode %.1f ms, %.2f x (median %.2f x)\n",
+                phase.mode, qPrintable(QString("one at a time, %1").arg(QString::fromLatin1(format.toUpper()))),
+                measured, count, measured ? toFileMs / measured : 0.0, measured ? encodeMs / measured : 0.0,
+                encodeMs > 0 ? toFileMs / encodeMs : 0.0, median);
     std::fflush(stdout);
 }
 
