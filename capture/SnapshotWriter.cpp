@@ -202,7 +202,12 @@ SnapshotWriter::JobPointer SnapshotWriter::admit(const SnapshotTarget& target, q
     auto job = std::make_shared<Job>();
     job->target = target;
     std::unique_lock<std::mutex> locked(lock);
-    if (writing > 0 && held + bytes > bound) {
+    const auto fits = [&] { return writing == 0 || held + bytes <= bound; };
+    // Every snapshot pending has its render done, so the encoders free
+    // memory without anything from this thread.
+    if (!fits())
+        roomMade.wait_for(locked, roomWait, fits);
+    if (!fits()) {
         job->droppedForMemory = true;
         job->pendingWhenDropped = writing;
         ++droppedTotal;
@@ -276,6 +281,7 @@ void SnapshotWriter::encodedLocked(const JobPointer& job, QByteArray bytes, cons
     held += bytes.size() - job->heldBytes;
     peakHeld = std::max(peakHeld, held);
     job->heldBytes = bytes.size();
+    roomMade.notify_all();
     job->encoded = std::move(bytes);
     job->error = error;
 }
@@ -335,6 +341,7 @@ void SnapshotWriter::reportLocked(const Job& job)
     }
     held -= job.heldBytes;
     --writing;
+    roomMade.notify_all();
     const QString error = job.error;
     if (!error.isEmpty())
         FileWriting::logFailure(QStringLiteral("snapshot"), path, error);

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QThreadPool>
 
+#include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -23,7 +25,8 @@ class QGraphicsScene;
 // handed over, each under a name of its own (a file is never replaced), and
 // every snapshot, written, failed or dropped, gets its line in the folder's
 // log. What the snapshots not yet on disk hold is bounded: one that would
-// pass the bound is dropped and reported as such, never silently.
+// pass the bound waits a while for the encoders to make room, and is dropped
+// and reported as such, never silently, when they do not.
 class SnapshotWriter : public QObject
 {
     Q_OBJECT
@@ -38,6 +41,13 @@ public:
 
     // The smaller of 1 GiB and a quarter of the physical memory.
     static qint64 defaultMemoryBound();
+
+    // How long a snapshot that would pass the bound waits for room before it
+    // is dropped: a burst of triggers renders faster than the encoders
+    // finish, and a short wait keeps all of it, where a flood of triggers
+    // still cannot stall the window for long.
+    void setRoomWait(std::chrono::milliseconds wait) { roomWait = wait; }
+    static constexpr std::chrono::milliseconds defaultRoomWait{500};
 
     // Items of this type are the camera pictures (QGraphicsPixmapItem's
     // until told otherwise): a scene that shows nothing else is grey when
@@ -93,7 +103,7 @@ private:
     using JobPointer = std::shared_ptr<Job>;
 
     // The job that will write a picture of `bytes`; null when it would pass
-    // the bound, after queueing the report of the drop.
+    // the bound after the wait for room, having queued the report of the drop.
     JobPointer admit(const SnapshotTarget& target, qint64 bytes);
     void finishWithoutFile(const JobPointer& job, const QString& error);
     void encode(const JobPointer& job);
@@ -115,6 +125,9 @@ private:
     const qint64 bound;
     // A standard mutex, which ThreadSanitizer sees into.
     mutable std::mutex lock;
+    // Told whenever the snapshots pending hold less.
+    std::condition_variable roomMade;
+    std::chrono::milliseconds roomWait = defaultRoomWait;
     std::deque<JobPointer> queue;
     bool flushing = false;
     int writing = 0;

@@ -294,6 +294,7 @@ private slots:
     void filesCarryTheirRecord_data();
     void filesCarryTheirRecord();
     void burstBeyondTheBoundIsDroppedAndReported();
+    void burstWaitsForRoomInsteadOfDropping();
     void oneSnapshotIsAlwaysTaken();
     void preparedOnlyForSnapshotsTaken();
     void defaultBound();
@@ -920,6 +921,8 @@ void TestSnapshotWriting::burstBeyondTheBoundIsDroppedAndReported()
     const qint64 small = SnapshotRenderer::imageBytes(QSize(200, 100), false);
     const qint64 bound = slow.sizeInBytes() + 3 * small;
     SnapshotWriter writer(nullptr, bound);
+    // No wait for room: what does not fit is dropped at once.
+    writer.setRoomWait(std::chrono::milliseconds(0));
     Reports reports(writer);
 
     QStringList paths{QStringLiteral("./slow.png")};
@@ -961,6 +964,35 @@ void TestSnapshotWriting::burstBeyondTheBoundIsDroppedAndReported()
         QCOMPARE(log[i + 1].value(4), written ? QStringLiteral("written") : QStringLiteral("dropped"));
         QCOMPARE(log[i + 1].value(5), written ? QString() : SnapshotWriter::droppedText(reports.outcomes[i].toInt()));
     }
+}
+
+// The same burst, given time to wait for the encoders: each snapshot that
+// would pass the bound waits until they have made room, and none is lost.
+void TestSnapshotWriting::burstWaitsForRoomInsteadOfDropping()
+{
+    const QImage slow = noiseImage({2400, 1600});
+    QGraphicsScene scene;
+    scene.addPixmap(filled({200, 100}, Qt::darkCyan));
+    scene.setSceneRect(0, 0, 200, 100);
+    const qint64 small = SnapshotRenderer::imageBytes(QSize(200, 100), false);
+    const qint64 bound = slow.sizeInBytes() + 3 * small;
+    SnapshotWriter writer(nullptr, bound);
+    writer.setRoomWait(std::chrono::minutes(2));
+    Reports reports(writer);
+
+    QStringList paths{QStringLiteral("./slow.png")};
+    writer.write(slow, target(paths.first(), "png"));
+    for (int i = 0; i < 20; ++i) {
+        paths << QStringLiteral("./burst%1.bmp").arg(i, 2, 10, QLatin1Char('0'));
+        writer.snapshot(scene, target(paths.last(), "bmp"));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(reports.paths.size(), paths.size(), 30000);
+    QCOMPARE(reports.paths, paths);
+    QCOMPARE(reports.count(QStringLiteral("written")), paths.size());
+    QCOMPARE(writer.droppedCount(), 0);
+    QVERIFY(writer.peakPendingBytes() <= bound);
+    for (const QString& path : paths)
+        QVERIFY2(QFile::exists(path), qPrintable(path));
 }
 
 void TestSnapshotWriting::oneSnapshotIsAlwaysTaken()
