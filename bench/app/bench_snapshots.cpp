@@ -37,6 +37,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr int cameraTotal = 4;
@@ -249,6 +251,9 @@ void oneAtATime(const Phase& phase, const QByteArray& format, int count)
     const int typeBefore = settings->value("File/Type", 1).toInt();
     settings->setValue("File/Type", format == "png" ? 2 : 1);
     const int quality = settings->value("File/Quality", 75).toInt();
+    // The earlier phases' files reach the disk first: their writeback would
+    // otherwise stall whichever timed write it meets.
+    ::sync();
     int reports = 0;
     QString path;
     bool ok = false;
