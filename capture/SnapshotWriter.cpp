@@ -203,10 +203,12 @@ SnapshotWriter::JobPointer SnapshotWriter::admit(const SnapshotTarget& target, q
     job->target = target;
     std::unique_lock<std::mutex> locked(lock);
     const auto fits = [&] { return writing == 0 || held + bytes <= bound; };
-    // Every snapshot pending has its render done, so the encoders free
-    // memory without anything from this thread.
-    if (!fits())
-        roomMade.wait_for(locked, roomWait, fits);
+    // A render beyond one per encoder only holds its picture until an encoder
+    // is free, so it waits a while for one, as for room under the bound.
+    // Every snapshot pending has its render done, so the encoders go on
+    // without anything from this thread.
+    const auto encoderFree = [&] { return encoding < workers.maxThreadCount(); };
+    roomMade.wait_for(locked, roomWait, [&] { return fits() && encoderFree(); });
     if (!fits()) {
         job->droppedForMemory = true;
         job->pendingWhenDropped = writing;
@@ -219,6 +221,7 @@ SnapshotWriter::JobPointer SnapshotWriter::admit(const SnapshotTarget& target, q
     held += bytes;
     peakHeld = std::max(peakHeld, held);
     ++writing;
+    ++encoding;
     queue.push_back(job);
     return job;
 }
@@ -227,6 +230,8 @@ void SnapshotWriter::finishWithoutFile(const JobPointer& job, const QString& err
 {
     std::unique_lock<std::mutex> locked(lock);
     job->error = error;
+    --encoding;
+    roomMade.notify_all();
     finishLocked(job, locked);
 }
 
@@ -281,6 +286,7 @@ void SnapshotWriter::encodedLocked(const JobPointer& job, QByteArray bytes, cons
     held += bytes.size() - job->heldBytes;
     peakHeld = std::max(peakHeld, held);
     job->heldBytes = bytes.size();
+    --encoding;
     roomMade.notify_all();
     job->encoded = std::move(bytes);
     job->error = error;

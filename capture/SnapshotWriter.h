@@ -43,9 +43,10 @@ public:
     static qint64 defaultMemoryBound();
 
     // How long a snapshot that would pass the bound waits for room before it
-    // is dropped: a burst of triggers renders faster than the encoders
-    // finish, and a short wait keeps all of it, where a flood of triggers
-    // still cannot stall the window for long.
+    // is dropped, and one that finds every encoder busy waits for one before
+    // it is rendered anyway: a burst of triggers renders faster than the
+    // encoders finish, and a short wait keeps all of it in less memory,
+    // where a flood of triggers still cannot stall the window for long.
     void setRoomWait(std::chrono::milliseconds wait) { roomWait = wait; }
     static constexpr std::chrono::milliseconds defaultRoomWait{500};
 
@@ -125,12 +126,13 @@ private:
     const qint64 bound;
     // A standard mutex, which ThreadSanitizer sees into.
     mutable std::mutex lock;
-    // Told whenever the snapshots pending hold less.
+    // Told whenever the snapshots pending hold less or one is encoded.
     std::condition_variable roomMade;
     std::chrono::milliseconds roomWait = defaultRoomWait;
     std::deque<JobPointer> queue;
     bool flushing = false;
     int writing = 0;
+    int encoding = 0; // admitted and not encoded yet
     qint64 held = 0;
     qint64 peakHeld = 0;
     int droppedTotal = 0;

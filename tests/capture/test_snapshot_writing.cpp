@@ -295,6 +295,7 @@ private slots:
     void filesCarryTheirRecord();
     void burstBeyondTheBoundIsDroppedAndReported();
     void burstWaitsForRoomInsteadOfDropping();
+    void burstRendersWaitForAFreeEncoder();
     void oneSnapshotIsAlwaysTaken();
     void preparedOnlyForSnapshotsTaken();
     void defaultBound();
@@ -993,6 +994,28 @@ void TestSnapshotWriting::burstWaitsForRoomInsteadOfDropping()
     QVERIFY(writer.peakPendingBytes() <= bound);
     for (const QString& path : paths)
         QVERIFY2(QFile::exists(path), qPrintable(path));
+}
+
+// A burst renders faster than PNG encodes: a render waits for a free
+// encoder, so no more pictures are held than there are encoders (four at
+// most), whatever the bound would allow.
+void TestSnapshotWriting::burstRendersWaitForAFreeEncoder()
+{
+    const QSize size(3000, 2000);
+    QGraphicsScene scene;
+    scene.addPixmap(filled(size, Qt::darkCyan));
+    scene.setSceneRect(QRectF(QPointF(0, 0), QSizeF(size)));
+    const qint64 picture = SnapshotRenderer::imageBytes(size, false);
+    SnapshotWriter writer(nullptr, 100 * picture);
+    writer.setRoomWait(std::chrono::minutes(2));
+    Reports reports(writer);
+    constexpr int burst = 12;
+    for (int i = 0; i < burst; ++i)
+        writer.snapshot(scene, target(QStringLiteral("./shot%1.png").arg(i), "png"));
+    QTRY_COMPARE_WITH_TIMEOUT(reports.paths.size(), burst, 60000);
+    QCOMPARE(reports.count(QStringLiteral("written")), burst);
+    // Besides the pictures being encoded, only encoded files of a flat picture.
+    QVERIFY2(writer.peakPendingBytes() < 5 * picture, qPrintable(QString::number(writer.peakPendingBytes() / picture)));
 }
 
 void TestSnapshotWriting::oneSnapshotIsAlwaysTaken()
