@@ -911,27 +911,46 @@ void TestSnapshotWriting::filesCarryTheirRecord()
     QVERIFY(log[1].value(6).toDouble(&number) >= 0 && number);
 }
 
+namespace {
+
+// A slow snapshot holds most of the bound while a burst of small ones comes
+// in, as a serial line delivers many triggers at once.
+struct SlowThenBurst
+{
+    QImage slow = noiseImage({2400, 1600});
+    QGraphicsScene scene;
+    qint64 bound = slow.sizeInBytes() + 3 * SnapshotRenderer::imageBytes(QSize(200, 100), false);
+
+    SlowThenBurst()
+    {
+        scene.addPixmap(filled({200, 100}, Qt::darkCyan));
+        scene.setSceneRect(0, 0, 200, 100);
+    }
+
+    // The paths in trigger order.
+    QStringList sendTo(SnapshotWriter& writer)
+    {
+        QStringList paths{QStringLiteral("./slow.png")};
+        writer.write(slow, target(paths.first(), "png"));
+        for (int i = 0; i < 20; ++i) {
+            paths << QStringLiteral("./burst%1.bmp").arg(i, 2, 10, QLatin1Char('0'));
+            writer.snapshot(scene, target(paths.last(), "bmp"));
+        }
+        return paths;
+    }
+};
+
+} // namespace
+
 void TestSnapshotWriting::burstBeyondTheBoundIsDroppedAndReported()
 {
-    // A slow snapshot holds most of the bound while a burst comes in, as a
-    // serial line delivers many triggers at once.
-    const QImage slow = noiseImage({2400, 1600});
-    QGraphicsScene scene;
-    scene.addPixmap(filled({200, 100}, Qt::darkCyan));
-    scene.setSceneRect(0, 0, 200, 100);
-    const qint64 small = SnapshotRenderer::imageBytes(QSize(200, 100), false);
-    const qint64 bound = slow.sizeInBytes() + 3 * small;
+    SlowThenBurst burst;
+    const qint64 bound = burst.bound;
     SnapshotWriter writer(nullptr, bound);
     // No wait for room: what does not fit is dropped at once.
     writer.setRoomWait(std::chrono::milliseconds(0));
     Reports reports(writer);
-
-    QStringList paths{QStringLiteral("./slow.png")};
-    writer.write(slow, target(paths.first(), "png"));
-    for (int i = 0; i < 20; ++i) {
-        paths << QStringLiteral("./burst%1.bmp").arg(i, 2, 10, QLatin1Char('0'));
-        writer.snapshot(scene, target(paths.last(), "bmp"));
-    }
+    const QStringList paths = burst.sendTo(writer);
     QTRY_COMPARE_WITH_TIMEOUT(reports.paths.size(), paths.size(), 30000);
 
     // Each trigger is reported once, in trigger order, written or dropped;
@@ -971,22 +990,12 @@ void TestSnapshotWriting::burstBeyondTheBoundIsDroppedAndReported()
 // would pass the bound waits until they have made room, and none is lost.
 void TestSnapshotWriting::burstWaitsForRoomInsteadOfDropping()
 {
-    const QImage slow = noiseImage({2400, 1600});
-    QGraphicsScene scene;
-    scene.addPixmap(filled({200, 100}, Qt::darkCyan));
-    scene.setSceneRect(0, 0, 200, 100);
-    const qint64 small = SnapshotRenderer::imageBytes(QSize(200, 100), false);
-    const qint64 bound = slow.sizeInBytes() + 3 * small;
+    SlowThenBurst burst;
+    const qint64 bound = burst.bound;
     SnapshotWriter writer(nullptr, bound);
     writer.setRoomWait(std::chrono::minutes(2));
     Reports reports(writer);
-
-    QStringList paths{QStringLiteral("./slow.png")};
-    writer.write(slow, target(paths.first(), "png"));
-    for (int i = 0; i < 20; ++i) {
-        paths << QStringLiteral("./burst%1.bmp").arg(i, 2, 10, QLatin1Char('0'));
-        writer.snapshot(scene, target(paths.last(), "bmp"));
-    }
+    const QStringList paths = burst.sendTo(writer);
     QTRY_COMPARE_WITH_TIMEOUT(reports.paths.size(), paths.size(), 30000);
     QCOMPARE(reports.paths, paths);
     QCOMPARE(reports.count(QStringLiteral("written")), paths.size());
