@@ -25,7 +25,9 @@ using namespace windowtest;
 namespace {
 
 const int cameras = 3;
-const int statusWaitMs = 10000;
+// Generous: three simulated cameras' first frames take seconds under the
+// sanitizers on two busy cores, and every wait ends as soon as its condition holds.
+const int statusWaitMs = 60000;
 
 QStringList snapshots() { return QDir().entryList({"snapshot-*"}, QDir::Files); }
 

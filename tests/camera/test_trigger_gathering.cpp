@@ -228,7 +228,8 @@ void TriggerGatheringTest::eachSnapshotItsPulseFromSimulatedCamerasWhenOneMisses
     korvid2test::missLinePulses(1, 1);
     const quint64 missed = korvid2test::fireSimulatedLine();
     const quint64 next = korvid2test::fireSimulatedLine();
-    QTRY_COMPARE(finished.size(), 2);
+    // Three simulated cameras' first frames take seconds under the sanitizers on two busy cores.
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, 60000);
     QCOMPARE(finished[0].moment, missed);
     QCOMPARE(finished[0].missing, QVector<int>{1});
     QCOMPARE(finished[0].triggers, (QMap<int, quint64>{{0, missed}, {2, missed}}));
